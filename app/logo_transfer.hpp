@@ -1,0 +1,36 @@
+// The logo upload, in one place and without Qt: open the port by name, create
+// the vendor protocol on it, Connect (result ignored), IsAlive, then ten
+// "AT+LOGO=" transactions; the protocol is destroyed before the port, and the
+// first failure ends it all. The window and the command-line tool both drive
+// it and show its steps through a TransferObserver.
+#pragma once
+
+#include <string>
+
+enum class TransferFailure { PortNotOpened, NoResponse, PacketRefused };
+
+struct TransferError {
+    TransferFailure failure;
+    int packet = 0;        // the refused packet's sequence number (1..10), else 0
+    std::string cause;     // what the system knows of the cause, e.g. "/dev/ttyS0: Permission denied"
+};
+
+// Every hook runs on the caller's thread, at a fixed point of the sequence.
+class TransferObserver {
+public:
+    virtual ~TransferObserver() = default;
+    // The phone answered; the packets go now.
+    virtual void Saving() {}
+    // The phone took packet sequence (1..10).
+    virtual void PacketTaken(int sequence) { (void)sequence; }
+    // The first failure; the port and the protocol (where they exist) are still alive.
+    virtual void Failing(const TransferError& error) { (void)error; }
+    // After the failure's protocol and port objects were destroyed.
+    virtual void Failed(const TransferError& error) { (void)error; }
+    // All ten packets taken; protocol and port destroyed.
+    virtual void Finished() {}
+};
+
+// Uploads the ten packet texts (LogoPacketText) over the named port
+// ("com1".."com4" or a device path). Returns true when all ten were taken.
+bool TransferLogo(const char* portName, TransferObserver& observer);

@@ -1,0 +1,29 @@
+// Windows BMP reader, standard library only.
+//
+// How it works: the file header and the info header (any of the OS/2 and
+// Windows sizes) are checked against the file's own length before anything is
+// allocated; the pixel rows (uncompressed, RLE4, RLE8 or bitfields, bottom-up
+// or top-down) are then expanded through the colour table or the channel
+// masks into a LogoImage of 24-bit RGB pixels with row 0 at the top.
+// Every fault in the file raises BmpError with a plain sentence as message.
+#pragma once
+
+#include "logo_image.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+class BmpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decodes the bytes of a whole BMP file. Throws BmpError.
+LogoImage DecodeBmp(std::span<const std::uint8_t> file);
+
+// Reads and decodes a BMP file. Throws BmpError, also when the file cannot be
+// read (the message then names the system's reason).
+LogoImage LoadBmpFile(const std::filesystem::path& path);

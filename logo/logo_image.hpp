@@ -1,0 +1,37 @@
+// The logo image: a decoded bitmap whose pixels are 24-bit RGB values
+// (0xRRGGBB), row 0 at the top as the picture is shown. It remembers the
+// bits per pixel of the file it came from, because the acceptance rule looks
+// at the file's pixel format, not at the colours it holds.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class LogoImage {
+public:
+    LogoImage() = default;
+    LogoImage(int width, int height, int bitsPerPixel, std::vector<std::uint32_t> pixels)
+        : width_(width), height_(height), bitsPerPixel_(bitsPerPixel), pixels_(std::move(pixels)) {}
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int BitsPerPixel() const { return bitsPerPixel_; }
+
+    // The colour of pixel (x, y); x and y must lie inside the image.
+    std::uint32_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+    void SetPixel(int x, int y, std::uint32_t rgb) { pixels_[Index(x, y)] = rgb & 0xFFFFFFu; }
+
+    // Row-major, top row first.
+    const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+
+private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    }
+
+    int width_ = 0;
+    int height_ = 0;
+    int bitsPerPixel_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};

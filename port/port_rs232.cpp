@@ -1,0 +1,1 @@
+#include "port_rs232.hpp"
