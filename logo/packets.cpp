@@ -1,1 +1,78 @@
-// Being written.
+#include "packets.hpp"
+
+#include "logo.hpp"
+
+#include <algorithm>
+
+std::array<LogoPacketBytes, kPacketCount> LogoPacket{};
+std::array<LogoPacketChars, kPacketCount> LogoPacketText{};
+
+namespace {
+
+constexpr std::uint32_t kAdlerModulus = 65521;
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr int kChecksumOffset = 154;
+
+char Base64Char(unsigned value) { return kBase64Alphabet[value & 63]; }
+
+} // namespace
+
+std::uint32_t Adler32(const std::uint8_t* data, std::int32_t length) {
+    std::uint32_t s1 = 1;
+    std::uint32_t s2 = 0;
+    for (std::int32_t i = 0; i < length; ++i) {
+        s1 = (s1 + data[i]) % kAdlerModulus;
+        s2 = (s2 + s1) % kAdlerModulus;
+    }
+    return (s2 << 16) | s1;
+}
+
+void PutBigEndian32(std::uint8_t* buffer, std::uint8_t i, std::uint32_t value) {
+    buffer[i] = static_cast<std::uint8_t>(value >> 24);
+    buffer[i + 1] = static_cast<std::uint8_t>(value >> 16);
+    buffer[i + 2] = static_cast<std::uint8_t>(value >> 8);
+    buffer[i + 3] = static_cast<std::uint8_t>(value);
+}
+
+void Base64Encode(std::uint8_t count, const std::uint8_t* input, char* output) {
+    std::size_t in = 0;
+    std::size_t out = 0;
+    for (; count - in >= 3; in += 3) {
+        const unsigned b0 = input[in], b1 = input[in + 1], b2 = input[in + 2];
+        output[out++] = Base64Char(b0 >> 2);
+        output[out++] = Base64Char(((b0 & 3) << 4) | (b1 >> 4));
+        output[out++] = Base64Char(((b1 & 15) << 2) | (b2 >> 6));
+        output[out++] = Base64Char(b2);
+    }
+    const std::size_t rest = count - in;
+    if (rest == 1) {
+        const unsigned b0 = input[in];
+        output[out++] = Base64Char(b0 >> 2);
+        output[out++] = Base64Char((b0 & 3) << 4);
+        output[out++] = '=';
+        output[out++] = '=';
+    } else if (rest == 2) {
+        const unsigned b0 = input[in], b1 = input[in + 1];
+        output[out++] = Base64Char(b0 >> 2);
+        output[out++] = Base64Char(((b0 & 3) << 4) | (b1 >> 4));
+        output[out++] = Base64Char((b1 & 15) << 2);
+        output[out++] = '=';
+    }
+    output[out] = '\0';
+}
+
+void BuildLogoPackets() {
+    LogoPacket = {};
+    LogoPacketText = {};
+    for (int n = 1; n <= kPacketCount; ++n) {
+        LogoPacketBytes& packet = LogoPacket[n - 1];
+        packet[0] = static_cast<std::uint8_t>(n);
+        packet[1] = kPacketCount;
+        packet[2] = PackedLogo.width;
+        packet[3] = PackedLogo.height;
+        const auto piece = PackedLogo.pixels.begin() + (n - 1) * kPacketPixelBytes;
+        std::copy(piece, piece + kPacketPixelBytes, packet.begin() + 4);
+        PutBigEndian32(packet.data(), kChecksumOffset, Adler32(packet.data(), kChecksumOffset));
+        Base64Encode(kPacketSize, packet.data(), LogoPacketText[n - 1].data());
+    }
+}
