@@ -1,0 +1,133 @@
+// zedovude-cli check, packets and preview, run as a user runs them.
+#include "bmp_reader.hpp"
+#include "logo.hpp"
+#include "packets.hpp"
+#include "run_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string kSample = std::string(ZEDOVUDE_SOURCE_DIR) + "/assets/sample-logo.bmp";
+
+CommandResult Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), ZEDOVUDE_CLI);
+    return RunCommand(args);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class CliFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("zedovude-cli-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // A file made by ImageMagick from a canvas description.
+    std::string Convert(const std::string& name, std::vector<std::string> args) {
+        const std::string path = (dir_ / name).string();
+        args.insert(args.begin(), "/usr/bin/convert");
+        args.push_back(path.substr(path.rfind('/') + 1).ends_with(".bmp") ? "BMP3:" + path : path);
+        const auto r = RunCommand(args);
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        return path;
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(CliFiles, CheckTellsWhatItFound) {
+    const auto ok = Cli({"check", kSample});
+    EXPECT_EQ(ok.exitStatus, 0) << ok.err;
+    EXPECT_NE(ok.out.find("100 x 58 pixels, 4 bits per pixel"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("Pixels that would turn white: 0"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("Valid logo file."), std::string::npos);
+
+    const auto red = Convert("red.bmp", {"-size", "100x58", "xc:white", "-fill", "red", "-draw", "rectangle 0,0 9,1", "-type", "Palette", "-colors", "16"});
+    const auto r = Cli({"check", red});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("Pixels that would turn white: 20"), std::string::npos) << r.out;
+}
+
+TEST_F(CliFiles, RefusedAndUnreadableFiles) {
+    struct Case {
+        std::string file;
+        int status;
+        std::string says;
+    } cases[] = {
+        {Convert("wide.bmp", {"-size", "101x58", "xc:white", "-type", "Palette", "-colors", "16"}), 1, "Invalid logo file. The picture is 101 pixels wide"},
+        {Convert("high.bmp", {"-size", "100x57", "xc:white", "-type", "Palette", "-colors", "16"}), 1, "Invalid logo file. The picture is 57 pixels high"},
+        {Convert("true.bmp", {"-size", "100x58", "xc:white", "-type", "TrueColor"}), 1, "Invalid logo file. The file has 24 bits per pixel"},
+        {Write("junk.bmp", "GIF89a not a bitmap"), 2, "Not a BMP file."},
+        {(dir_ / "missing.bmp").string(), 2, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"check", "packets", "preview"}) {
+            const auto r = Cli({command, c.file});
+            EXPECT_EQ(r.exitStatus, c.status) << command << ' ' << c.file;
+            EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << command << ' ' << r.out << r.err;
+        }
+    }
+}
+
+TEST(Cli, UsageErrorsAndHelp) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"check"}, {"check", "a", "b"}, {"packets", "--bogus"}}) {
+        const auto r = Cli(args);
+        EXPECT_EQ(r.exitStatus, 64);
+        EXPECT_NE(r.err.find("Usage: zedovude-cli"), std::string::npos) << r.err;
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"check", "--help"}, {"packets", "--help"}, {"preview", "--help"}}) {
+        const auto r = Cli(args);
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_NE(r.out.find("Usage: zedovude-cli"), std::string::npos) << r.out;
+    }
+}
+
+TEST(Cli, PacketsAreTheTenUploadCommands) {
+    const auto r = Cli({"packets", kSample});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    LogoImage image = LoadBmpFile(kSample);
+    ASSERT_TRUE(AcceptLogoImage(image));
+    PackLogo(image);
+    BuildLogoPackets();
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 10u);
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_EQ(lines[n].size(), 222u);
+        EXPECT_EQ(lines[n], "AT+LOGO=\"" + std::string(LogoPacketText[n].data()) + "\"");
+    }
+}
+
+TEST(Cli, PlainPreviewShowsEveryPixel) {
+    const auto r = Cli({"preview", kSample});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 58u);
+    LogoImage image = LoadBmpFile(kSample);
+    const std::string chars = " .+#";
+    for (int y = 0; y < 58; ++y) {
+        ASSERT_EQ(lines[y].size(), 100u);
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(lines[y][x], chars[LogoColourCode(image.Pixel(x, y))]) << x << ',' << y;
+    }
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "cli.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zedovude-cli COMMAND FILE\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE     check a BMP file against the logo rules\n"
+    "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
+    "  preview FILE   draw the logo as the phone will show it\n"
+    "\n"
+    "'zedovude-cli COMMAND --help' tells more about a command.\n"
+    "Exit status: 0 success, 1 invalid logo, 2 unreadable file, 64 usage error.\n";
+
+struct Command {
+    std::string_view name;
+    int (*run)(const Arguments&);
+};
+
+constexpr Command kCommands[] = {
+    {"check", CheckCommand},
+    {"packets", PacketsCommand},
+    {"preview", PreviewCommand},
+};
+
+} // namespace
+
+void PrintError(const std::string& message) {
+    std::cerr << "zedovude-cli: " << message << '\n';
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    for (const auto& command : kCommands)
+        if (command.name == name)
+            return command.run(Arguments(argv + 2, argv + argc));
+    PrintError("unknown command '" + std::string(name) + "'");
+    std::cerr << kUsage;
+    return kExitUsage;
+}
