@@ -1,0 +1,27 @@
+// Any bytes may come in as a "BMP file": the reader must refuse them cleanly
+// or hand on an image that the rule, the packer and the packets take safely.
+#include "bmp_reader.hpp"
+#include "logo.hpp"
+#include "packets.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LogoImage image;
+    try {
+        image = DecodeBmp({data, size});
+    } catch (const BmpError&) {
+        return 0;
+    }
+    if (image.Pixels().size() != static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()))
+        __builtin_trap();
+    if (!AcceptLogoImage(image))
+        return 0;
+    PackLogo(image);
+    BuildLogoPackets();
+    for (const auto& text : LogoPacketText)
+        if (std::strlen(text.data()) != kPacketTextLength)
+            __builtin_trap();
+    return 0;
+}
