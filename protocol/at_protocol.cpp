@@ -1,0 +1,341 @@
+#include "at_protocol.hpp"
+
+#include "mobile_error.hpp"
+#include "port.hpp"
+#include "port_rs232.hpp"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint8_t kCR = 0x0D;
+constexpr std::uint8_t kLF = 0x0A;
+constexpr std::uint8_t kLineEnd[2] = {kCR, kLF};
+
+constexpr const char* kNoAnswerText = "Mobile phone does not answer.";
+constexpr const char* kUndefinedErrorText = "Undefined error occurred in protocol level.";
+// An expectation no answer contains: every information text goes to the handler.
+constexpr const char* kPollExpectation = "WHAT EVER BUT NOT THIS TEXT";
+
+// The "attempt counter" value that ends Transact's loop after a match.
+constexpr int kDoneCounter = 255;
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int ClampTimeout(std::uint32_t ms) {
+    return static_cast<int>(std::min<std::uint32_t>(ms, INT_MAX));
+}
+
+std::string_view View(const cFrame& frame) {
+    return {reinterpret_cast<const char*>(frame.Data()), frame.Length()};
+}
+
+void CallBack(cIOFrame& frame, IOFrameFlags when) {
+    if ((frame.flags & when) != 0 && frame.callback != nullptr)
+        frame.callback(&frame);
+}
+
+// The failure report of an attempt that already ended in an error: the error
+// is recorded, so a callback that raises again cannot change the outcome.
+void CallBackOnFailureQuietly(cIOFrame& frame) {
+    try {
+        CallBack(frame, iofOnFailure);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+AtResult ClassifyResultLine(const char* line) {
+    for (std::uint8_t i = 0; i < std::size(ResultCodeTexts); ++i)
+        if (std::strcmp(line, ResultCodeTexts[i]) == 0)
+            return static_cast<AtResult>(i);
+    return std::strstr(line, "+CMTI") != nullptr ? arRing : arText;
+}
+
+cATProtocol::cATProtocol(cPort* port) {
+    SetPort(port);
+}
+
+cATProtocol::~cATProtocol() {
+    // Being destroyed, the object is a plain cATProtocol: this Transact runs.
+    Reset();
+    port = nullptr;
+}
+
+bool cATProtocol::ReadByte(std::uint8_t& byte, int timeoutMs) {
+    std::uint32_t got = 0;
+    return port != nullptr && port->Read(&byte, 1, got, timeoutMs);
+}
+
+bool cATProtocol::WaitLineStart(int timeoutMs) {
+    if (port == nullptr)
+        return false;
+    std::uint8_t start[2] = {};
+    std::uint32_t got = 0;
+    return port->Read(start, 2, got, timeoutMs) && start[0] == kCR && start[1] == kLF;
+}
+
+bool cATProtocol::SendLineEnd() {
+    std::uint32_t written = 0;
+    return port != nullptr && port->Write(kLineEnd, 2, written, 50);
+}
+
+bool cATProtocol::RunCommand(const char* text, std::uint32_t writeTimeout, std::uint32_t readTimeout,
+                             std::uint8_t attempts) {
+    cIOFrame frame;
+    frame.command.SetText(text);
+    frame.writeTimeout = writeTimeout;
+    frame.readTimeout = readTimeout;
+    frame.attempts = attempts;
+    return Transact(frame);
+}
+
+bool cATProtocol::Reset() {
+    if (port == nullptr)
+        return false;
+    port->Purge();
+    echoOff = true;
+    return RunCommand("ATZ", 500, 0, 2);
+}
+
+bool cATProtocol::SetEcho(bool on) {
+    if (port == nullptr)
+        return false;
+    // Set first, so the echo of "ATE0" itself is not awaited.
+    echoOff = !on;
+    return RunCommand(on ? "ATE1" : "ATE0", 1000, 1000, 3);
+}
+
+bool cATProtocol::IsAlive() {
+    if (port == nullptr)
+        return false;
+    return RunCommand("AT", 500, 500, 2);
+}
+
+void cATProtocol::Drain() {
+    const auto deadline = Clock::now() + kDrainTimeLimit;
+    std::uint8_t byte = 0;
+    while (Clock::now() < deadline && ReadByte(byte, 1000)) {
+    }
+}
+
+bool cATProtocol::Connect() {
+    if (port == nullptr || !port->SetProfile(Phone19200))
+        return false;
+    Reset();
+    Drain();
+    SetEcho(false);
+    Drain();
+    if (IsAlive())
+        return port->Purge();
+    return SearchLineSpeed();
+}
+
+bool cATProtocol::SearchLineSpeed() {
+    auto* const serial = dynamic_cast<cPortRS232*>(port);
+    if (serial == nullptr)
+        return false;
+    for (const std::int32_t speed : LineSpeedList) {
+        if (speed == 0)
+            break;
+        if (!serial->SetBaudRate(speed))
+            return false;
+        Reset();
+        if (IsAlive()) {
+            SetEcho(false);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cATProtocol::SwallowEcho(std::uint32_t written) {
+    // The phone echoes the command up to its CR; the LF comes back as the
+    // answer's opening CR LF.
+    const std::uint32_t echoLength = written - 1;
+    if (echoLength > kEchoBufferSize)
+        return false;
+    std::array<std::uint8_t, kEchoBufferSize> scratch;
+    std::uint32_t got = 0;
+    if (port->Read(scratch.data(), static_cast<int>(echoLength), got, 500))
+        return true;
+    Pause(1000);
+    got = std::min(got, echoLength);
+    std::uint32_t rest = 0;
+    return port->Read(scratch.data() + got, static_cast<int>(echoLength - got), rest, 3000);
+}
+
+bool cATProtocol::Transact(cIOFrame& frame) {
+    if (port == nullptr)
+        return false;
+    bool result = false;
+    int counter = 0;  // wider than a byte: a raise after a match cannot wrap it back to 0
+    while (frame.attempts > counter) {
+        try {
+            Pause(50);
+            result = true;
+            frame.status = iosSending;
+            CallBack(frame, iofBeforeSend);
+            if (frame.command.LastByte() != kLF)
+                frame.command.Append(kLineEnd, 2);
+            std::uint32_t written = 0;
+            if (!port->Write(frame.command.Data(), static_cast<int>(frame.command.Length()), written,
+                             ClampTimeout(frame.writeTimeout))) {
+                ++counter;
+                result = false;
+                frame.status = iosFailed;
+                CallBack(frame, iofOnFailure);
+                continue;
+            }
+            CallBack(frame, iofAfterSend);
+            frame.status = iosSent;
+            if (!echoOff && written > 2 && !SwallowEcho(written)) {
+                port->Purge();
+                ++counter;
+                result = false;
+                continue;
+            }
+            if (MatchAnswer(frame.answer, frame.expectedAnswer, ClampTimeout(frame.readTimeout))) {
+                counter = kDoneCounter;
+                CallBack(frame, iofOnSuccess);
+            } else {
+                ++counter;
+                result = false;
+                CallBack(frame, iofOnFailure);
+            }
+        } catch (const EMobileError& error) {
+            ++counter;
+            result = false;
+            frame.status = iosFailed;
+            frame.errorText.AssignText(error.Message());
+            CallBackOnFailureQuietly(frame);
+        } catch (...) {
+            frame.status = iosFailed;
+            frame.errorText.AssignText(kUndefinedErrorText);
+            CallBackOnFailureQuietly(frame);
+            return false;
+        }
+    }
+    if ((frame.flags & iofDeleteWhenDone) != 0)
+        delete &frame;
+    Pause(100);
+    return result;
+}
+
+AtResult cATProtocol::ReadAnswerLines(std::string& text, int timeoutMs, Clock::time_point deadline) {
+    AtResult result = arText;
+    while (result == arText) {
+        // One line: up to a CR that is not its first byte, or a failed read.
+        std::string line;
+        bool endedByCR = false;
+        std::uint8_t byte = 0;
+        while (line.size() < kLineBufferSize) {
+            if (Clock::now() >= deadline || !ReadByte(byte, timeoutMs))
+                break;
+            if (byte == kCR && !line.empty()) {
+                endedByCR = true;
+                break;
+            }
+            line.push_back(static_cast<char>(byte));
+        }
+        if (line.empty() || (!endedByCR && line.size() >= kLineBufferSize))
+            return arError;  // nothing came, or the line would overflow its buffer
+        if (line.size() >= 2 && line[0] == '\r' && line[1] == '\n')
+            line.erase(0, 2);
+        result = ClassifyResultLine(line.c_str());
+        ReadByte(byte, timeoutMs);  // the LF after the CR, if it comes
+        if (result == arRing) {
+            result = arText;
+        } else if (result == arText) {
+            if (text.size() + line.size() + 1 > kTextBufferSize)
+                return arError;
+            text += line;
+            text += '\r';
+        }
+    }
+    return result;
+}
+
+bool cATProtocol::MatchAnswer(cFrame& answer, cFrame& expected, int timeoutMs) {
+    if (!WaitLineStart(timeoutMs))
+        return false;
+    const auto deadline = Clock::now() + kAnswerTimeLimit;
+    // Text that lacks the expectation goes to the handler and the next answer
+    // is read the same way; a loop rather than a call of the virtual slot,
+    // which in the vendor variant would hand the same arguments straight back.
+    for (;;) {
+        std::string text;
+        const AtResult result = ReadAnswerLines(text, timeoutMs, deadline);
+        answer.Clear();
+        if (result != arOk)
+            return false;
+        const std::string_view wanted = View(expected);
+        if (wanted.empty() || text.empty())
+            return true;
+        if (wanted.front() == '?' || text.find(wanted) != std::string::npos) {
+            answer.Set(text.data(), static_cast<std::uint32_t>(text.size()));
+            return true;
+        }
+        if (unsolicitedHandler != nullptr)
+            unsolicitedHandler(text.c_str(), static_cast<std::int32_t>(text.size()), 0);
+        if (Clock::now() >= deadline || !WaitLineStart(timeoutMs))
+            return false;
+    }
+}
+
+void cATProtocol::PollUnsolicited() {
+    cFrame answer;
+    cFrame expected;
+    expected.SetText(kPollExpectation);
+    MatchAnswer(answer, expected, 50);
+}
+
+bool cATProtocol::SendFrame(const cFrame& frame) {
+    if (port == nullptr)
+        return false;
+    bool result = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            result = true;
+            std::uint32_t written = 0;
+            if (port->Write(frame.Data(), static_cast<int>(frame.Length()), written, 1000)) {
+                SendLineEnd();
+                return true;
+            }
+            result = false;
+        } catch (const EMobileError&) {
+            result = false;
+        } catch (...) {
+            return false;
+        }
+    }
+    return result;
+}
+
+bool cATProtocol::ExpectText(const cFrame& expected, int timeoutMs) {
+    if (expected.Length() == 0)
+        return true;
+    if (!WaitLineStart(timeoutMs))
+        throw EMobileError(kNoAnswerText, 0);
+    // Bytes up to an LF or a failed read; the line must end in CR.
+    std::string line;
+    std::uint8_t byte = 0;
+    while (line.size() < kExpectLineSize && ReadByte(byte, 50) && byte != kLF)
+        line.push_back(static_cast<char>(byte));
+    if (line.size() >= kExpectLineSize)
+        return false;  // longer than its buffer: fails rather than be cut
+    if (line.empty() || line.back() != '\r')
+        return false;
+    line.pop_back();
+    return line.find(View(expected)) != std::string::npos;
+}

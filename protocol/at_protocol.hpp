@@ -1,0 +1,121 @@
+// cProtocol and cATProtocol: command/answer transactions with the phone in
+// the AT command set.
+//
+// How it works: cProtocol is the abstract phone protocol on a cPort it does
+// not own. cATProtocol writes a cIOFrame's command (CR LF appended), reads
+// the echo back while the phone echoes, then reads the answer one byte per
+// Read: it must open with CR LF, every line ends in CR (then LF), and it ends
+// with one of the eight result codes, of which only "OK" succeeds. RING and
+// +CMTI lines are skipped; information lines are collected and tested
+// against the record's expectedAnswer. Transact paces the phone with fixed
+// pauses and retries up to the record's attempts. Everything blocks the
+// calling thread. Every loop that reads "until the phone stops" is bounded
+// (kDrainTimeLimit, kAnswerTimeLimit, the buffer sizes), so a line that
+// never falls silent fails like a silent phone instead of hanging.
+#pragma once
+
+#include "frame.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class cPort;
+
+enum AtResult : std::uint8_t {
+    arOk = 0,
+    arConnect = 1,
+    arRing = 2,
+    arNoCarrier = 3,
+    arError = 4,
+    arNoDialtone = 5,
+    arBusy = 6,
+    arFcError = 7,
+    arText = 8,  // an information line, no result code yet
+};
+
+inline constexpr const char* ResultCodeTexts[8] = {
+    "OK", "CONNECT", "RING", "NO CARRIER", "ERROR", "NO DIALTONE", "BUSY", "+FCERROR",
+};
+
+// The speeds SearchLineSpeed tries, in order, up to the terminating 0.
+inline constexpr std::int32_t LineSpeedList[11] = {
+    57600, 19200, 1200, 2400, 4800, 9600, 14400, 38400, 56000, 19200, 0,
+};
+
+// Receives information text that did not contain the expected answer: the
+// text (NUL-terminated as well), its length and a value that is always 0.
+using UnsolicitedTextHandler = int (*)(const char* text, std::int32_t length, std::int32_t reserved);
+
+// The result code a whole line is (case-sensitive), arRing for any line with
+// "+CMTI" in it, arText otherwise.
+AtResult ClassifyResultLine(const char* line);
+
+class cProtocol {
+public:
+    cProtocol() = default;
+    cProtocol(const cProtocol&) = delete;
+    cProtocol& operator=(const cProtocol&) = delete;
+    virtual ~cProtocol() = default;
+
+    virtual void PollUnsolicited() = 0;
+    virtual bool Connect() = 0;
+    virtual bool Transact(cIOFrame& frame) = 0;
+    virtual bool SendFrame(const cFrame& frame) = 0;
+    virtual bool IsAlive() = 0;
+
+    void SetPort(cPort* newPort) { port = newPort; }
+
+    UnsolicitedTextHandler unsolicitedHandler = nullptr;
+
+protected:
+    cPort* port = nullptr;  // not owned
+};
+
+class cATProtocol : public cProtocol {
+public:
+    // Sizes of the engine's buffers and bounds of its loops.
+    static constexpr std::uint32_t kEchoBufferSize = 1024;
+    static constexpr std::size_t kLineBufferSize = 32768;  // one answer line, its CR included
+    static constexpr std::size_t kTextBufferSize = 32768;  // the information text of one answer
+    static constexpr std::size_t kExpectLineSize = 256;    // one ExpectText line, its CR and LF included
+    // A drain in Connect stops after this long even if the line never falls silent.
+    static constexpr std::chrono::milliseconds kDrainTimeLimit{3000};
+    // MatchAnswer reads nothing more once this long has passed since the
+    // answer's opening CR LF, RING lines and further answers included.
+    static constexpr std::chrono::milliseconds kAnswerTimeLimit{5000};
+
+    explicit cATProtocol(cPort* port);
+    // Sends "ATZ" (through this class's own Transact); the port stays open.
+    ~cATProtocol() override;
+
+    void PollUnsolicited() override;
+    bool Connect() override;
+    bool Transact(cIOFrame& frame) override;
+    bool SendFrame(const cFrame& frame) override;
+    bool IsAlive() override;
+    // Waits for one line holding expected; raises EMobileError when no line starts.
+    virtual bool ExpectText(const cFrame& expected, int timeoutMs);
+    // Reads one complete answer and tests it against expected.
+    virtual bool MatchAnswer(cFrame& answer, cFrame& expected, int timeoutMs);
+
+    bool Reset();
+    bool SetEcho(bool on);
+    bool SearchLineSpeed();
+    bool WaitLineStart(int timeoutMs);
+    bool SendLineEnd();
+
+protected:
+    bool ReadByte(std::uint8_t& byte, int timeoutMs);
+
+    bool echoOff = false;  // while false, Transact reads the command's echo back
+
+private:
+    // Reads bytes while they come, for at most kDrainTimeLimit.
+    void Drain();
+    bool RunCommand(const char* text, std::uint32_t writeTimeout, std::uint32_t readTimeout,
+                    std::uint8_t attempts);
+    bool SwallowEcho(std::uint32_t written);
+    AtResult ReadAnswerLines(std::string& text, int timeoutMs,
+                             std::chrono::steady_clock::time_point deadline);
+};

@@ -1,0 +1,202 @@
+#include "at_quro_protocol.hpp"
+
+#include "port_rs232.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kStoredMessageMarker = "*SMS*";
+constexpr std::string_view kPromptMarker = "*SMS:SEND*";
+constexpr std::string_view kConfirmationMarker = "*SMS:ENDSEND*";
+
+std::string_view View(const cFrame& frame) {
+    return {reinterpret_cast<const char*>(frame.Data()), frame.Length()};
+}
+
+void SetFrame(cFrame& frame, std::string_view bytes) {
+    frame.Set(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+// Why waiting input must be purged, or nothing when it may simply be dropped.
+std::optional<std::string_view> PendingInputFault(std::string_view text) {
+    if (text.find("RING") != std::string_view::npos)
+        return std::nullopt;
+    const auto indication = text.find("+CMTI:");
+    if (indication == std::string_view::npos)
+        return std::nullopt;
+    const auto quote = text.find('"', indication);
+    if (quote == std::string_view::npos)
+        return "decoding error";
+    if (text.substr(quote + 1, 2) != "SM")
+        return "Error in the recived information";
+    return std::nullopt;
+}
+
+// The body length that ends a text-mode message header: the decimal digits
+// after its last comma. Anything else is no length.
+std::optional<std::size_t> BodyLength(std::string_view header) {
+    if (header.ends_with("\r\n"))
+        header.remove_suffix(2);
+    const auto comma = header.rfind(',');
+    if (comma == std::string_view::npos || comma + 1 == header.size())
+        return std::nullopt;
+    std::size_t value = 0;
+    for (const char c : header.substr(comma + 1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+        if (value > cATQuroProtocol::kMarkerAnswerSize)
+            return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+cATQuroProtocol::cATQuroProtocol(cPortRS232* port) : cATProtocol(port) {}
+
+cATQuroProtocol::~cATQuroProtocol() {
+    busy = false;
+}
+
+void cATQuroProtocol::ScanPendingInput() {
+    if (busy)
+        return;
+    auto* const serial = dynamic_cast<cPortRS232*>(port);
+    if (serial == nullptr)
+        return;
+    busy = true;
+    const int waiting = serial->InQueueCount();
+    if (waiting > 0) {
+        std::optional<std::string_view> fault;
+        try {
+            std::vector<char> bytes(static_cast<std::size_t>(waiting));
+            std::uint32_t got = 0;
+            if (serial->Read(bytes.data(), waiting, got, 50))
+                fault = PendingInputFault({bytes.data(), bytes.size()});
+            else
+                fault = "Read error! Can not read.";
+        } catch (...) {
+            fault = "out of memory";  // the buffer could not be had
+        }
+        // The reason goes nowhere: the scan never fails towards its caller.
+        if (fault)
+            serial->Purge();
+    }
+    busy = false;
+}
+
+void cATQuroProtocol::NoteModes(std::string command) {
+    std::transform(command.begin(), command.end(), command.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const auto has = [&command](const char* text) { return command.find(text) != std::string::npos; };
+    if (has("AT+CMGF=0"))
+        textMode = false;
+    if (has("AT+CMGF=1"))
+        textMode = true;
+    if (has("AT+CSDH=0"))
+        showTextParams = false;
+    if (has("AT+CSDH=1"))
+        showTextParams = true;
+}
+
+bool cATQuroProtocol::Transact(cIOFrame& frame) {
+    ScanPendingInput();
+    // Copied first: a record flagged iofDeleteWhenDone is gone after the engine's Transact.
+    std::string command(View(frame.command));
+    busy = true;
+    const bool result = cATProtocol::Transact(frame);
+    NoteModes(std::move(command));
+    busy = false;
+    return result;
+}
+
+bool cATQuroProtocol::MatchAnswer(cFrame& answer, cFrame& expected, int timeoutMs) {
+    const std::string_view marker = View(expected);
+    if (marker != kStoredMessageMarker && marker != kPromptMarker && marker != kConfirmationMarker)
+        return cATProtocol::MatchAnswer(answer, expected, timeoutMs);
+    const bool prompt = marker == kPromptMarker;
+    const bool confirmation = marker == kConfirmationMarker;
+    expected.Clear();  // the caller's frame: a marker is used up by its first match
+    if (!prompt && !confirmation && !(textMode && showTextParams)) {
+        cFrame anyText;
+        anyText.SetText("?");
+        return cATProtocol::MatchAnswer(answer, anyText, timeoutMs);
+    }
+    const auto startTimeout = std::min<long long>(5LL * timeoutMs, INT_MAX);
+    if (!WaitLineStart(static_cast<int>(startTimeout)))
+        return false;
+    if (prompt)
+        return ReadPrompt(answer, timeoutMs);
+    if (confirmation)
+        return ReadConfirmation(answer, timeoutMs);
+    return ReadStoredMessage(answer, timeoutMs);
+}
+
+bool cATQuroProtocol::ReadPrompt(cFrame& answer, int timeoutMs) {
+    char prompt[2] = {};
+    std::uint32_t got = 0;
+    if (!port->Read(prompt, 2, got, timeoutMs) || std::string_view(prompt, 2) != "> ")
+        return false;
+    answer.SetText("> ");
+    return true;
+}
+
+bool cATQuroProtocol::ReadConfirmation(cFrame& answer, int timeoutMs) {
+    char start[3] = {};
+    std::uint32_t got = 0;
+    if (!port->Read(start, 3, got, timeoutMs) || std::string_view(start, 3) != "+CM")
+        return false;
+    std::string line(start, 3);
+    std::uint8_t byte = 0;
+    for (;;) {
+        // The line and the LF that replaces its CR must fit the answer buffer.
+        if (line.size() + 1 >= kMarkerAnswerSize || !ReadByte(byte, timeoutMs))
+            return false;
+        if (byte == '\r')
+            break;
+        line.push_back(static_cast<char>(byte));
+    }
+    if (!ReadByte(byte, timeoutMs) || byte != '\n')
+        return false;
+    line.push_back('\n');
+    SetFrame(answer, line);
+    return true;
+}
+
+bool cATQuroProtocol::ReadStoredMessage(cFrame& answer, int timeoutMs) {
+    // The header line, up to its CR LF or the first failed read.
+    std::string message;
+    std::uint8_t byte = 0;
+    while (!message.ends_with("\r\n")) {
+        if (message.size() >= kMarkerAnswerSize)
+            return false;
+        if (!ReadByte(byte, timeoutMs))
+            break;
+        message.push_back(static_cast<char>(byte));
+    }
+    if (message == "OK\r\n")
+        return true;  // no message stored: the answer frame stays as it was
+    if (message == "ERROR\r\n")
+        return false;
+    const auto bodyLength = BodyLength(message);
+    if (!bodyLength || message.size() + *bodyLength > kMarkerAnswerSize)
+        return false;
+    for (std::size_t i = 0; i < *bodyLength; ++i) {
+        if (!ReadByte(byte, timeoutMs))
+            return false;
+        message.push_back(static_cast<char>(byte));
+    }
+    SetFrame(answer, message);
+    char ok[2] = {};
+    std::uint32_t got = 0;
+    return WaitLineStart(timeoutMs) && WaitLineStart(timeoutMs) && port->Read(ok, 2, got, timeoutMs) &&
+           std::string_view(ok, 2) == "OK" && WaitLineStart(timeoutMs);
+}
