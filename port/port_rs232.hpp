@@ -3,15 +3,17 @@
 // How it works: Open maps "com1".."com4" to a device path (ZEDOVUDE_COMn or
 // /dev/ttyS0..3; a name starting with "/" is taken as a path), opens it
 // exclusively (flock + TIOCEXCL), and puts it in raw mode at the remembered
-// speed, 8N1, with the flow setup of FlowNone. Reads and writes wait with
-// poll() on a monotonic clock: the whole call ends after 5 ms per byte plus
-// the caller's constant, and a read also ends when more than 100 ms pass
-// between bytes after the first. A hang-up ends a call at once. The last
-// failure is kept as errno and strerror text.
+// speed, 8N1, with the flow setup of FlowNone. Speeds go through termios2, so
+// speeds without a Bxxx constant (14400, 56000) work too. Reads and writes
+// wait with poll() on a monotonic clock: the whole call ends after 5 ms per
+// byte plus the caller's constant, and a read also ends when more than 100 ms
+// pass between bytes after the first. A hang-up ends a call at once. The last
+// failure is kept as errno and its strerror text.
 #pragma once
 
 #include "port.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -22,25 +24,82 @@ enum LineProfile : std::uint8_t { Plain9600 = 0, Phone19200 = 1, Plain14400 = 2,
 class cPortRS232 : public cPort {
 public:
     cPortRS232();
+    // Closes the port if it is open, which also releases its lock.
     ~cPortRS232() override;
 
+    // Opens the device that DevicePath() gives for the name, exclusively, and
+    // sets raw mode, the remembered speed, 8 data bits, no parity, one stop
+    // bit and FlowNone. An open port is closed first. On failure the port is
+    // closed and the record holds the reason (EBUSY when another program or
+    // port holds the device, ENOENT when there is none).
     bool Open(const char* deviceName) override;
+    // Releases the device and its lock and forgets the name. True on a port
+    // that is already closed.
     bool Close() override;
+    // Switches the open line to a LineProfile, starting from the device's
+    // current settings; any other number writes the settings back unchanged.
+    // The remembered speed is not changed, so a reopen goes back to it. True
+    // without effect on a closed port.
     bool SetProfile(std::uint8_t profile) override;
+    // Writes length bytes within 5 ms per byte plus timeoutMs. True only when
+    // all went out; written tells how many did. Records ETIMEDOUT when time
+    // ran out, EIO on a hang-up, EBADF on a closed port.
     bool Write(const void* data, int length, std::uint32_t& written, int timeoutMs) override;
+    // Reads length bytes within 5 ms per byte plus timeoutMs; after the first
+    // byte, a gap of more than 100 ms also ends it. True only when all came;
+    // got tells how many came and they are in the buffer. Running out of time
+    // records nothing; a hang-up records EIO, a closed port EBADF.
     bool Read(void* buffer, int length, std::uint32_t& got, int timeoutMs) override;
+    // Drops what waits in both directions. True on a closed port.
     bool Purge() override;
+    // Starts or ends a break on the line. False on a closed port; a failure
+    // is not recorded.
     bool SetBreak(bool on) override;
 
-    // Stores the speed; applies it at once when the port is open.
+    // Stores the speed for every later Open and applies it at once when the
+    // port is open. A speed the device refuses, or one below 1, fails.
     bool SetBaudRate(int baud);
-    // Received bytes waiting in the input queue; 0 when closed.
+    // Received bytes waiting in the input queue; 0 when closed or unknown.
+    // Leaves the error record alone.
     int InQueueCount();
+    // The last recorded error: errno value and its text; 0 and "" when none.
     void LastError(int& code, std::string& text) const;
+    // Empties the error record.
     void ClearLastError();
 
-    // The device path a port name stands for ("com2" -> $ZEDOVUDE_COM2 or /dev/ttyS1).
+    // The device path a port name stands for: "com1".."com4" (any case) give
+    // $ZEDOVUDE_COM1..4 when set, else /dev/ttyS0..3; other names (paths
+    // starting with "/" among them) are used as given.
     static std::string DevicePath(const char* deviceName);
 
-    // Remaining members are owned by the port implementation.
+private:
+    // Time-out rules of the calls in progress, in milliseconds. Read fills
+    // the read half, Write the write half.
+    struct Timeouts {
+        int readIntervalMs = 0;
+        int readTotalMultiplierMs = 0;
+        int readTotalConstantMs = 0;
+        int writeTotalMultiplierMs = 0;
+        int writeTotalConstantMs = 0;
+    };
+
+    bool IsOpen() const { return handle >= 0; }
+    // Applies the remembered line settings to the freshly opened device.
+    bool Configure();
+    // Closes the device without touching the error record unless it fails.
+    bool Release();
+    void RecordError(int code);
+    // Waits until fd is ready for `events` or the deadline passes; 1 ready,
+    // 0 deadline, -1 hang-up or failure (already recorded).
+    int Wait(short events, std::chrono::steady_clock::time_point deadline);
+
+    int handle = -1;
+    Timeouts timeouts;
+    std::uint32_t baudRate = 9600;
+    std::uint8_t byteSize = 8;
+    std::uint8_t stopBits = 0;
+    std::uint8_t parity = 0;
+    std::uint8_t flowMode = FlowNone;
+    int lastErrorCode = 0;
+    std::string lastErrorText;
 };
