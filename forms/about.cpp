@@ -1,0 +1,228 @@
+#include "about.hpp"
+
+#include "resources.hpp"
+#include "ui_about.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QProcess>
+
+const char WebLinkAddress[] = ZEDOVUDE_WEB_LINK_ADDRESS;
+TAboutBox *AboutBox = nullptr;
+
+namespace {
+
+// xdg-open's exit code for "no method available for opening" the address,
+// which it also uses when a tool it needs is missing.
+constexpr int xdgOpenNoMethod = 3;
+
+QFont PixelFont(const QString &family, int pixels, bool bold = false, bool underline = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+void SetTextColour(QWidget &widget, const QColor &colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
+} // namespace
+
+void OpenWithDesktopHandler(const QString &address, LinkReport report)
+{
+    // The application owns the process object; it deletes itself once
+    // xdg-open has ended, however that happened.
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, report](QProcess::ProcessError error) {
+                         // Only a failed start ends without a finished signal.
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         report(LinkOpenResult::NoViewer);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, report](int exitCode, QProcess::ExitStatus status) {
+                         if (status == QProcess::CrashExit)
+                             report(LinkOpenResult::SpawnFailed);
+                         else if (exitCode == 0)
+                             report(LinkOpenResult::Opened);
+                         else if (exitCode == xdgOpenNoMethod)
+                             report(LinkOpenResult::NoViewer);
+                         else
+                             report(LinkOpenResult::SpawnFailed);
+                         process->deleteLater();
+                     });
+    // An argument list, no shell: the address reaches xdg-open as one
+    // argument whatever characters it holds.
+    process->start(QStringLiteral("xdg-open"), {address});
+}
+
+TAboutBox::TAboutBox(QWidget *parent, LinkOpener opener)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TAboutBox>()),
+      opener(std::move(opener))
+{
+    InitFormsResources();
+    ui->setupUi(this);
+    setFixedSize(345, 202);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    black.setColor(QPalette::Button, Qt::black);
+    black.setColor(QPalette::ButtonText, Qt::white);
+    setPalette(black);
+    setFont(PixelFont(QStringLiteral("Tahoma"), 11));
+
+    const QString labelFamily = QStringLiteral("MS Sans Serif");
+    for (QLabel *label : {ui->lblVersion, ui->lblURL, ui->CreditLbl1, ui->CreditLbl2})
+        label->setFont(PixelFont(labelFamily, 11));
+    for (QLabel *label : {ui->lblTitle, ui->AuthorsLbl})
+        label->setFont(PixelFont(labelFamily, 11, true));
+    ui->lblCopyright->setFont(PixelFont(labelFamily, 11, true, true));
+    ui->lblCopyright->setText(QString::fromUtf8(WebLinkAddress));
+    SetTextColour(*ui->lblCopyright, QColor(0x00, 0xFF, 0xFF));
+
+    QPalette spot = ui->Panel1->palette();
+    spot.setColor(QPalette::Window, QColor(0xFF, 0x00, 0x00));
+    ui->Panel1->setPalette(spot);
+
+    connect(ui->btnOpen, &QToolButton::clicked, this, &TAboutBox::btnOpenClick);
+    for (QWidget *watched : {static_cast<QWidget *>(ui->lblCopyright), static_cast<QWidget *>(ui->Panel1),
+                             static_cast<QWidget *>(ui->bmpAboutLogo), static_cast<QWidget *>(ui->lblVersion)})
+        watched->installEventFilter(this);
+
+    HideCredits();
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::ShowCentredOn(const QWidget &mainWindow)
+{
+    // A native window knows its frame before it is first shown on platforms
+    // that can tell, so even the first show is centred by the outer size.
+    create();
+    const QRect main = mainWindow.frameGeometry();
+    const QRect own = frameGeometry();
+    move(main.x() + main.width() / 2 - own.width() / 2,
+         main.y() + main.height() / 2 - own.height() / 2);
+    exec();
+}
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == ui->Panel1) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            Panel1MouseDown();
+        else if (type == QEvent::MouseButtonRelease)
+            Panel1MouseUp();
+        else if (type == QEvent::MouseMove)
+            Panel1MouseMove();
+    } else if (watched == ui->bmpAboutLogo && type == QEvent::MouseMove) {
+        bmpAboutLogoMouseMove();
+    } else if (watched == ui->lblVersion && type == QEvent::MouseMove) {
+        lblVersionMouseMove();
+    } else if (watched == ui->lblCopyright && type == QEvent::MouseButtonRelease) {
+        // A click: the left button released over the label it went down on.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && ui->lblCopyright->rect().contains(mouse->position().toPoint()))
+            lblCopyrightClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent *event)
+{
+    // QDialog would close on Escape and press a default button on Enter;
+    // this window is closed by its Ok button only.
+    QWidget::keyPressEvent(event);
+}
+
+void TAboutBox::closeEvent(QCloseEvent *event)
+{
+    // A close request from the window system (the window has no close box,
+    // but a window manager's shortcut can still ask) is refused.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TAboutBox::btnOpenClick()
+{
+    close();
+}
+
+void TAboutBox::lblCopyrightClick()
+{
+    // The report may come after this window is gone.
+    opener(QString::fromUtf8(WebLinkAddress), [self = QPointer<TAboutBox>(this)](LinkOpenResult result) {
+        if (self)
+            self->ReportLinkResult(result);
+    });
+}
+
+void TAboutBox::ReportLinkResult(LinkOpenResult result)
+{
+    if (result == LinkOpenResult::Opened)
+        return;
+    const QString text = result == LinkOpenResult::NoViewer
+                             ? QStringLiteral("Sorry, there's no default viewer for this file type!")
+                             : QStringLiteral("An error occurred while spawning the viewer application!");
+    QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+void TAboutBox::Panel1MouseDown()
+{
+    ShowCredits();
+}
+
+void TAboutBox::Panel1MouseMove()
+{
+    ShowCredits();
+}
+
+void TAboutBox::Panel1MouseUp()
+{
+    HideCredits();
+}
+
+void TAboutBox::bmpAboutLogoMouseMove()
+{
+    HideCredits();
+}
+
+void TAboutBox::lblVersionMouseMove()
+{
+    HideCredits();
+}
+
+void TAboutBox::ShowCredits()
+{
+    for (QLabel *label : {ui->AuthorsLbl, ui->CreditLbl1, ui->CreditLbl2})
+        label->setVisible(true);
+}
+
+void TAboutBox::HideCredits()
+{
+    for (QLabel *label : {ui->AuthorsLbl, ui->CreditLbl1, ui->CreditLbl2})
+        label->setVisible(false);
+}

@@ -1,0 +1,86 @@
+#include "guideLines.hpp"
+
+#include "resources.hpp"
+#include "ui_guideLines.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QPalette>
+
+TQLGuidelines *QLGuidelines = nullptr;
+
+namespace {
+
+// The layout file stores point sizes only; the window's texts are designed
+// in pixel heights.
+QFont PixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Paints a margin panel as part of the tooltip-coloured sheet: its fill and
+// its (unused) text colour are both the tooltip background.
+void PaintAsSheet(QWidget &panel, const QColor &sheet)
+{
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, sheet);
+    palette.setColor(QPalette::WindowText, sheet);
+    panel.setPalette(palette);
+}
+
+} // namespace
+
+TQLGuidelines::TQLGuidelines(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TQLGuidelines>())
+{
+    InitFormsResources();
+    ui->setupUi(this);
+    setFixedSize(323, 292);
+    // An open help window must not keep the program alive once the main
+    // window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(PixelFont(QStringLiteral("Tahoma"), 11));
+
+    // The desktop's own tooltip colours, whatever theme is in use.
+    const QPalette desktop = palette();
+    const QColor sheet = desktop.color(QPalette::ToolTipBase);
+    for (QWidget *panel : {ui->pnlTop, ui->pnlLeft, ui->pnlBottom})
+        PaintAsSheet(*panel, sheet);
+
+    QPalette memo = ui->mmoGuideText->palette();
+    memo.setColor(QPalette::Base, sheet);
+    memo.setColor(QPalette::Text, desktop.color(QPalette::ToolTipText));
+    ui->mmoGuideText->setPalette(memo);
+    ui->mmoGuideText->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    ui->mmoGuideText->installEventFilter(this);
+}
+
+TQLGuidelines::~TQLGuidelines() = default;
+
+void TQLGuidelines::ShowBeside(const QWidget &mainWindow)
+{
+    const QRect main = mainWindow.frameGeometry();
+    move(main.x() + main.width(), main.y());
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TQLGuidelines::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->mmoGuideText && event->type() == QEvent::FocusIn)
+        mmoGuideTextEnter();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TQLGuidelines::mmoGuideTextEnter()
+{
+    // The text is only to be read: keeping the focus off it keeps the caret
+    // out of it.
+    ui->pnlTop->setFocus(Qt::OtherFocusReason);
+}
