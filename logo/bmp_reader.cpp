@@ -1,4 +1,462 @@
 #include "bmp_reader.hpp"
-// Being written.
-LogoImage DecodeBmp(std::span<const std::uint8_t>) { throw BmpError("Not a BMP file."); }
-LogoImage LoadBmpFile(const std::filesystem::path&) { throw BmpError("Not a BMP file."); }
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// Every refusal, one plain sentence each.
+constexpr const char* kNotBmp = "Not a BMP file.";
+constexpr const char* kTruncated = "The BMP file is truncated.";
+constexpr const char* kBadHeaderSize = "The BMP file has an unsupported header size.";
+constexpr const char* kBadWidth = "The BMP image has a zero or negative width.";
+constexpr const char* kBadHeight = "The BMP image has a zero height.";
+constexpr const char* kBadPlanes = "The BMP file has a bad number of colour planes.";
+constexpr const char* kBadBitCount = "The BMP file has an unsupported number of bits per pixel.";
+constexpr const char* kBadCompression = "The BMP file uses an unsupported compression method.";
+constexpr const char* kCompressionMismatch = "The BMP compression method does not suit its bits per pixel.";
+constexpr const char* kCompressedTopDown = "The BMP file is compressed but stored top-down.";
+constexpr const char* kBadDensity = "The BMP file gives an impossible resolution.";
+constexpr const char* kTooLarge = "The BMP image is too large.";
+constexpr const char* kTooLargeForRle = "The BMP image is too large for its compressed data.";
+constexpr const char* kBadMasks = "The BMP colour masks are invalid.";
+constexpr const char* kBadOffset = "The BMP pixel data offset is impossible.";
+constexpr const char* kTableTooLarge = "The BMP colour table is too large.";
+constexpr const char* kTableOverlaps = "The BMP colour table overlaps the pixel data.";
+constexpr const char* kBadImageSize = "The BMP pixel data size does not fit in the file.";
+constexpr const char* kRleOutside = "The BMP run-length data goes outside the image.";
+constexpr const char* kBadIndex = "The BMP pixel data refers to a colour that is not in the colour table.";
+constexpr const char* kFileTooLarge = "The BMP file is too large.";
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kCoreHeaderSize = 12;
+constexpr std::size_t kInfoHeaderSize = 40;
+
+// 64 Mi pixels of 4 bytes each: 256 MiB, far beyond any picture this
+// program shows, yet still an allocation the machine can make.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{64} << 20;
+
+// Pixels per metre; 1 000 000 is about 25 400 dots per inch. Anything
+// beyond is a damaged header rather than a real device.
+constexpr std::uint32_t kMaxDensity = 1'000'000;
+
+// A run-length file can leave pixels unset (end of line, delta, end of
+// bitmap), so its data may be far smaller than its image; but a handful of
+// bytes must not make us allocate millions of pixels.
+constexpr std::uint64_t kMaxPixelsPerRleByte = 4096;
+
+constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitfields = 3,
+    kAlphaBitfields = 6,
+};
+
+[[noreturn]] void Fail(const char* message) { throw BmpError(message); }
+
+// Little-endian fields; callers have checked that the bytes exist.
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+std::uint32_t U32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) { return U16(d.data() + at); }
+std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) { return U32(d.data() + at); }
+std::int32_t S32(std::span<const std::uint8_t> d, std::size_t at) { return static_cast<std::int32_t>(U32(d, at)); }
+
+// One colour channel given by a bit mask, scaled to 8 bits.
+struct Channel {
+    unsigned shift = 0;
+    unsigned bits = 0;
+
+    // Rounds raw * 255 / max, so that a channel of any width maps its
+    // largest value to 255 and its steps evenly between.
+    std::uint32_t Extract(std::uint32_t value) const {
+        const std::uint64_t max = (std::uint64_t{1} << bits) - 1;
+        const std::uint64_t raw = (value >> shift) & max;
+        return static_cast<std::uint32_t>((raw * 255 + max / 2) / max);
+    }
+};
+
+struct Header {
+    std::uint32_t fileSize = 0;
+    std::uint32_t dataOffset = 0;
+    std::uint32_t headerSize = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // always positive; topDown tells the row order
+    bool topDown = false;
+    unsigned bitsPerPixel = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t imageSize = 0;
+    std::uint32_t coloursUsed = 0;
+    std::array<Channel, 3> channels{};     // red, green, blue of 16 and 32-bit pixels
+    std::size_t tableStart = 0;            // first byte after the headers and masks
+    std::size_t tableEntrySize = 4;
+
+    bool Indexed() const { return bitsPerPixel <= 8; }
+    bool Rle() const { return compression == kRle8 || compression == kRle4; }
+    std::uint64_t PixelCount() const {
+        return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    }
+    // Bytes of one stored row, padded to a multiple of four.
+    std::uint64_t Stride() const {
+        return (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
+    }
+};
+
+bool KnownHeaderSize(std::uint32_t size) {
+    switch (size) {
+    case 12:   // OS/2 1.x core
+    case 16:   // OS/2 2.x, short form
+    case 40:   // Windows 3
+    case 52:   // with the RGB masks
+    case 56:   // with the RGBA masks
+    case 64:   // OS/2 2.x, full form
+    case 108:  // version 4
+    case 124:  // version 5
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ReadFileHeader(std::span<const std::uint8_t> file, Header& h) {
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
+        Fail(kNotBmp);
+    if (file.size() < kFileHeaderSize + 4)
+        Fail(kTruncated);
+    h.fileSize = U32(file, 2);
+    h.dataOffset = U32(file, 10);
+    h.headerSize = U32(file, kFileHeaderSize);
+    if (!KnownHeaderSize(h.headerSize))
+        Fail(kBadHeaderSize);
+    if (file.size() < kFileHeaderSize + h.headerSize)
+        Fail(kTruncated);
+}
+
+void ReadInfoHeader(std::span<const std::uint8_t> file, Header& h) {
+    constexpr std::size_t at = kFileHeaderSize;
+    unsigned planes = 0;
+    if (h.headerSize == kCoreHeaderSize) {
+        h.width = U16(file, at + 4);
+        h.height = U16(file, at + 6);
+        planes = U16(file, at + 8);
+        h.bitsPerPixel = U16(file, at + 10);
+        h.tableEntrySize = 3;
+    } else {
+        h.width = S32(file, at + 4);
+        const std::int64_t height = S32(file, at + 8);
+        h.topDown = height < 0;
+        h.height = height < 0 ? -height : height;
+        planes = U16(file, at + 12);
+        h.bitsPerPixel = U16(file, at + 14);
+    }
+    std::uint32_t xDensity = 0, yDensity = 0;
+    if (h.headerSize >= kInfoHeaderSize) {
+        h.compression = U32(file, at + 16);
+        h.imageSize = U32(file, at + 20);
+        xDensity = U32(file, at + 24);
+        yDensity = U32(file, at + 28);
+        h.coloursUsed = U32(file, at + 32);
+    }
+
+    if (h.width <= 0)
+        Fail(kBadWidth);
+    if (h.height == 0)
+        Fail(kBadHeight);
+    if (planes != 1)
+        Fail(kBadPlanes);
+    // OS/2 2.x headers use 3 and 4 for Huffman and 24-bit run-length
+    // coding; only Windows headers mean bit masks by them.
+    const bool os2 = h.headerSize == 16 || h.headerSize == 64;
+    const bool bitfields = h.compression == kBitfields || h.compression == kAlphaBitfields;
+    if (h.compression != kRgb && !h.Rle() && (!bitfields || os2))
+        Fail(kBadCompression);
+    switch (h.bitsPerPixel) {
+    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+        break;
+    default:
+        Fail(kBadBitCount);
+    }
+    if ((h.compression == kRle8 && h.bitsPerPixel != 8) || (h.compression == kRle4 && h.bitsPerPixel != 4) ||
+        (bitfields && h.bitsPerPixel != 16 && h.bitsPerPixel != 32))
+        Fail(kCompressionMismatch);
+    if (h.Rle() && h.topDown)
+        Fail(kCompressedTopDown);
+    if (xDensity > kMaxDensity || yDensity > kMaxDensity)
+        Fail(kBadDensity);
+    if (h.PixelCount() > kMaxPixels)
+        Fail(kTooLarge);
+    // The size the file gives for itself: when it claims more than we hold,
+    // the end is missing. Some writers put a smaller number or zero there.
+    if (h.fileSize > file.size())
+        Fail(kTruncated);
+}
+
+// A valid mask is one run of set bits inside the pixel's own bits.
+Channel ChannelOf(std::uint32_t mask, unsigned bitsPerPixel) {
+    if (mask == 0)
+        Fail(kBadMasks);
+    if (bitsPerPixel < 32 && mask >> bitsPerPixel != 0)
+        Fail(kBadMasks);
+    const auto shift = static_cast<unsigned>(std::countr_zero(mask));
+    const auto bits = static_cast<unsigned>(std::popcount(mask));
+    if (std::countr_one(mask >> shift) != static_cast<int>(bits))
+        Fail(kBadMasks);
+    return {shift, bits};
+}
+
+void ReadMasks(std::span<const std::uint8_t> file, Header& h) {
+    h.tableStart = kFileHeaderSize + h.headerSize;
+    if (h.bitsPerPixel != 16 && h.bitsPerPixel != 32)
+        return;
+    // Without bit fields, 16-bit pixels are 5-5-5 and 32-bit pixels 8-8-8.
+    std::array<std::uint32_t, 3> masks = h.bitsPerPixel == 16 ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
+                                                              : std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
+    if (h.compression == kBitfields || h.compression == kAlphaBitfields) {
+        // A 40-byte header leaves the masks to follow it; longer Windows
+        // headers hold them.
+        const std::size_t maskAt = h.headerSize == kInfoHeaderSize ? h.tableStart : kFileHeaderSize + 40;
+        if (h.headerSize == kInfoHeaderSize) {
+            h.tableStart += h.compression == kAlphaBitfields ? 16 : 12;
+            if (file.size() < h.tableStart)
+                Fail(kTruncated);
+        }
+        masks = {U32(file, maskAt), U32(file, maskAt + 4), U32(file, maskAt + 8)};
+    }
+    const auto [r, g, b] = masks;
+    if ((r & g) != 0 || (r & b) != 0 || (g & b) != 0)
+        Fail(kBadMasks);
+    for (std::size_t i = 0; i < 3; ++i)
+        h.channels[i] = ChannelOf(masks[i], h.bitsPerPixel);
+}
+
+// The colour table as 0xRRGGBB values: the entries that index the pixels.
+std::vector<std::uint32_t> ReadColourTable(std::span<const std::uint8_t> file, const Header& h) {
+    if (h.dataOffset < h.tableStart || h.dataOffset > file.size())
+        Fail(kBadOffset);
+    const std::size_t room = (h.dataOffset - h.tableStart) / h.tableEntrySize;
+    const std::size_t fullTable = h.Indexed() ? std::size_t{1} << h.bitsPerPixel : 0;
+    std::size_t count = 0;
+    if (h.coloursUsed == 0) {
+        // The count is implied; some writers store fewer entries and say so
+        // only through the pixel data offset.
+        count = std::min(fullTable, room);
+    } else {
+        const std::uint64_t bytes = std::uint64_t{h.coloursUsed} * h.tableEntrySize;
+        if (h.coloursUsed > 256 && h.tableStart + bytes > h.dataOffset)
+            Fail(kTableTooLarge);
+        if (h.tableStart + bytes > file.size())
+            Fail(kTruncated);
+        if (h.tableStart + bytes > h.dataOffset)
+            Fail(kTableOverlaps);
+        // Entries past the largest index are never used.
+        count = std::min<std::size_t>(h.coloursUsed, fullTable);
+    }
+    std::vector<std::uint32_t> table(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = h.tableStart + i * h.tableEntrySize;
+        table[i] = std::uint32_t{file[at + 2]} << 16 | std::uint32_t{file[at + 1]} << 8 | file[at];
+    }
+    return table;
+}
+
+// Where the pixel data lies. The image size field, when given, must fit in
+// the file; the rows themselves are checked by their decoders.
+std::span<const std::uint8_t> PixelData(std::span<const std::uint8_t> file, const Header& h) {
+    auto data = file.subspan(h.dataOffset);
+    if (h.imageSize != 0) {
+        if (h.imageSize > data.size())
+            Fail(kBadImageSize);
+        if (h.Rle())
+            data = data.first(h.imageSize);
+    }
+    return data;
+}
+
+class Canvas {
+public:
+    Canvas(const Header& h, std::vector<std::uint32_t> table)
+        : h_(h), table_(std::move(table)), pixels_(h.PixelCount()) {}
+
+    // Stored row y (0 = first row in the file) as an image row.
+    std::size_t ImageRow(std::int64_t y) const {
+        return static_cast<std::size_t>(h_.topDown ? y : h_.height - 1 - y);
+    }
+    std::uint32_t Colour(unsigned index) const {
+        if (index >= table_.size())
+            Fail(kBadIndex);
+        return table_[index];
+    }
+    void Put(std::int64_t x, std::int64_t y, std::uint32_t rgb) {
+        pixels_[ImageRow(y) * static_cast<std::size_t>(h_.width) + static_cast<std::size_t>(x)] = rgb;
+    }
+    // Fills the image with colour-table entry 0, or black when the table is empty.
+    void Clear() { std::fill(pixels_.begin(), pixels_.end(), table_.empty() ? 0u : table_[0]); }
+
+    LogoImage Finish() && {
+        return LogoImage(static_cast<int>(h_.width), static_cast<int>(h_.height), static_cast<int>(h_.bitsPerPixel),
+                         std::move(pixels_));
+    }
+
+private:
+    const Header& h_;
+    std::vector<std::uint32_t> table_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+void DecodeRows(std::span<const std::uint8_t> data, const Header& h, Canvas& canvas) {
+    const std::uint64_t stride = h.Stride();
+    // The last row needs its pixels but not its padding.
+    const std::uint64_t lastRow = (static_cast<std::uint64_t>(h.width) * h.bitsPerPixel + 7) / 8;
+    if (stride * static_cast<std::uint64_t>(h.height - 1) + lastRow > data.size())
+        Fail(kTruncated);
+
+    for (std::int64_t y = 0; y < h.height; ++y) {
+        const std::uint8_t* row = data.data() + stride * static_cast<std::uint64_t>(y);
+        for (std::int64_t x = 0; x < h.width; ++x) {
+            const auto ux = static_cast<std::size_t>(x);
+            std::uint32_t rgb = 0;
+            switch (h.bitsPerPixel) {
+            case 1: case 2: case 4: case 8: {
+                // The leftmost pixel sits in the high bits of its byte.
+                const unsigned perByte = 8 / h.bitsPerPixel;
+                const unsigned shift = 8 - h.bitsPerPixel * (1 + ux % perByte);
+                rgb = canvas.Colour((row[ux / perByte] >> shift) & ((1u << h.bitsPerPixel) - 1));
+                break;
+            }
+            case 24:
+                rgb = std::uint32_t{row[3 * ux + 2]} << 16 | std::uint32_t{row[3 * ux + 1]} << 8 | row[3 * ux];
+                break;
+            default: {
+                const std::uint32_t value = h.bitsPerPixel == 16 ? U16(row + 2 * ux) : U32(row + 4 * ux);
+                rgb = h.channels[0].Extract(value) << 16 | h.channels[1].Extract(value) << 8 |
+                      h.channels[2].Extract(value);
+            }
+            }
+            canvas.Put(x, y, rgb);
+        }
+    }
+}
+
+// Run-length data: pairs of (count, colour) or an escape (0, code). Every
+// step consumes input, so the loop ends with the data at the latest.
+void DecodeRle(std::span<const std::uint8_t> data, const Header& h, Canvas& canvas) {
+    const bool rle4 = h.compression == kRle4;
+    std::int64_t x = 0, y = 0;
+    std::size_t pos = 0;
+    auto put = [&](unsigned index) {
+        if (x >= h.width || y >= h.height)
+            Fail(kRleOutside);
+        canvas.Put(x++, y, canvas.Colour(index));
+    };
+
+    canvas.Clear();
+    while (true) {
+        if (data.size() - pos < 2) {
+            // Data that stops after the last row without its end marker
+            // is complete; anything shorter is cut off.
+            if (y >= h.height)
+                return;
+            Fail(kTruncated);
+        }
+        const unsigned count = data[pos], code = data[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i)
+                put(rle4 ? (i % 2 == 0 ? code >> 4 : code & 0x0F) : code);
+            continue;
+        }
+        switch (code) {
+        case 0:  // end of line
+            if (y >= h.height)
+                Fail(kRleOutside);
+            x = 0;
+            ++y;
+            break;
+        case 1:  // end of bitmap
+            return;
+        case 2:  // delta: skip right and up
+            if (data.size() - pos < 2)
+                Fail(kTruncated);
+            x += data[pos];
+            y += data[pos + 1];
+            pos += 2;
+            if (x > h.width || y > h.height)
+                Fail(kRleOutside);
+            break;
+        default: {  // a literal run of `code` pixels, padded to a 16-bit boundary
+            const std::size_t bytes = rle4 ? (code + 1) / 2 : code;
+            if (data.size() - pos < bytes)
+                Fail(kTruncated);
+            for (unsigned i = 0; i < code; ++i)
+                put(rle4 ? (data[pos + i / 2] >> (i % 2 == 0 ? 4 : 0)) & 0x0F : data[pos + i]);
+            pos += std::min(bytes + bytes % 2, data.size() - pos);
+        }
+        }
+    }
+}
+
+} // namespace
+
+LogoImage DecodeBmp(std::span<const std::uint8_t> file) {
+    Header h;
+    ReadFileHeader(file, h);
+    ReadInfoHeader(file, h);
+    ReadMasks(file, h);
+    auto table = ReadColourTable(file, h);
+    const auto data = PixelData(file, h);
+
+    if (h.Rle() && h.PixelCount() > kMaxPixelsPerRleByte * data.size())
+        Fail(kTooLargeForRle);
+    Canvas canvas(h, std::move(table));
+    if (h.Rle())
+        DecodeRle(data, h, canvas);
+    else
+        DecodeRows(data, h, canvas);
+    return std::move(canvas).Finish();
+}
+
+LogoImage LoadBmpFile(const std::filesystem::path& path) {
+    auto cannotRead = [&](int error) {
+        return BmpError("Cannot read file '" + path.string() + "': " + std::generic_category().message(error) + ".");
+    };
+
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxFileBytes)
+        throw BmpError(kFileTooLarge);
+
+    errno = 0;
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        throw cannotRead(errno != 0 ? errno : ENOENT);
+
+    // Read in pieces rather than trusting the size: the file may be a pipe
+    // or change while we read it.
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 64 * 1024> buffer{};
+    while (stream) {
+        errno = 0;
+        stream.read(buffer.data(), buffer.size());
+        if (stream.bad())
+            throw cannotRead(errno != 0 ? errno : EIO);
+        const auto got = static_cast<std::size_t>(stream.gcount());
+        if (bytes.size() + got > kMaxFileBytes)
+            throw BmpError(kFileTooLarge);
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    return DecodeBmp(bytes);
+}
