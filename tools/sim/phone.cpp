@@ -1,0 +1,131 @@
+#include "phone.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr std::string_view kOk = "\r\nOK\r\n";
+constexpr std::string_view kError = "\r\nERROR\r\n";
+constexpr std::string_view kUnsolicited = "\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n";
+constexpr std::string_view kLogoCommand = "AT+LOGO=";
+
+// Commands are case-insensitive up to the first quote; the quoted text is not.
+std::string CommandCase(std::string_view line) {
+    std::string upper(line);
+    const std::size_t quote = upper.find('"');
+    std::transform(upper.begin(), quote == std::string::npos ? upper.end() : upper.begin() + static_cast<std::ptrdiff_t>(quote),
+                   upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+} // namespace
+
+SimPhone::SimPhone(PhoneFaults faults) : faults(std::move(faults)) {}
+
+PhoneStep SimPhone::Hear(std::uint8_t byte) {
+    PhoneStep step;
+    const char c = static_cast<char>(byte);
+    if (c == kLf && afterCr) {
+        afterCr = false;
+        return step;
+    }
+    afterCr = c == kCr;
+    if (echoOn && !faults.silent) step.echo = std::string(1, c);
+    if (c == kCr) {
+        step.reply = RunLine();
+        line.clear();
+        overflow = false;
+    } else if (c != kLf) {
+        if (line.size() < kMaxLine)
+            line += c;
+        else
+            overflow = true;
+    }
+    return step;
+}
+
+std::optional<PhoneReply> SimPhone::RunLine() {
+    if (line.empty()) return std::nullopt;
+    const std::string heard = "heard " + LogText(line);
+    if (overflow) return Answer(false, heard, "line too long");
+    const std::string command = CommandCase(line);
+    if (command == "ATZ" || command == "ATE1") {
+        echoOn = true;
+        return Answer(true, heard);
+    }
+    if (command == "ATE0") {
+        echoOn = false;
+        return Answer(true, heard);
+    }
+    if (command == "AT") return Answer(true, heard);
+    if (command.starts_with(kLogoCommand)) return RunLogo(std::string_view(line).substr(kLogoCommand.size()));
+    return Answer(false, heard);
+}
+
+PhoneReply SimPhone::RunLogo(std::string_view argument) {
+    const PacketCheck check = CheckLogoArgument(argument);
+    std::string heard = "heard " + LogText(line);
+    if (check.sequence) heard += " (packet " + std::to_string(*check.sequence) + ")";
+    if (check.fault != PacketFault::None) return Answer(false, heard, FaultText(check.fault));
+
+    const int sequence = *check.sequence;
+    const std::string number = std::to_string(sequence);
+    if (faults.refuse.contains(sequence)) return Answer(false, heard, "refused: --refuse " + number);
+    if (faults.refuseOnce.contains(sequence) && refusedOnce.insert(sequence).second)
+        return Answer(false, heard, "refused once: --refuse-once " + number);
+
+    assembly.Take(sequence, check.piece);
+    PhoneReply reply = Answer(true, heard);
+    if (assembly.Complete()) {
+        reply.logo = assembly.Codes();
+        assembly.Clear();
+    }
+    reply.hangUp = faults.hangupAfter == sequence;
+    return reply;
+}
+
+PhoneReply SimPhone::Answer(bool ok, const std::string& heard, std::string_view note) const {
+    PhoneReply reply;
+    std::string notes(note);
+    if (faults.silent) {
+        notes += notes.empty() ? "" : "; ";
+        notes += "not sent: --silent";
+    } else {
+        reply.bytes = ok ? kOk : kError;
+        if (faults.unsolicited) reply.bytes += kUnsolicited;
+    }
+    reply.logLine = heard + (ok ? " -> OK" : " -> ERROR") + (notes.empty() ? "" : " (" + notes + ")");
+    return reply;
+}
+
+std::string LogText(std::string_view heard) {
+    constexpr std::size_t kHead = 24;
+    constexpr std::size_t kTail = 12;
+    std::string text;
+    const auto append = [&text](std::string_view part) {
+        for (const unsigned char c : part) {
+            if (c >= 0x20 && c < 0x7F) {
+                text += static_cast<char>(c);
+            } else {
+                constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                       '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+                text += "\\x";
+                text += kHex[c >> 4];
+                text += kHex[c & 15];
+            }
+        }
+    };
+    if (heard.size() <= kHead + kTail + 4) {
+        append(heard);
+    } else {
+        append(heard.substr(0, kHead));
+        text += "\u2026";
+        append(heard.substr(heard.size() - kTail));
+    }
+    return text;
+}

@@ -1,0 +1,68 @@
+// The phone's side of the AT dialogue, without any I/O.
+//
+// How it works: Hear() takes the bytes of the line one at a time. While echo
+// is on, each byte goes straight back, except the LF that follows a CR: a
+// command ends at CR and that LF is dropped unheard. At the CR the command
+// line runs: "ATZ" (echo back on), "ATE0", "ATE1", "AT" and AT+LOGO="..." are
+// answered "\r\nOK\r\n" or "\r\nERROR\r\n", anything else "\r\nERROR\r\n"; the
+// letters outside the quotes may be in any case; an empty line is ignored.
+// Good logo packets are collected until all ten are in. The fault switches
+// (silence, refusals, hang-up, unsolicited lines) are applied here too, so the
+// caller only moves bytes, waits and writes files.
+#pragma once
+
+#include "logo_file.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+struct PhoneFaults {
+    bool silent = false;           // never echoes nor answers
+    std::set<int> refuse;          // packets always answered ERROR
+    std::set<int> refuseOnce;      // packets answered ERROR the first time
+    std::optional<int> hangupAfter; // pull the cable after taking this packet
+    bool unsolicited = false;      // RING and +CMTI lines after each answer
+};
+
+struct PhoneReply {
+    std::string bytes;             // what goes on the line; empty when silent
+    std::string logLine;           // "heard AT -> OK"
+    std::optional<LogoCodes> logo; // set when this command completed a logo
+    bool hangUp = false;           // the cable is to be pulled after the reply
+};
+
+struct PhoneStep {
+    std::string echo;                // the byte echoed, or nothing
+    std::optional<PhoneReply> reply; // set when the byte ended a command
+};
+
+class SimPhone {
+public:
+    // Longest command line kept; a longer one is answered ERROR.
+    static constexpr std::size_t kMaxLine = 1024;
+
+    explicit SimPhone(PhoneFaults faults);
+
+    PhoneStep Hear(std::uint8_t byte);
+    bool EchoOn() const { return echoOn; }
+
+private:
+    std::optional<PhoneReply> RunLine();
+    PhoneReply RunLogo(std::string_view argument);
+    PhoneReply Answer(bool ok, const std::string& heard, std::string_view note = {}) const;
+
+    PhoneFaults faults;
+    bool echoOn = true;
+    bool afterCr = false;
+    bool overflow = false;
+    std::string line;
+    std::set<int> refusedOnce;
+    LogoAssembly assembly;
+};
+
+// The heard text made safe and short for the log: control and non-ASCII
+// bytes as \xNN, long texts cut in the middle with an ellipsis.
+std::string LogText(std::string_view heard);
