@@ -1,0 +1,25 @@
+// A logo for the simulator's tests, cut into packets by the uploader's own
+// code (PackLogo, BuildLogoPackets), so the tests check the simulator against
+// what the uploader really sends.
+#pragma once
+
+#include "logo_file.hpp"
+#include "packets.hpp"
+
+#include <array>
+#include <string>
+
+struct SampleUpload {
+    LogoCodes codes{};                               // the logo, one code a pixel
+    std::array<LogoPacketBytes, kPacketCount> packets{};
+    std::array<std::string, kPacketCount> texts;     // 212 Base64 characters each
+};
+
+// All four greys, different in every band and slot.
+SampleUpload MakeSampleUpload();
+
+// The argument of AT+LOGO for a packet of any bytes: its Base64 in quotes.
+std::string QuotedBase64(const std::uint8_t* bytes, int count);
+
+// The RGB colour a code stands for.
+std::uint32_t CodeColour(std::uint8_t code);

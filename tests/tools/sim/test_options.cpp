@@ -1,0 +1,53 @@
+// The simulator's command line.
+#include "options.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = ParsedCommandLine::Action;
+
+TEST(CommandLine, TakesEveryOptionInBothSpellings) {
+    const ParsedCommandLine parsed = ParseCommandLine(
+        {"--link", "/tmp/phone", "--speed=57600", "--save", "out.bmp", "--preview", "--once", "--silent",
+         "--refuse", "3", "--refuse=5", "--refuse-once", "7", "--hangup-after", "9", "--unsolicited", "--delay=250"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const SimOptions& o = parsed.options;
+    EXPECT_EQ(o.link, "/tmp/phone");
+    EXPECT_EQ(o.speed, 57600u);
+    EXPECT_EQ(o.save, "out.bmp");
+    EXPECT_TRUE(o.preview && o.once && o.faults.silent && o.faults.unsolicited);
+    EXPECT_EQ(o.faults.refuse, (std::set<int>{3, 5}));
+    EXPECT_EQ(o.faults.refuseOnce, (std::set<int>{7}));
+    EXPECT_EQ(o.faults.hangupAfter, 9);
+    EXPECT_EQ(o.delayMs, 250);
+}
+
+TEST(CommandLine, DefaultsToAPlainPhoneAt19200) {
+    const ParsedCommandLine parsed = ParseCommandLine({});
+    ASSERT_EQ(parsed.action, Action::Run);
+    EXPECT_EQ(parsed.options.speed, 19200u);
+    EXPECT_EQ(parsed.options.delayMs, 0);
+    EXPECT_TRUE(parsed.options.link.empty() && parsed.options.save.empty());
+    EXPECT_FALSE(parsed.options.once || parsed.options.faults.silent || parsed.options.faults.hangupAfter);
+}
+
+TEST(CommandLine, RefusesBadUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--speed"}, {"--speed", "fast"}, {"--speed", "0"}, {"--speed", "19200x"}, {"--speed=-1"},
+        {"--refuse", "0"}, {"--refuse", "11"}, {"--refuse-once", ""}, {"--hangup-after", "1.5"},
+        {"--delay", "-5"}, {"--link"}, {"--link="}, {"--once=yes"}, {"--bogus"}, {"-s"}, {"extra"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args.front());
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        EXPECT_EQ(parsed.action, Action::UsageError);
+        EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
+TEST(CommandLine, HelpWinsOverOtherOptions) {
+    EXPECT_EQ(ParseCommandLine({"--speed", "9600", "--help"}).action, Action::Help);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The real ulo-sim program, driven over its pseudo-terminal the way the
+// uploader drives the phone: open the printed path, set the line, talk.
+#include "options.hpp"
+#include "run_command.hpp"
+#include "sample_upload.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::path(testing::TempDir()) / ("ulo_sim_e2e_" + std::to_string(::getpid()) + "_" + name);
+}
+
+// ulo-sim running in the background; its standard error goes to a file.
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<std::string>& options) : logPath(TempPath("log.txt")) {
+        std::vector<std::string> argv = {ULO_SIM};
+        argv.insert(argv.end(), options.begin(), options.end());
+        std::vector<char*> args;
+        for (auto& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int spawned = ::posix_spawn(&pid, ULO_SIM, &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        stdoutFd = out[0];
+        if (spawned != 0) throw std::runtime_error("posix_spawn");
+        device = ReadLine(5s);
+    }
+
+    ~SimProcess() {
+        if (!exitStatus) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::close(stdoutFd);
+        std::filesystem::remove(logPath);
+    }
+
+    const std::string& Device() const { return device; }
+
+    // The exit status once the program has ended, or nullopt after the time-out.
+    std::optional<int> Wait(std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (!exitStatus) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else if (Clock::now() >= deadline)
+                break;
+            else
+                ::usleep(10000);
+        }
+        return exitStatus;
+    }
+
+    std::optional<int> Stop() {
+        ::kill(pid, SIGTERM);
+        return Wait(5s);
+    }
+
+    std::string Log() const {
+        std::ifstream in(logPath);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string ReadLine(std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        std::string line;
+        char c = 0;
+        while (true) {
+            pollfd fd = {stdoutFd, POLLIN, 0};
+            if (::poll(&fd, 1, MsLeft(deadline)) <= 0 || ::read(stdoutFd, &c, 1) != 1 || c == '\n') break;
+            line += c;
+        }
+        return line;
+    }
+
+    std::filesystem::path logPath;
+    pid_t pid = -1;
+    int stdoutFd = -1;
+    std::string device;
+    std::optional<int> exitStatus;
+};
+
+// The host's end: the device opened like a serial port, raw 8N1.
+class HostLine {
+public:
+    HostLine(const std::string& path, speed_t speed) : fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        if (fd < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+        SetSpeed(speed);
+    }
+    ~HostLine() { Close(); }
+    HostLine(const HostLine&) = delete;
+    HostLine& operator=(const HostLine&) = delete;
+
+    int Fd() const { return fd; }
+
+    void SetSpeed(speed_t speed) {
+        termios settings{};
+        ASSERT_EQ(::tcgetattr(fd, &settings), 0);
+        ::cfmakeraw(&settings);
+        ::cfsetspeed(&settings, speed);
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &settings), 0);
+    }
+
+    void Send(std::string_view bytes) { ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+    // Everything read until it ends with `end`, or until the time-out.
+    std::string ReceiveUntil(std::string_view end, std::chrono::milliseconds timeout = 3s) {
+        const auto deadline = Clock::now() + timeout;
+        std::string got;
+        while (!got.ends_with(end)) {
+            pollfd p = {fd, POLLIN, 0};
+            if (::poll(&p, 1, MsLeft(deadline)) <= 0) break;
+            char buffer[256];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    // Everything that arrives within the window.
+    std::string ReceiveFor(std::chrono::milliseconds window) { return ReceiveUntil("\x01never", window); }
+
+    void Close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+
+private:
+    int fd;
+};
+
+std::string LogoCommand(const SampleUpload& upload, int sequence) {
+    return "AT+LOGO=\"" + upload.texts[sequence - 1] + "\"\r\n";
+}
+
+TEST(UloSim, EchoesAndAnswersThenRemovesItsLinkOnSignal) {
+    const std::filesystem::path link = TempPath("link");
+    SimProcess sim({"--link", link.string()});
+    ASSERT_TRUE(sim.Device().starts_with("/dev/pts/")) << sim.Log();
+    ASSERT_EQ(std::filesystem::read_symlink(link), sim.Device());
+    {
+        HostLine host(link.string(), B19200);
+        host.Send("AT\r\n");
+        EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "AT\r\r\nOK\r\n");
+        host.Send("ATE0\r\n");
+        EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "ATE0\r\r\nOK\r\n");
+        host.Send("at\r\n");
+        EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "\r\nOK\r\n");
+        host.Send("ATD123\r\n");
+        EXPECT_EQ(host.ReceiveUntil("\r\nERROR\r\n"), "\r\nERROR\r\n");
+    }
+    EXPECT_EQ(sim.Stop(), kExitOk);
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    const std::string log = sim.Log();
+    EXPECT_NE(log.find("ulo-sim: heard AT -> OK\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ulo-sim: heard ATD123 -> ERROR\n"), std::string::npos) << log;
+}
+
+TEST(UloSim, HearsNothingSentAtAnotherSpeed) {
+    SimProcess sim({"--speed", "57600"});
+    HostLine host(sim.Device(), B19200);
+    host.Send("AT\r\n");
+    EXPECT_EQ(host.ReceiveFor(300ms), "") << "a phone at 57600 cannot make out 19200";
+    host.SetSpeed(B57600);
+    host.Send("AT\r\n");
+    EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "AT\r\r\nOK\r\n") << "the dropped bytes left nothing behind";
+    EXPECT_NE(sim.Log().find("speed mismatch: dropped 4 bytes sent at 19200 baud (phone at 57600 baud)"),
+              std::string::npos)
+        << sim.Log();
+}
+
+TEST(UloSim, DelaysEachAnswerByAtLeastItsPause) {
+    SimProcess sim({"--delay", "200"});
+    HostLine host(sim.Device(), B19200);
+    const auto start = Clock::now();
+    host.Send("AT\r\n");
+    EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "AT\r\r\nOK\r\n");
+    EXPECT_GE(Clock::now() - start, 200ms);
+}
+
+TEST(UloSim, UploadWithOneRetrySavesTheLogoAndEndsWhenTheHostLetsGo) {
+    const SampleUpload upload = MakeSampleUpload();
+    const std::filesystem::path saved = TempPath("saved.bmp");
+    std::filesystem::remove(saved);
+    SimProcess sim({"--once", "--save", saved.string(), "--refuse-once", "3"});
+    HostLine host(sim.Device(), B19200);
+    host.Send("ATE0\r\n");
+    ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "ATE0\r\r\nOK\r\n");
+    for (int n = 1; n <= kPacketCount; ++n) {
+        host.Send(LogoCommand(upload, n));
+        if (n == 3) {
+            ASSERT_EQ(host.ReceiveUntil("\r\nERROR\r\n"), "\r\nERROR\r\n");
+            host.Send(LogoCommand(upload, n));
+        }
+        ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "\r\nOK\r\n") << "packet " << n << "\n" << sim.Log();
+    }
+    host.Send("ATZ\r\n");
+    EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "\r\nOK\r\n") << "still serving after the upload";
+    EXPECT_FALSE(sim.Wait(100ms)) << "--once waits for the host to close the line";
+    host.Close();
+    EXPECT_EQ(sim.Wait(5s), kExitOk) << sim.Log();
+
+    std::ifstream file(saved, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(bytes, EncodeLogoBmp(upload.codes));
+    const std::string log = sim.Log();
+    EXPECT_NE(log.find("(packet 3) -> ERROR (refused once: --refuse-once 3)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("ulo-sim: logo complete, saved to " + saved.string() + "\n"), std::string::npos) << log;
+    std::filesystem::remove(saved);
+}
+
+TEST(UloSim, PullsTheCableAfterItsPacketAndLeavesTheLinkDangling) {
+    const SampleUpload upload = MakeSampleUpload();
+    const std::filesystem::path link = TempPath("dangling");
+    SimProcess sim({"--hangup-after", "1", "--link", link.string()});
+    HostLine host(link.string(), B19200);
+    host.Send("ATE0\r\n");
+    ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "ATE0\r\r\nOK\r\n");
+    host.Send(LogoCommand(upload, 1));
+    EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "\r\nOK\r\n") << "the answer comes before the hang-up";
+
+    pollfd p = {host.Fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    EXPECT_TRUE(p.revents & POLLHUP);
+    char byte = 0;
+    EXPECT_LE(::read(host.Fd(), &byte, 1), 0) << "nothing more comes from a pulled cable";
+    EXPECT_EQ(::write(host.Fd(), "AT\r\n", 4), -1);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(sim.Wait(5s), kExitOk);
+
+    host.Close();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(std::filesystem::exists(link)) << "the link points at a device that is gone";
+    EXPECT_NE(sim.Log().find("ulo-sim: pulled the cable after packet 1"), std::string::npos) << sim.Log();
+    std::filesystem::remove(link);
+}
+
+TEST(UloSim, ReleasesExclusiveUseWhenTheHostCloses) {
+    SimProcess sim({});
+    {
+        HostLine host(sim.Device(), B19200);
+        ASSERT_EQ(::ioctl(host.Fd(), TIOCEXCL), 0);
+    }
+    HostLine next(sim.Device(), B19200); // root may open it anyway; the flag itself must go
+    int exclusive = 1;
+    const auto deadline = Clock::now() + 3s;
+    while (Clock::now() < deadline && ::ioctl(next.Fd(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
+        ::usleep(10000);
+    EXPECT_EQ(exclusive, 0);
+}
+
+TEST(UloSim, HelpAndUsageErrors) {
+    const CommandResult help = RunCommand({ULO_SIM, "--help"});
+    EXPECT_EQ(help.exitStatus, kExitOk);
+    EXPECT_EQ(help.out, kUsage);
+    const CommandResult bad = RunCommand({ULO_SIM, "--refuse", "12"});
+    EXPECT_EQ(bad.exitStatus, kExitUsage);
+    EXPECT_TRUE(bad.out.empty());
+    EXPECT_TRUE(bad.err.starts_with("ulo-sim: --refuse needs a number from 1 to 10, not '12'\nUsage: ulo-sim")) << bad.err;
+}
+
+} // namespace
