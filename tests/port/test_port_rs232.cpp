@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -271,6 +273,33 @@ TEST_F(PortTest, DeviceHeldByAnotherProcessIsBusy)
     EXPECT_TRUE(OpenSlave()) << ErrorText(port);
 }
 
+// A program that opens the device without locking it is kept out too, as
+// long as it lacks the privilege to override the exclusive flag; Close lifts
+// the flag again.
+TEST_F(PortTest, ProgramsThatDoNotLockAreKeptOut)
+{
+    // Opens the slave without flock in a child process that has no privilege
+    // to override the exclusive flag; returns the errno of the open, or 0.
+    const auto plainOpenError = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && setuid(65534) != 0)
+                _exit(255);
+            const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            _exit(fd >= 0 ? 0 : errno);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(fchmod(pty.SlaveFd(), 0666), 0);
+    ASSERT_EQ(plainOpenError(), 0);
+    ASSERT_TRUE(OpenSlave());
+    EXPECT_EQ(plainOpenError(), EBUSY);
+    ASSERT_TRUE(port.Close());
+    EXPECT_EQ(plainOpenError(), 0);
+}
+
 TEST_F(PortTest, ReadGetsEveryByteAsked)
 {
     ASSERT_TRUE(OpenSlave());
@@ -369,10 +398,12 @@ TEST_F(PortTest, WriteThatRunsOutOfTimeFailsAndCountsHonestly)
     std::uint32_t written = 0;
     bool ok = true;
     Clock::time_point start;
-    for (int calls = 0; ok && calls < 10000; ++calls) {
+    for (int calls = 0; calls < 5000; ++calls) {
         start = Clock::now();
         ok = port.Write(chunk.data(), static_cast<int>(chunk.size()), written, 20);
         total += written;
+        if (!ok || written < chunk.size())
+            break;
     }
     const auto took = Since(start);
     ASSERT_FALSE(ok);
