@@ -245,8 +245,10 @@ void ReadMasks(std::span<const std::uint8_t> file, Header& h) {
 
 // The colour table as 0xRRGGBB values: the entries that index the pixels.
 std::vector<std::uint32_t> ReadColourTable(std::span<const std::uint8_t> file, const Header& h) {
-    if (h.dataOffset < h.tableStart || h.dataOffset > file.size())
+    if (h.dataOffset < h.tableStart)
         Fail(kBadOffset);
+    if (h.dataOffset > file.size())
+        Fail(kTruncated);
     const std::size_t room = (h.dataOffset - h.tableStart) / h.tableEntrySize;
     const std::size_t fullTable = h.Indexed() ? std::size_t{1} << h.bitsPerPixel : 0;
     std::size_t count = 0;
@@ -273,16 +275,20 @@ std::vector<std::uint32_t> ReadColourTable(std::span<const std::uint8_t> file, c
     return table;
 }
 
-// Where the pixel data lies. The image size field, when given, must fit in
-// the file; the rows themselves are checked by their decoders.
+// Where the pixel data lies. Rows that are missing make the file truncated;
+// an image size field that claims more than the file holds is refused too.
 std::span<const std::uint8_t> PixelData(std::span<const std::uint8_t> file, const Header& h) {
     auto data = file.subspan(h.dataOffset);
-    if (h.imageSize != 0) {
-        if (h.imageSize > data.size())
-            Fail(kBadImageSize);
-        if (h.Rle())
-            data = data.first(h.imageSize);
+    if (!h.Rle()) {
+        // The last row needs its pixels but not its padding.
+        const std::uint64_t lastRow = (static_cast<std::uint64_t>(h.width) * h.bitsPerPixel + 7) / 8;
+        if (h.Stride() * static_cast<std::uint64_t>(h.height - 1) + lastRow > data.size())
+            Fail(kTruncated);
     }
+    if (h.imageSize > data.size())
+        Fail(kBadImageSize);
+    if (h.Rle() && h.imageSize != 0)
+        data = data.first(h.imageSize);
     return data;
 }
 
@@ -317,13 +323,9 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// Uncompressed and bit-field rows; PixelData has checked that they all fit.
 void DecodeRows(std::span<const std::uint8_t> data, const Header& h, Canvas& canvas) {
     const std::uint64_t stride = h.Stride();
-    // The last row needs its pixels but not its padding.
-    const std::uint64_t lastRow = (static_cast<std::uint64_t>(h.width) * h.bitsPerPixel + 7) / 8;
-    if (stride * static_cast<std::uint64_t>(h.height - 1) + lastRow > data.size())
-        Fail(kTruncated);
-
     for (std::int64_t y = 0; y < h.height; ++y) {
         const std::uint8_t* row = data.data() + stride * static_cast<std::uint64_t>(y);
         for (std::int64_t x = 0; x < h.width; ++x) {
@@ -355,12 +357,19 @@ void DecodeRows(std::span<const std::uint8_t> data, const Header& h, Canvas& can
 // step consumes input, so the loop ends with the data at the latest.
 void DecodeRle(std::span<const std::uint8_t> data, const Header& h, Canvas& canvas) {
     const bool rle4 = h.compression == kRle4;
+    // Some encoders (ImageMagick among them) also code the padding at the
+    // end of each row; pixels that fall there are dropped. Beyond it the
+    // data is broken.
+    const auto paddedWidth = static_cast<std::int64_t>(h.Stride() * 8 / h.bitsPerPixel);
     std::int64_t x = 0, y = 0;
     std::size_t pos = 0;
     auto put = [&](unsigned index) {
-        if (x >= h.width || y >= h.height)
+        if (x >= paddedWidth || y >= h.height)
             Fail(kRleOutside);
-        canvas.Put(x++, y, canvas.Colour(index));
+        const std::uint32_t rgb = canvas.Colour(index);
+        if (x < h.width)
+            canvas.Put(x, y, rgb);
+        ++x;
     };
 
     canvas.Clear();
@@ -394,7 +403,7 @@ void DecodeRle(std::span<const std::uint8_t> data, const Header& h, Canvas& canv
             x += data[pos];
             y += data[pos + 1];
             pos += 2;
-            if (x > h.width || y > h.height)
+            if (x > paddedWidth || y > h.height)
                 Fail(kRleOutside);
             break;
         default: {  // a literal run of `code` pixels, padded to a 16-bit boundary
