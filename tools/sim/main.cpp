@@ -25,6 +25,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 
@@ -161,20 +162,9 @@ int Simulator::Run() {
     Log("phone on " + devicePath + (options.link.empty() ? "" : " (link " + options.link + ")") + " at " +
         std::to_string(options.speed) + " baud, echo on");
     Serve();
-    switch (ending) {
-    case Ending::Signal:
-        Log(std::string("stopped: ") + ::strsignal(stopSignal));
-        return kExitOk;
-    case Ending::Done:
-        Log("upload complete and line closed by the host; exiting (--once)");
-        return saveFailed ? kExitFailure : kExitOk;
-    case Ending::HungUp:
-    case Ending::None:
-        return kExitOk;
-    case Ending::Failure:
-        break;
-    }
-    return kExitFailure;
+    if (ending == Ending::Signal) Log(std::string("stopped: ") + ::strsignal(stopSignal));
+    if (ending == Ending::Done) Log("upload complete and line closed by the host; exiting (--once)");
+    return ending == Ending::Failure || saveFailed ? kExitFailure : kExitOk;
 }
 
 void Simulator::BlockSignals() {
@@ -308,10 +298,14 @@ void Simulator::Reply(const PhoneReply& reply) {
         EndIfUploadDone();
 }
 
-// A host that has meanwhile moved to another speed would read garbage: the
-// bytes are lost, as they would be on a real line.
+// Bytes for a host that has closed the line, or that has meanwhile moved to
+// another speed, are lost, as they would be on a real line.
 void Simulator::Send(std::string_view bytes) {
     if (bytes.empty() || ending != Ending::None) return;
+    if (watch && hostOpens == 0) {
+        Log("the host has closed the line: " + std::to_string(bytes.size()) + " bytes lost");
+        return;
+    }
     std::uint32_t hostSpeed = 0;
     if (!SpeedMatches(hostSpeed)) {
         Log("speed mismatch: " + std::to_string(bytes.size()) + " bytes lost, host now at " +
@@ -400,7 +394,10 @@ void Simulator::HostEvent(std::uint32_t mask) {
         if (hostOpens++ == 0) Log("the host opened the line");
     }
     if ((mask & IN_CLOSE) && hostOpens > 0 && --hostOpens == 0) {
+        // As a real port at its last close: exclusive use ends, and whatever
+        // the host left unread is lost rather than waiting for the next open.
         ::ioctl(slave.Get(), TIOCNXCL);
+        ::tcflush(slave.Get(), TCIFLUSH);
         // What the host wrote before it closed is heard first.
         ReadFromHost();
         Log("the host closed the line");

@@ -273,11 +273,13 @@ TEST(UloSim, PullsTheCableAfterItsPacketAndLeavesTheLinkDangling) {
     std::filesystem::remove(link);
 }
 
-TEST(UloSim, ReleasesExclusiveUseWhenTheHostCloses) {
+// As on a real port, a close ends exclusive use and loses what was unread.
+TEST(UloSim, HostsCloseAsOnARealPort) {
     SimProcess sim({});
     {
         HostLine host(sim.Device(), B19200);
         ASSERT_EQ(::ioctl(host.Fd(), TIOCEXCL), 0);
+        host.Send("AT\r\n");
     }
     HostLine next(sim.Device(), B19200); // root may open it anyway; the flag itself must go
     int exclusive = 1;
@@ -285,6 +287,9 @@ TEST(UloSim, ReleasesExclusiveUseWhenTheHostCloses) {
     while (Clock::now() < deadline && ::ioctl(next.Fd(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
         ::usleep(10000);
     EXPECT_EQ(exclusive, 0);
+    EXPECT_EQ(next.ReceiveFor(200ms), "") << "nothing left over from the host before";
+    next.Send("AT\r\n");
+    EXPECT_EQ(next.ReceiveUntil("\r\nOK\r\n"), "AT\r\r\nOK\r\n");
 }
 
 TEST(UloSim, HelpAndUsageErrors) {
