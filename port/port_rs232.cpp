@@ -20,6 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kReadIntervalMs = 100;
 constexpr int kMsPerByte = 5;
+// The kernel lets a poll time-out run late by 0.1 % of its length (5 ms on a
+// 5 s wait); waiting in slices of at most this keeps the overrun tiny.
+constexpr int kPollSliceMs = 50;
 
 // Modem lines a flow setup wants raised or lowered (TIOCM_DTR, TIOCM_RTS).
 struct ModemLines {
@@ -111,11 +114,15 @@ void ApplyFrame(termios& settings, std::uint8_t byteSize, std::uint8_t parity, s
         settings.c_cflag |= CSTOPB;
 }
 
-// Milliseconds left until the deadline, rounded up so a wait never ends early.
-int MsLeft(Clock::time_point deadline)
+// Time left until the deadline as a ppoll() time-out, at most one slice.
+// ppoll takes nanoseconds, so the wait does not round up to whole
+// milliseconds; the kernel never ends it early.
+timespec WaitSlice(Clock::time_point deadline)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    const auto left = std::clamp<Clock::duration>(deadline - Clock::now(), Clock::duration::zero(),
+                                                   std::chrono::milliseconds(kPollSliceMs));
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
 // End of a call that may take perByteMs per byte plus constantMs in all.
@@ -281,7 +288,8 @@ int cPortRS232::Wait(short events, Clock::time_point deadline)
 {
     for (;;) {
         pollfd entry{handle, events, 0};
-        const int ready = ::poll(&entry, 1, MsLeft(deadline));
+        const timespec slice = WaitSlice(deadline);
+        const int ready = ::ppoll(&entry, 1, &slice, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
