@@ -21,7 +21,8 @@ public:
     virtual bool Close() = 0;
     // Switches the open line to one of the fixed line profiles (LineProfile).
     virtual bool SetProfile(std::uint8_t profile) = 0;
-    // Writes length bytes; ends after 5 ms per byte plus timeoutMs.
+    // Writes length bytes; ends after 5 ms per byte plus timeoutMs. True only
+    // when all went out; written always tells how many did.
     virtual bool Write(const void* data, int length, std::uint32_t& written, int timeoutMs) = 0;
     // Reads length bytes; true only when all came. got always tells how many
     // came, and they are in the buffer.
