@@ -118,4 +118,13 @@ TEST(LogoPreview, PlainTextShowsEveryPixel) {
     EXPECT_EQ(y, kLogoHeight);
 }
 
+TEST(LogoPreview, ColourTextTakesTwoRowsALine) {
+    std::istringstream text(PreviewText(MakeSampleUpload().codes, true));
+    std::string line;
+    int lines = 0;
+    for (; std::getline(text, line); ++lines)
+        EXPECT_TRUE(line.ends_with("\u2580\x1b[0m")) << "line " << lines << " resets the colours";
+    EXPECT_EQ(lines, kLogoHeight / 2);
+}
+
 } // namespace

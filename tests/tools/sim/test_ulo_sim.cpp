@@ -292,6 +292,18 @@ TEST(UloSim, HostsCloseAsOnARealPort) {
     EXPECT_EQ(next.ReceiveUntil("\r\nOK\r\n"), "AT\r\r\nOK\r\n");
 }
 
+TEST(UloSim, NeverReplacesAFileWithItsLink) {
+    const std::filesystem::path file = TempPath("precious.txt");
+    std::ofstream(file) << "keep me";
+    const CommandResult result = RunCommand({ULO_SIM, "--link", file.string()});
+    EXPECT_EQ(result.exitStatus, kExitFailure);
+    EXPECT_TRUE(result.out.empty()) << "no device path for a phone that is not there";
+    EXPECT_NE(result.err.find("exists and is not a symbolic link"), std::string::npos) << result.err;
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    std::filesystem::remove(file);
+}
+
 TEST(UloSim, HelpAndUsageErrors) {
     const CommandResult help = RunCommand({ULO_SIM, "--help"});
     EXPECT_EQ(help.exitStatus, kExitOk);
