@@ -11,7 +11,7 @@ const char* const kUsage =
     "Plays the Ulo! phone on a pseudo-terminal, so that a logo upload can be\n"
     "tried without the phone. Prints the terminal's device path on standard\n"
     "output, logs every command it hears on standard error, and serves until\n"
-    "SIGINT or SIGTERM.\n"
+    "SIGINT, SIGTERM or SIGHUP.\n"
     "\n"
     "  --link PATH          also make PATH a symbolic link to the device\n"
     "                       (removed at exit, left dangling after --hangup-after)\n"
