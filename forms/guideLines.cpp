@@ -45,6 +45,8 @@ TQLGuidelines::TQLGuidelines(QWidget *parent)
     // window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(PixelFont(QStringLiteral("Tahoma"), 11));
+    // Button face behind the sheet; the panels and the memo cover it all.
+    setBackgroundRole(QPalette::Button);
 
     // The desktop's own tooltip colours, whatever theme is in use.
     const QPalette desktop = palette();
