@@ -104,9 +104,9 @@ TAboutBox::TAboutBox(QWidget *parent, LinkOpener opener)
     ui->Panel1->setPalette(spot);
 
     connect(ui->btnOpen, &QToolButton::clicked, this, &TAboutBox::btnOpenClick);
-    for (QWidget *watched : {static_cast<QWidget *>(ui->lblCopyright), static_cast<QWidget *>(ui->Panel1),
-                             static_cast<QWidget *>(ui->bmpAboutLogo), static_cast<QWidget *>(ui->lblVersion)})
-        watched->installEventFilter(this);
+    const std::initializer_list<QWidget *> watched = {ui->lblCopyright, ui->Panel1, ui->bmpAboutLogo, ui->lblVersion};
+    for (QWidget *widget : watched)
+        widget->installEventFilter(this);
 
     HideCredits();
 }
