@@ -7,6 +7,7 @@
 
 #include "logo_image.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ using Arguments = std::vector<std::string>;
 int CheckCommand(const Arguments& args);
 int PacketsCommand(const Arguments& args);
 int PreviewCommand(const Arguments& args);
+int SendCommand(const Arguments& args);
+
+// Loads FILE, applies the logo rule, packs it and builds the packets; on
+// failure reports why and sets status (kExitUnreadable or kExitInvalidLogo).
+std::optional<LogoImage> LoadAcceptedLogo(const std::string& path, int& status);
 
 // Prints "zedovude-cli: " and the message on stderr.
 void PrintError(const std::string& message);

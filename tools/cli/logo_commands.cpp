@@ -79,7 +79,8 @@ int CountForeignPixels(const LogoImage& image) {
     return count;
 }
 
-// Loads, checks and packs the logo; nullopt after reporting why not.
+} // namespace
+
 std::optional<LogoImage> LoadAcceptedLogo(const std::string& path, int& status) {
     auto image = Load(path, status);
     if (!image)
@@ -93,6 +94,8 @@ std::optional<LogoImage> LoadAcceptedLogo(const std::string& path, int& status) 
     BuildLogoPackets();
     return image;
 }
+
+namespace {
 
 const char* PreviewCharacter(std::uint32_t rgb) {
     switch (LogoColourCode(rgb)) {

@@ -1,4 +1,5 @@
 // zedovude-cli check, packets and preview, run as a user runs them.
+#include "bmp_encoders.hpp"
 #include "bmp_reader.hpp"
 #include "logo.hpp"
 #include "packets.hpp"
@@ -6,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -27,31 +26,18 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+RgbPicture Picture(int width, int height, std::uint32_t rgb) {
+    return {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), rgb)};
+}
+
 class CliFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("zedovude-cli-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    // A file made by ImageMagick from a canvas description.
-    std::string Convert(const std::string& name, std::vector<std::string> args) {
-        const std::string path = (dir_ / name).string();
-        args.insert(args.begin(), "/usr/bin/convert");
-        args.push_back(path.substr(path.rfind('/') + 1).ends_with(".bmp") ? "BMP3:" + path : path);
-        const auto r = RunCommand(args);
-        EXPECT_EQ(r.exitStatus, 0) << r.err;
-        return path;
+    std::string Save(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        WriteBytes(dir_ / name, bytes);
+        return (dir_ / name).string();
     }
 
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    std::filesystem::path dir_;
+    TempDir dir_;
 };
 
 TEST_F(CliFiles, CheckTellsWhatItFound) {
@@ -61,8 +47,10 @@ TEST_F(CliFiles, CheckTellsWhatItFound) {
     EXPECT_NE(ok.out.find("Pixels that would turn white: 0"), std::string::npos) << ok.out;
     EXPECT_NE(ok.out.find("Valid logo file."), std::string::npos);
 
-    const auto red = Convert("red.bmp", {"-size", "100x58", "xc:white", "-fill", "red", "-draw", "rectangle 0,0 9,1", "-type", "Palette", "-colors", "16"});
-    const auto r = Cli({"check", red});
+    auto picture = Picture(100, 58, 0xFFFFFF);
+    for (int x = 0; x < 10; ++x)
+        picture.pixels[static_cast<std::size_t>(x)] = picture.pixels[static_cast<std::size_t>(100 + x)] = 0xFF0000;
+    const auto r = Cli({"check", Save("red.bmp", EncodeWithPpmtobmp(picture, 4))});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("Pixels that would turn white: 20"), std::string::npos) << r.out;
 }
@@ -73,10 +61,10 @@ TEST_F(CliFiles, RefusedAndUnreadableFiles) {
         int status;
         std::string says;
     } cases[] = {
-        {Convert("wide.bmp", {"-size", "101x58", "xc:white", "-type", "Palette", "-colors", "16"}), 1, "Invalid logo file. The picture is 101 pixels wide"},
-        {Convert("high.bmp", {"-size", "100x57", "xc:white", "-type", "Palette", "-colors", "16"}), 1, "Invalid logo file. The picture is 57 pixels high"},
-        {Convert("true.bmp", {"-size", "100x58", "xc:white", "-type", "TrueColor"}), 1, "Invalid logo file. The file has 24 bits per pixel"},
-        {Write("junk.bmp", "GIF89a not a bitmap"), 2, "Not a BMP file."},
+        {Save("wide.bmp", EncodeWithPpmtobmp(Picture(101, 58, 0), 4)), 1, "Invalid logo file. The picture is 101 pixels wide"},
+        {Save("high.bmp", EncodeWithPpmtobmp(Picture(100, 57, 0), 4)), 1, "Invalid logo file. The picture is 57 pixels high"},
+        {Save("true.bmp", EncodeWithPpmtobmp(Picture(100, 58, 0), 24)), 1, "Invalid logo file. The file has 24 bits per pixel"},
+        {Save("junk.bmp", {'G', 'I', 'F', '8', '9', 'a'}), 2, "Not a BMP file."},
         {(dir_ / "missing.bmp").string(), 2, "No such file or directory"},
     };
     for (const auto& c : cases) {

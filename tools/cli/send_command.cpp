@@ -1,0 +1,149 @@
+// send: the whole upload from a terminal, with the window's texts.
+#include "cli.hpp"
+
+#include "logo_transfer.hpp"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr const char* kSendUsage = "Usage: zedovude-cli send FILE [--port NAME]\n";
+constexpr const char* kSendHelp =
+    "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
+    "liveness check, line-speed search, and the ten AT+LOGO commands.\n"
+    "\n"
+    "  --port NAME   com1 .. com4 (the device in $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4,\n"
+    "                else /dev/ttyS0 .. /dev/ttyS3) or a device path; default com1\n"
+    "\n"
+    "Exit status: 0 uploaded, 1 invalid logo, 2 unreadable file, 3 port cannot be\n"
+    "opened, 4 phone does not respond, 5 packet refused or line failed, 64 usage.\n";
+
+enum SendExit : int { kExitPortNotOpened = 3, kExitNoResponse = 4, kExitPacketRefused = 5 };
+
+struct SendOptions {
+    std::string file;
+    std::string port = "com1";
+};
+
+// Status texts and a progress bar on stderr: one line redrawn on a terminal,
+// a line per step otherwise.
+class TerminalObserver : public TransferObserver {
+public:
+    TerminalObserver() : redraw_(isatty(STDERR_FILENO) != 0) {}
+
+    void Status(const std::string& text) {
+        EndBar();
+        std::cerr << text << '\n';
+    }
+
+    void Saving() override {
+        Status("Saving to phone.");
+        DrawBar(0);
+    }
+
+    void PacketTaken(int sequence) override { DrawBar(sequence * 10); }
+
+    void Failing(const TransferError& error) override {
+        failure_ = error.failure;
+        Status(error.failure == TransferFailure::PacketRefused ? "Saving error." : "Connection error.");
+        std::cerr << BoxText(error.failure) << '\n';
+        if (!error.cause.empty())
+            std::cerr << "Cause: " << error.cause << '\n';
+        if (error.cause.find("Permission denied") != std::string::npos)
+            std::cerr << "Hint: serial devices belong to the 'dialout' group; "
+                         "add yourself with 'sudo usermod -aG dialout $USER' and log in again.\n";
+    }
+
+    void Finished() override { Status("Ready."); }
+
+    TransferFailure Failure() const { return failure_; }
+
+private:
+    static const char* BoxText(TransferFailure failure) {
+        switch (failure) {
+        case TransferFailure::PortNotOpened:
+            return "Cannot open communication port.\nPlease check cable and communication port.";
+        case TransferFailure::NoResponse:
+            return "Mobile phone does not respond.\nPlease check cable and communication port.";
+        case TransferFailure::PacketRefused:
+            break;
+        }
+        return "Transmission error. Please try again.";
+    }
+
+    void DrawBar(int percent) {
+        const int filled = percent / 5;
+        const std::string bar = "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " +
+                                std::to_string(percent) + "%";
+        if (redraw_) {
+            std::cerr << '\r' << bar << std::flush;
+            barShown_ = true;
+        } else {
+            std::cerr << bar << '\n';
+        }
+    }
+
+    void EndBar() {
+        if (barShown_)
+            std::cerr << '\n';
+        barShown_ = false;
+    }
+
+    const bool redraw_;
+    bool barShown_ = false;
+    TransferFailure failure_ = TransferFailure::PacketRefused;
+};
+
+bool ParseSendArguments(const Arguments& args, SendOptions& options, std::string& problem) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--port") {
+            if (i + 1 == args.size()) {
+                problem = "--port needs a NAME";
+                return false;
+            }
+            options.port = args[++i];
+        } else if (args[i].starts_with("--port=")) {
+            options.port = args[i].substr(7);
+        } else if (args[i].starts_with("-") || !options.file.empty()) {
+            problem = "unexpected argument '" + args[i] + "'";
+            return false;
+        } else {
+            options.file = args[i];
+        }
+    }
+    if (options.file.empty())
+        problem = "missing FILE";
+    return problem.empty();
+}
+
+} // namespace
+
+int SendCommand(const Arguments& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kSendUsage << '\n' << kSendHelp;
+        return kExitOk;
+    }
+    SendOptions options;
+    if (std::string problem; !ParseSendArguments(args, options, problem)) {
+        PrintError(problem);
+        std::cerr << kSendUsage;
+        return kExitUsage;
+    }
+    int status = kExitOk;
+    if (!LoadAcceptedLogo(options.file, status))
+        return status;
+
+    TerminalObserver observer;
+    observer.Status("Connecting...");
+    if (TransferLogo(options.port.c_str(), observer))
+        return kExitOk;
+    switch (observer.Failure()) {
+    case TransferFailure::PortNotOpened: return kExitPortNotOpened;
+    case TransferFailure::NoResponse: return kExitNoResponse;
+    case TransferFailure::PacketRefused: break;
+    }
+    return kExitPacketRefused;
+}
