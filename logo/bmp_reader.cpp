@@ -4,10 +4,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
-#include <limits>
-#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -97,9 +94,12 @@ struct Header {
     std::int64_t width = 0;
     std::int64_t height = 0;  // always positive; topDown tells the row order
     bool topDown = false;
+    unsigned planes = 0;
     unsigned bitsPerPixel = 0;
     std::uint32_t compression = kRgb;
     std::uint32_t imageSize = 0;
+    std::uint32_t xDensity = 0;  // pixels per metre
+    std::uint32_t yDensity = 0;
     std::uint32_t coloursUsed = 0;
     std::array<Channel, 3> channels{};     // red, green, blue of 16 and 32-bit pixels
     std::size_t tableStart = 0;            // first byte after the headers and masks
@@ -148,11 +148,10 @@ void ReadFileHeader(std::span<const std::uint8_t> file, Header& h) {
 
 void ReadInfoHeader(std::span<const std::uint8_t> file, Header& h) {
     constexpr std::size_t at = kFileHeaderSize;
-    unsigned planes = 0;
     if (h.headerSize == kCoreHeaderSize) {
         h.width = U16(file, at + 4);
         h.height = U16(file, at + 6);
-        planes = U16(file, at + 8);
+        h.planes = U16(file, at + 8);
         h.bitsPerPixel = U16(file, at + 10);
         h.tableEntrySize = 3;
     } else {
@@ -160,23 +159,25 @@ void ReadInfoHeader(std::span<const std::uint8_t> file, Header& h) {
         const std::int64_t height = S32(file, at + 8);
         h.topDown = height < 0;
         h.height = height < 0 ? -height : height;
-        planes = U16(file, at + 12);
+        h.planes = U16(file, at + 12);
         h.bitsPerPixel = U16(file, at + 14);
     }
-    std::uint32_t xDensity = 0, yDensity = 0;
     if (h.headerSize >= kInfoHeaderSize) {
         h.compression = U32(file, at + 16);
         h.imageSize = U32(file, at + 20);
-        xDensity = U32(file, at + 24);
-        yDensity = U32(file, at + 28);
+        h.xDensity = U32(file, at + 24);
+        h.yDensity = U32(file, at + 28);
         h.coloursUsed = U32(file, at + 32);
     }
+}
 
+// Checks the info header before anything is allocated for the image.
+void CheckInfoHeader(std::span<const std::uint8_t> file, const Header& h) {
     if (h.width <= 0)
         Fail(kBadWidth);
     if (h.height == 0)
         Fail(kBadHeight);
-    if (planes != 1)
+    if (h.planes != 1)
         Fail(kBadPlanes);
     // OS/2 2.x headers use 3 and 4 for Huffman and 24-bit run-length
     // coding; only Windows headers mean bit masks by them.
@@ -195,7 +196,7 @@ void ReadInfoHeader(std::span<const std::uint8_t> file, Header& h) {
         Fail(kCompressionMismatch);
     if (h.Rle() && h.topDown)
         Fail(kCompressedTopDown);
-    if (xDensity > kMaxDensity || yDensity > kMaxDensity)
+    if (h.xDensity > kMaxDensity || h.yDensity > kMaxDensity)
         Fail(kBadDensity);
     if (h.PixelCount() > kMaxPixels)
         Fail(kTooLarge);
@@ -424,6 +425,7 @@ LogoImage DecodeBmp(std::span<const std::uint8_t> file) {
     Header h;
     ReadFileHeader(file, h);
     ReadInfoHeader(file, h);
+    CheckInfoHeader(file, h);
     ReadMasks(file, h);
     auto table = ReadColourTable(file, h);
     const auto data = PixelData(file, h);
