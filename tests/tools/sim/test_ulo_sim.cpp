@@ -2,6 +2,7 @@
 // uploader drives the phone: open the printed path, set the line, talk.
 #include "options.hpp"
 #include "run_command.hpp"
+#include "sim_process.hpp"
 #include "sample_upload.hpp"
 
 #include <gtest/gtest.h>
@@ -36,86 +37,6 @@ int MsLeft(Clock::time_point deadline) {
 std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::path(testing::TempDir()) / ("ulo_sim_e2e_" + std::to_string(::getpid()) + "_" + name);
 }
-
-// ulo-sim running in the background; its standard error goes to a file.
-class SimProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& options) : logPath(TempPath("log.txt")) {
-        std::vector<std::string> argv = {ULO_SIM};
-        argv.insert(argv.end(), options.begin(), options.end());
-        std::vector<char*> args;
-        for (auto& arg : argv) args.push_back(arg.data());
-        args.push_back(nullptr);
-
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned = ::posix_spawn(&pid, ULO_SIM, &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        stdoutFd = out[0];
-        if (spawned != 0) throw std::runtime_error("posix_spawn");
-        device = ReadLine(5s);
-    }
-
-    ~SimProcess() {
-        if (!exitStatus) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        ::close(stdoutFd);
-        std::filesystem::remove(logPath);
-    }
-
-    const std::string& Device() const { return device; }
-
-    // The exit status once the program has ended, or nullopt after the time-out.
-    std::optional<int> Wait(std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (!exitStatus) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else if (Clock::now() >= deadline)
-                break;
-            else
-                ::usleep(10000);
-        }
-        return exitStatus;
-    }
-
-    std::optional<int> Stop() {
-        ::kill(pid, SIGTERM);
-        return Wait(5s);
-    }
-
-    std::string Log() const {
-        std::ifstream in(logPath);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::string ReadLine(std::chrono::milliseconds timeout) {
-        const auto deadline = Clock::now() + timeout;
-        std::string line;
-        char c = 0;
-        while (true) {
-            pollfd fd = {stdoutFd, POLLIN, 0};
-            if (::poll(&fd, 1, MsLeft(deadline)) <= 0 || ::read(stdoutFd, &c, 1) != 1 || c == '\n') break;
-            line += c;
-        }
-        return line;
-    }
-
-    std::filesystem::path logPath;
-    pid_t pid = -1;
-    int stdoutFd = -1;
-    std::string device;
-    std::optional<int> exitStatus;
-};
 
 // The host's end: the device opened like a serial port, raw 8N1.
 class HostLine {
@@ -173,7 +94,7 @@ std::string LogoCommand(const SampleUpload& upload, int sequence) {
 
 TEST(UloSim, EchoesAndAnswersThenRemovesItsLinkOnSignal) {
     const std::filesystem::path link = TempPath("link");
-    SimProcess sim({"--link", link.string()});
+    SimProcess sim(ULO_SIM, {"--link", link.string()});
     ASSERT_TRUE(sim.Device().starts_with("/dev/pts/")) << sim.Log();
     ASSERT_EQ(std::filesystem::read_symlink(link), sim.Device());
     {
@@ -195,7 +116,7 @@ TEST(UloSim, EchoesAndAnswersThenRemovesItsLinkOnSignal) {
 }
 
 TEST(UloSim, HearsNothingSentAtAnotherSpeed) {
-    SimProcess sim({"--speed", "57600"});
+    SimProcess sim(ULO_SIM, {"--speed", "57600"});
     HostLine host(sim.Device(), B19200);
     host.Send("AT\r\n");
     EXPECT_EQ(host.ReceiveFor(300ms), "") << "a phone at 57600 cannot make out 19200";
@@ -208,7 +129,7 @@ TEST(UloSim, HearsNothingSentAtAnotherSpeed) {
 }
 
 TEST(UloSim, DelaysEachAnswerByAtLeastItsPause) {
-    SimProcess sim({"--delay", "200"});
+    SimProcess sim(ULO_SIM, {"--delay", "200"});
     HostLine host(sim.Device(), B19200);
     const auto start = Clock::now();
     host.Send("AT\r\n");
@@ -220,7 +141,7 @@ TEST(UloSim, UploadWithOneRetrySavesTheLogoAndEndsWhenTheHostLetsGo) {
     const SampleUpload upload = MakeSampleUpload();
     const std::filesystem::path saved = TempPath("saved.bmp");
     std::filesystem::remove(saved);
-    SimProcess sim({"--once", "--save", saved.string(), "--refuse-once", "3"});
+    SimProcess sim(ULO_SIM, {"--once", "--save", saved.string(), "--refuse-once", "3"});
     HostLine host(sim.Device(), B19200);
     host.Send("ATE0\r\n");
     ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "ATE0\r\r\nOK\r\n");
@@ -250,7 +171,7 @@ TEST(UloSim, UploadWithOneRetrySavesTheLogoAndEndsWhenTheHostLetsGo) {
 TEST(UloSim, PullsTheCableAfterItsPacketAndLeavesTheLinkDangling) {
     const SampleUpload upload = MakeSampleUpload();
     const std::filesystem::path link = TempPath("dangling");
-    SimProcess sim({"--hangup-after", "1", "--link", link.string()});
+    SimProcess sim(ULO_SIM, {"--hangup-after", "1", "--link", link.string()});
     HostLine host(link.string(), B19200);
     host.Send("ATE0\r\n");
     ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "ATE0\r\r\nOK\r\n");
@@ -275,7 +196,7 @@ TEST(UloSim, PullsTheCableAfterItsPacketAndLeavesTheLinkDangling) {
 
 // As on a real port, a close ends exclusive use and loses what was unread.
 TEST(UloSim, HostsCloseAsOnARealPort) {
-    SimProcess sim({});
+    SimProcess sim(ULO_SIM, {});
     {
         HostLine host(sim.Device(), B19200);
         ASSERT_EQ(::ioctl(host.Fd(), TIOCEXCL), 0);
