@@ -1,0 +1,105 @@
+// zedovude-cli send against the phone simulator on a pseudo-terminal.
+#include "bmp_encoders.hpp"
+#include "bmp_reader.hpp"
+#include "port_rs232.hpp"
+#include "run_command.hpp"
+#include "sim_process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kSample = std::string(ZEDOVUDE_SOURCE_DIR) + "/assets/sample-logo.bmp";
+
+CommandResult Send(const std::string& port, const std::vector<std::string>& env = {}) {
+    return RunCommand({ZEDOVUDE_CLI, "send", kSample, "--port", port}, env);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The packet numbers the simulator heard, in order.
+std::vector<int> PacketsHeard(const std::string& log) {
+    std::vector<int> packets;
+    const std::regex packet(R"(\(packet (\d+)\))");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), packet); it != std::sregex_iterator(); ++it)
+        packets.push_back(std::stoi((*it)[1]));
+    return packets;
+}
+
+TEST(Send, UploadsTheLogoThroughCom1) {
+    TempDir dir;
+    const auto saved = (dir / "received.bmp").string();
+    SimProcess sim(ULO_SIM, {"--once", "--save", saved});
+    ASSERT_FALSE(sim.Device().empty());
+
+    const auto r = Send("com1", {"ZEDOVUDE_COM1=" + sim.Device()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Connecting...\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Saving to phone.\n"));
+    EXPECT_TRUE(Contains(r.err, "100%"));
+    EXPECT_TRUE(r.err.ends_with("Ready.\n")) << r.err;
+    EXPECT_EQ(sim.Wait(5s), 0) << sim.Log();
+    EXPECT_EQ(PacketsHeard(sim.Log()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(LoadBmpFile(saved).Pixels(), LoadBmpFile(kSample).Pixels());
+}
+
+TEST(Send, PortThatCannotBeOpened) {
+    SimProcess sim(ULO_SIM, {});
+    cPortRS232 holder;
+    ASSERT_TRUE(holder.Open(sim.Device().c_str()));
+
+    struct Case {
+        std::string port;
+        std::string cause;
+    } cases[] = {
+        {sim.Device(), sim.Device() + ": Device or resource busy"},
+        {"/dev/zedovude-no-such-port", "/dev/zedovude-no-such-port: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Send(c.port);
+        EXPECT_EQ(r.exitStatus, 3) << r.err;
+        EXPECT_TRUE(Contains(r.err, "Connection error.\nCannot open communication port.\n"
+                                    "Please check cable and communication port.\n")) << r.err;
+        EXPECT_TRUE(Contains(r.err, "Cause: " + c.cause)) << r.err;
+    }
+}
+
+TEST(Send, RefusedPacketEndsTheUpload) {
+    SimProcess sim(ULO_SIM, {"--refuse", "4"});
+    const auto r = Send(sim.Device());
+    EXPECT_EQ(r.exitStatus, 5) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Saving error.\nTransmission error. Please try again.\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Cause: packet 4"));
+    EXPECT_TRUE(Contains(r.err, "30%"));
+    EXPECT_FALSE(Contains(r.err, "40%"));
+    sim.Stop();
+    // Two attempts at packet 4, and nothing after it.
+    EXPECT_EQ(PacketsHeard(sim.Log()), (std::vector<int>{1, 2, 3, 4, 4})) << sim.Log();
+}
+
+TEST(Send, PacketRefusedOnceIsTakenOnTheSecondAttempt) {
+    SimProcess sim(ULO_SIM, {"--refuse-once", "4"});
+    const auto r = Send(sim.Device());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    sim.Stop();
+    EXPECT_EQ(PacketsHeard(sim.Log()), (std::vector<int>{1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(Send, CablePulledMidUpload) {
+    SimProcess sim(ULO_SIM, {"--hangup-after", "3"});
+    const auto start = std::chrono::steady_clock::now();
+    const auto r = Send(sim.Device());
+    EXPECT_EQ(r.exitStatus, 5) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Transmission error. Please try again.\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Cause: packet 4: Input/output error")) << r.err;
+    // A dead line fails at once: no waiting out the packet's time-outs.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_TRUE(sim.Wait(5s).has_value());
+}
+
+} // namespace
