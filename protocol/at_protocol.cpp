@@ -325,6 +325,8 @@ bool cATProtocol::SendFrame(const cFrame& frame) {
 bool cATProtocol::ExpectText(const cFrame& expected, int timeoutMs) {
     if (expected.Length() == 0)
         return true;
+    if (port == nullptr)
+        return false;  // no port is no phone to blame
     if (!WaitLineStart(timeoutMs))
         throw EMobileError(kNoAnswerText, 0);
     // Bytes up to an LF or a failed read; the line must end in CR.
