@@ -1,0 +1,73 @@
+#include "open_picture_dialog.hpp"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPreviewSide = 160;
+
+} // namespace
+
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setWindowTitle("Open");
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    setNameFilter("Bitmaps (*.bmp)");
+    setDefaultSuffix("bmp");
+    setSizeGripEnabled(true);
+    AddHelpButton();
+    AddPreviewPane();
+    connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
+}
+
+void TOpenPictureDialog::AddHelpButton()
+{
+    // The button is there, but no help is attached to it.
+    if (auto* buttons = findChild<QDialogButtonBox*>("buttonBox"))
+        buttons->addButton(QDialogButtonBox::Help);
+}
+
+void TOpenPictureDialog::AddPreviewPane()
+{
+    auto* pane = new QWidget(this);
+    pane->setObjectName("previewPane");
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    previewCaption = new QLabel("(None)", pane);
+    previewCaption->setAlignment(Qt::AlignHCenter);
+    previewImage = new QLabel(pane);
+    previewImage->setFixedSize(kPreviewSide, kPreviewSide);
+    previewImage->setAlignment(Qt::AlignCenter);
+    previewImage->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(previewCaption);
+    column->addWidget(previewImage);
+    column->addStretch();
+    // The non-native dialog lays itself out on a grid whose row 1 holds the
+    // file list; the pane takes a new column beside it.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(pane, 1, grid->columnCount());
+}
+
+void TOpenPictureDialog::ShowPreview(const QString& path)
+{
+    QImageReader reader(path);
+    const QImage image = QFileInfo(path).isFile() ? reader.read() : QImage();
+    if (image.isNull()) {
+        previewCaption->setText("(None)");
+        previewImage->clear();
+        return;
+    }
+    previewCaption->setText(QString("(%1 x %2)").arg(image.width()).arg(image.height()));
+    QPixmap picture = QPixmap::fromImage(image);
+    if (picture.width() > kPreviewSide || picture.height() > kPreviewSide)
+        picture = picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    previewImage->setPixmap(picture);
+}

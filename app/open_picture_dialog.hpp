@@ -1,0 +1,32 @@
+// TOpenPictureDialog: the Open dialog, a file dialog with a picture preview.
+//
+// How it works: it is Qt's own (non-native) file dialog, so it behaves the
+// same on every desktop and tests can drive it. It lists only "*.bmp" files,
+// accepts only an existing file in an existing folder, appends "bmp" to a name
+// typed without an extension, can be resized, and has a Help button that does
+// nothing. A pane beside the file list previews the picture under the cursor
+// with its size; a file that is no picture shows "(None)".
+#pragma once
+
+#include <QFileDialog>
+
+class QLabel;
+
+class TOpenPictureDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    explicit TOpenPictureDialog(QWidget* parent = nullptr);
+
+    // The preview pane's picture and caption, for tests.
+    const QLabel* PreviewImage() const { return previewImage; }
+    const QLabel* PreviewCaption() const { return previewCaption; }
+
+private:
+    void AddHelpButton();
+    void AddPreviewPane();
+    void ShowPreview(const QString& path);
+
+    QLabel* previewCaption = nullptr;
+    QLabel* previewImage = nullptr;
+};

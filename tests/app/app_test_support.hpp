@@ -1,0 +1,100 @@
+// Helpers for the window tests: BMP files drawn by ImageMagick and written by
+// netpbm, a watcher that reads and closes the modal boxes the window shows,
+// and the phone simulator on a pseudo-terminal.
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include "QLMain.hpp"
+#include "about.hpp"
+#include "application.hpp"
+#include "guideLines.hpp"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Draws a picture with ImageMagick (`convert -size WxH xc:white DRAW...`) and
+// stores it as a BMP of the given depth with ppmtobmp. Returns false when a
+// tool failed.
+bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw = {});
+
+// A file that starts like a BMP but cannot be decoded.
+bool MakeBrokenBmp(const QString& path);
+
+// What a box showed, and how the main window looked while it was up.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString statusText;
+    bool progressVisible = false;
+    int progressValue = -1;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+};
+
+// Polls for the active modal widget; each QMessageBox it finds is recorded
+// and closed with its OK button. Other modal windows go to onOtherModal.
+class BoxWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BoxWatcher(const TForm1* form = nullptr);
+
+    std::vector<BoxSeen> seen;
+    std::function<void(QWidget*)> onOtherModal;
+
+private:
+    void Poll();
+
+    const TForm1* form;
+    QTimer timer;
+};
+
+// ulo-sim on a pseudo-terminal, reached as "com1" through ZEDOVUDE_COM1 (or
+// the port given). Stops it when destroyed.
+class PhoneSim {
+public:
+    explicit PhoneSim(const QStringList& options, const char* port = "com1");
+    ~PhoneSim();
+    PhoneSim(const PhoneSim&) = delete;
+    PhoneSim& operator=(const PhoneSim&) = delete;
+
+    bool Started() const { return !devicePath.isEmpty(); }
+    const QString& DevicePath() const { return devicePath; }
+    // Stops the simulator and returns what it logged.
+    QString StopAndLog();
+
+private:
+    QProcess process;
+    QString devicePath;
+    QByteArray variable;
+};
+
+// The three windows as the program makes them, with the globals pointing at
+// them while they live. The main window is shown and active.
+struct TestWindows {
+    TestWindows();
+    ~TestWindows();
+    TestWindows(const TestWindows&) = delete;
+    TestWindows& operator=(const TestWindows&) = delete;
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TAboutBox> about;
+    std::unique_ptr<TQLGuidelines> guidelines;
+};
+
+// main() for a window test: the program's own application object (with its
+// exception display), then the test object.
+#define ZEDOVUDE_TEST_MAIN(TestClass)                 \
+    int main(int argc, char** argv)                   \
+    {                                                 \
+        ZedovudeApplication application(argc, argv);  \
+        TestClass test;                               \
+        return QTest::qExec(&test, argc, argv);       \
+    }

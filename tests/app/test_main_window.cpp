@@ -1,0 +1,296 @@
+// The main window as built: layout, start state, menus, COM choice,
+// shortcuts, the Help and About commands, and closing.
+#include "app_test_support.hpp"
+
+#include "port_rs232.hpp"
+
+#include <QScreen>
+#include <QTimer>
+#include <QTest>
+
+#include <cstring>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qputenv("ZEDOVUDE_COM2", "/dev/zedovude-test-port");
+        windows = std::make_unique<TestWindows>();
+        QVERIFY(QTest::qWaitForWindowActive(windows->form.get()));
+    }
+    void cleanup()
+    {
+        windows.reset();
+        qunsetenv("ZEDOVUDE_COM2");
+    }
+
+    void layoutMatchesTheDesign();
+    void startsWithNoLogo();
+    void menusCarryTheirCaptionsAndShortcuts();
+    void comItemsFormOneRadioGroup();
+    void getPortNameLeavesBufferWhenNothingIsChecked();
+    void shortcutsRunTheirCommands();
+    void helpPlacesGuidelinesBesideTheWindow();
+    void aboutOpensCentredOnTheWindow();
+    void everyWayOfClosingEndsTheProgram_data();
+    void everyWayOfClosingEndsTheProgram();
+
+private:
+    TForm1& Form() { return *windows->form; }
+    // Window shortcuts reach the main window only while it is active.
+    bool Activate()
+    {
+        Form().activateWindow();
+        return QTest::qWaitForWindowActive(&Form());
+    }
+    std::unique_ptr<TestWindows> windows;
+};
+
+void MainWindowTest::layoutMatchesTheDesign()
+{
+    TForm1& form = Form();
+    const int menuHeight = form.mnuMainMenu->height();
+    QCOMPARE(form.windowTitle(), QString("ZedoVude for Ulo!"));
+    QCOMPARE(form.size(), QSize(400, menuHeight + 274));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.pnlClient->geometry(), QRect(0, menuHeight, 400, 255));
+    QCOMPARE(form.StatusBar->geometry(), QRect(0, menuHeight + 255, 400, 19));
+
+    const struct {
+        QWidget* control;
+        QRect geometry;
+    } controls[] = {
+        {form.bmpBackground, {0, 0, 400, 255}}, {form.LogoBMP, {33, 131, 100, 58}},
+        {form.BrowseBtn, {240, 24, 150, 29}},   {form.UploadBtn, {240, 56, 150, 29}},
+        {form.HelpBtn, {240, 104, 150, 29}},    {form.ProgressBar, {160, 152, 233, 16}},
+    };
+    for (const auto& [control, geometry] : controls)
+        QCOMPARE(control->geometry(), geometry);
+
+    // Painted in creation order; the progress bar lies over the file name.
+    const QObjectList order = form.pnlClient->children();
+    QCOMPARE(order.indexOf(form.bmpBackground), 0);
+    QVERIFY(order.indexOf(form.LogoBMP) < order.indexOf(form.BrowseBtn));
+    QVERIFY(order.indexOf(form.LogoName) < order.indexOf(form.ProgressBar));
+
+    QCOMPARE(form.bmpBackground->pixmap().size(), QSize(400, 255));
+    for (TSpeedButton* button : {form.BrowseBtn, form.UploadBtn, form.HelpBtn}) {
+        QVERIFY(button->text().isEmpty());
+        QCOMPARE(button->icon().pixmap(QSize(150, 23)).size(), QSize(150, 23));
+    }
+
+    QCOMPARE(form.font().family(), QString("Tahoma"));
+    QCOMPARE(form.font().pixelSize(), 16);
+    QCOMPARE(form.LogoName->font().pixelSize(), 11);
+    QVERIFY(form.LogoName->font().bold());
+    QCOMPARE(form.LogoName->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(form.pnlClient->palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(form.LogoName->alignment() & Qt::AlignRight);
+
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    // Centred before the first show, when the frame's margins are not known.
+    QVERIFY2((form.geometry().center() - screenCentre).manhattanLength() <= 10,
+             qPrintable(QString("window centre %1,%2; screen centre %3,%4")
+                            .arg(form.geometry().center().x()).arg(form.geometry().center().y())
+                            .arg(screenCentre.x()).arg(screenCentre.y())));
+}
+
+void MainWindowTest::startsWithNoLogo()
+{
+    TForm1& form = Form();
+    QVERIFY(form.LogoBMP->isHidden());
+    QVERIFY(form.LogoName->isHidden());
+    QCOMPARE(form.LogoName->text(), QString("No logo file."));
+    QVERIFY(form.ProgressBar->isHidden());
+    QCOMPARE(form.ProgressBar->minimum(), 0);
+    QCOMPARE(form.ProgressBar->maximum(), 100);
+    QCOMPARE(form.ProgressBar->value(), 0);
+    QCOMPARE(form.StatusText(), QString("No logo file"));
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(windows->about->isHidden());
+    QVERIFY(windows->guidelines->isHidden());
+
+    // Hovering a menu item must not wipe the simple text.
+    QStatusTipEvent tip("");
+    QApplication::sendEvent(form.mniFile, &tip);
+    QCOMPARE(form.StatusText(), QString("No logo file"));
+}
+
+void MainWindowTest::menusCarryTheirCaptionsAndShortcuts()
+{
+    TForm1& form = Form();
+    QCOMPARE(form.mnuMainMenu->actions(),
+             (QList<QAction*>{form.mniFile->menuAction(), form.COMports1->menuAction(), form.mniHelp->menuAction()}));
+    QCOMPARE(form.mniFile->title(), QString("&File"));
+    QCOMPARE(form.COMports1->title(), QString("COM ports"));
+    QCOMPARE(form.mniHelp->title(), QString("&Help"));
+    QCOMPARE(form.mniFile->actions(), (QList<QAction*>{form.mniOpen, form.mniUpload, form.mniExit}));
+    QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
+    QCOMPARE(form.mniHelp->actions(), (QList<QAction*>{form.mniGuidelines, form.mniAbout}));
+
+    const struct {
+        QAction* item;
+        const char* caption;
+        QKeySequence shortcut;
+    } items[] = {
+        {form.mniOpen, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {form.mniUpload, "&Send to phone", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {form.mniExit, "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4)},
+        {form.mniGuidelines, "&ZedoVude Help", QKeySequence(Qt::Key_F1)},
+        {form.mniAbout, "&About...", QKeySequence()},
+        {form.COM1, "COM 1", QKeySequence()},
+        {form.COM2, "COM 2", QKeySequence()},
+        {form.COM3, "COM 3", QKeySequence()},
+        {form.COM4, "COM 4", QKeySequence()},
+    };
+    for (const auto& [item, caption, shortcut] : items) {
+        QCOMPARE(item->text(), QString(caption));
+        QCOMPARE(item->shortcut(), shortcut);
+    }
+
+    // The COM items name their devices in tool tips, which the menu shows.
+    QVERIFY(form.COMports1->toolTipsVisible());
+    QCOMPARE(form.COM1->toolTip(), QString::fromStdString(cPortRS232::DevicePath("com1")));
+    QCOMPARE(form.COM2->toolTip(), QString("/dev/zedovude-test-port"));
+}
+
+void MainWindowTest::comItemsFormOneRadioGroup()
+{
+    TForm1& form = Form();
+    char name[5] = "";
+    form.GetPortName(name);
+    QCOMPARE(name, "com1");
+
+    const struct {
+        QAction* item;
+        const char* port;
+    } items[] = {{form.COM3, "com3"}, {form.COM2, "com2"}, {form.COM4, "com4"}, {form.COM4, "com4"},
+                 {form.COM1, "com1"}};
+    for (const auto& [item, port] : items) {
+        item->trigger();
+        std::memcpy(name, "xxxx", 5);
+        form.GetPortName(name);
+        QCOMPARE(name, port);
+        int checked = 0;
+        for (QAction* com : {form.COM1, form.COM2, form.COM3, form.COM4})
+            checked += com->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
+        QVERIFY(item->isChecked());
+    }
+
+    // The handler itself checks its item, however it is called.
+    form.COM3Click();
+    form.GetPortName(name);
+    QCOMPARE(name, "com3");
+    QVERIFY(!form.COM1->isChecked());
+}
+
+void MainWindowTest::getPortNameLeavesBufferWhenNothingIsChecked()
+{
+    TForm1& form = Form();
+    form.COMports1Group->setExclusive(false);
+    form.COM1->setChecked(false);
+    char name[5] = "abc";
+    form.GetPortName(name);
+    QCOMPARE(name, "abc");
+}
+
+void MainWindowTest::shortcutsRunTheirCommands()
+{
+    TForm1& form = Form();
+    int chooserCalls = 0;
+    form.SetFileChooser([&] {
+        ++chooserCalls;
+        return std::optional<QString>();
+    });
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(chooserCalls, 1);
+
+    BoxWatcher watcher(&form);
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].text, QString("No logo file open."));
+
+    QVERIFY(Activate());
+    QTest::keyClick(&form, Qt::Key_F1);
+    QVERIFY(windows->guidelines->isVisible());
+
+    QVERIFY(Activate());
+    QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(!form.isVisible());
+}
+
+void MainWindowTest::helpPlacesGuidelinesBesideTheWindow()
+{
+    TForm1& form = Form();
+    for (const auto& run : {std::function<void()>([&] { form.HelpBtn->click(); }),
+                            std::function<void()>([&] { form.mniGuidelines->trigger(); })}) {
+        form.move(form.pos() + QPoint(7, 5));
+        run();
+        QVERIFY(windows->guidelines->isVisible());
+        QCOMPARE(windows->guidelines->frameGeometry().topLeft(),
+                 QPoint(form.frameGeometry().left() + form.frameGeometry().width(), form.frameGeometry().top()));
+    }
+    // The main window stays usable: no modal window is up.
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void MainWindowTest::aboutOpensCentredOnTheWindow()
+{
+    TForm1& form = Form();
+    form.move(form.pos() + QPoint(-31, 17));
+    QRect aboutFrame;
+    bool wasModal = false;
+    BoxWatcher watcher(&form);
+    watcher.onOtherModal = [&](QWidget* modal) {
+        if (modal != windows->about.get())
+            return;
+        aboutFrame = modal->frameGeometry();
+        wasModal = modal->isModal() || modal->windowModality() != Qt::NonModal;
+        modal->findChild<QAbstractButton*>("btnOpen")->click();
+    };
+    form.mniAbout->trigger();
+    QVERIFY(wasModal);
+    const QRect main = form.frameGeometry();
+    QCOMPARE(aboutFrame.top(), main.top() + main.height() / 2 - aboutFrame.height() / 2);
+    QCOMPARE(aboutFrame.left(), main.left() + main.width() / 2 - aboutFrame.width() / 2);
+    QVERIFY(windows->about->isHidden());
+}
+
+void MainWindowTest::everyWayOfClosingEndsTheProgram_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("File > Exit") << 0;
+    QTest::newRow("Alt+F4") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+void MainWindowTest::everyWayOfClosingEndsTheProgram()
+{
+    QFETCH(int, way);
+    TForm1& form = Form();
+    form.HelpBtn->click(); // an open guidelines window does not keep the program running
+    QTimer::singleShot(0, &form, [&] {
+        if (way == 0) {
+            form.mniExit->trigger();
+        } else if (way == 1) {
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+        } else {
+            form.close();
+        }
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(5000);
+    // The event loop ends with the main window, and with nothing else.
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form.isVisible());
+}
+
+ZEDOVUDE_TEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

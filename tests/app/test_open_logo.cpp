@@ -1,0 +1,300 @@
+// The Open command on the real window: the dialog's settings, accepted,
+// refused, cancelled, missing and undecodable files, and one Open replacing
+// another.
+#include "app_test_support.hpp"
+
+#include "bmp_reader.hpp"
+#include "logo.hpp"
+#include "open_picture_dialog.hpp"
+#include "packets.hpp"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+
+namespace {
+
+using PacketTexts = std::array<LogoPacketChars, kPacketCount>;
+
+// The four greys in bands, plus (optionally) foreign colours at fixed spots.
+QStringList GreyDrawing(bool withForeignColours, int variant = 0)
+{
+    QStringList draw{"-fill", "#000000", "-draw", QString("rectangle %1,0 %2,20").arg(variant).arg(variant + 30),
+                     "-fill", "#808080", "-draw", "rectangle 40,10 69,40",
+                     "-fill", "#C0C0C0", "-draw", "rectangle 70,30 99,57"};
+    if (withForeignColours)
+        draw += {"-fill", "#FF0000", "-draw", "point 5,50", "-fill", "#A0A0A0", "-draw", "point 99,0"};
+    return draw;
+}
+
+// What the window state a test compares before and after a command.
+struct WindowState {
+    bool logoShown;
+    bool nameShown;
+    QString name;
+    QString status;
+    std::vector<std::uint32_t> picture;
+    PacketTexts texts;
+
+    explicit WindowState(const TForm1& form)
+        : logoShown(!form.LogoBMP->isHidden()), nameShown(!form.LogoName->isHidden()),
+          name(form.LogoName->text()), status(form.StatusText()), picture(form.LogoBMP->Picture().Pixels()),
+          texts(LogoPacketText)
+    {
+    }
+    bool operator==(const WindowState&) const = default;
+};
+
+} // namespace
+
+class OpenLogoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init()
+    {
+        windows = std::make_unique<TestWindows>();
+        QVERIFY(QTest::qWaitForWindowActive(windows->form.get()));
+    }
+    void cleanup() { windows.reset(); }
+
+    void dialogHasItsSettings();
+    void openRunsTheRealDialog();
+    void acceptedLogoIsShownPackedAndNamed();
+    void foreignColoursTurnWhiteOnScreen();
+    void refusedLogoLeavesNothingToSend_data();
+    void refusedLogoLeavesNothingToSend();
+    void cancelledOrMissingFileChangesNothing();
+    void undecodableFileGoesToTheExceptionDisplay();
+    void secondOpenReplacesTheFirst();
+
+private:
+    TForm1& Form() { return *windows->form; }
+    void OpenWith(const QString& path)
+    {
+        Form().SetFileChooser([path] { return std::optional<QString>(path); });
+        Form().OpenLogo();
+    }
+
+    QTemporaryDir dir;
+    QString greys, foreign, greysVariant, broken;
+    std::unique_ptr<TestWindows> windows;
+};
+
+void OpenLogoTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    greys = dir.filePath("greys.bmp");
+    foreign = dir.filePath("foreign colours.bmp");
+    greysVariant = dir.filePath("variant.bmp");
+    broken = dir.filePath("broken.bmp");
+    QVERIFY(MakeBmp(greys, 100, 58, 4, GreyDrawing(false)));
+    QVERIFY(MakeBmp(foreign, 100, 58, 4, GreyDrawing(true)));
+    QVERIFY(MakeBmp(greysVariant, 100, 58, 4, GreyDrawing(false, 50)));
+    QVERIFY(MakeBrokenBmp(broken));
+}
+
+void OpenLogoTest::dialogHasItsSettings()
+{
+    TOpenPictureDialog& dialog = *Form().OpenPictureDialog;
+    QCOMPARE(dialog.windowTitle(), QString("Open"));
+    QCOMPARE(dialog.nameFilters(), QStringList{"Bitmaps (*.bmp)"});
+    QCOMPARE(dialog.defaultSuffix(), QString("bmp"));
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(dialog.isSizeGripEnabled());
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    QVERIFY(buttons != nullptr && buttons->button(QDialogButtonBox::Help) != nullptr);
+
+    emit dialog.currentChanged(greys);
+    QCOMPARE(dialog.PreviewCaption()->text(), QString("(100 x 58)"));
+    QVERIFY(!dialog.PreviewImage()->pixmap().isNull());
+    emit dialog.currentChanged(broken);
+    QCOMPARE(dialog.PreviewCaption()->text(), QString("(None)"));
+    QVERIFY(dialog.PreviewImage()->pixmap().isNull());
+}
+
+void OpenLogoTest::openRunsTheRealDialog()
+{
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    bool accept = true;
+    watcher.onOtherModal = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr)
+            return;
+        if (accept) {
+            // As a user types the path into the file name box.
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(greys);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+        } else {
+            dialog->reject();
+        }
+    };
+    form.mniOpen->trigger();
+    QVERIFY(!form.LogoBMP->isHidden());
+    QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
+
+    accept = false;
+    form.BrowseBtn->click();
+    QVERIFY(!form.LogoBMP->isHidden());
+    QVERIFY(watcher.seen.empty());
+}
+
+void OpenLogoTest::acceptedLogoIsShownPackedAndNamed()
+{
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    OpenWith(greys);
+    QVERIFY(watcher.seen.empty());
+    QVERIFY(!form.LogoBMP->isHidden());
+    QVERIFY(!form.LogoName->isHidden());
+    QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
+    QCOMPARE(form.LogoName->geometry().left() + form.LogoName->width(), 392);
+    QCOMPARE(form.StatusText(), QString("Ready."));
+    // Four greys only: packing leaves the picture as the file has it.
+    QCOMPARE(form.LogoBMP->Picture().Pixels(), LoadBmpFile(greys.toStdString()).Pixels());
+    for (const LogoPacketChars& text : LogoPacketText)
+        QCOMPARE(std::strlen(text.data()), size_t(kPacketTextLength));
+
+    // A longer name grows to the left.
+    const QString longName = dir.filePath("a much longer logo name.bmp");
+    QVERIFY(QFile::copy(greys, longName));
+    OpenWith(longName);
+    QCOMPARE(form.LogoName->text(), QString("a much longer logo name.bmp"));
+    QCOMPARE(form.LogoName->geometry().left() + form.LogoName->width(), 392);
+}
+
+void OpenLogoTest::foreignColoursTurnWhiteOnScreen()
+{
+    TForm1& form = Form();
+    OpenWith(foreign);
+    QVERIFY(!form.LogoBMP->isHidden());
+    QCOMPARE(form.LogoBMP->Picture().Pixel(5, 50), kWhite);
+    QCOMPARE(form.LogoBMP->Picture().Pixel(99, 0), kWhite);
+    const QImage shown = form.LogoBMP->grab().toImage();
+    QCOMPARE(shown.pixel(5, 50) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(shown.pixel(99, 0) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(shown.pixel(45, 20) & 0xFFFFFF, 0x808080u);
+}
+
+void OpenLogoTest::refusedLogoLeavesNothingToSend_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("bitsPerPixel");
+    QTest::newRow("99 columns") << 99 << 58 << 4;
+    QTest::newRow("101 columns") << 101 << 58 << 4;
+    QTest::newRow("57 rows") << 100 << 57 << 4;
+    QTest::newRow("59 rows") << 100 << 59 << 4;
+    QTest::newRow("1 bit") << 100 << 58 << 1;
+    QTest::newRow("8 bits") << 100 << 58 << 8;
+    QTest::newRow("24 bits") << 100 << 58 << 24;
+}
+
+void OpenLogoTest::refusedLogoLeavesNothingToSend()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, bitsPerPixel);
+    const QString path = dir.filePath(QString("refused-%1x%2x%3.bmp").arg(width).arg(height).arg(bitsPerPixel));
+    QVERIFY(MakeBmp(path, width, height, bitsPerPixel, {"-fill", "#000000", "-draw", "rectangle 0,0 9,9"}));
+
+    TForm1& form = Form();
+    OpenWith(greys);
+    const PacketTexts accepted = LogoPacketText;
+    BoxWatcher watcher(&form);
+    OpenWith(path);
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].title, QString("Error"));
+    QCOMPARE(watcher.seen[0].text, QString("Invalid logo file."));
+    QCOMPARE(watcher.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(watcher.seen[0].statusText, QString("No logo file."));
+    QVERIFY(form.LogoBMP->isHidden());
+    QVERIFY(form.LogoName->isHidden());
+    QCOMPARE(form.LogoName->text(), QString("No logo file."));
+    QCOMPARE(form.StatusText(), QString("No logo file."));
+    // The picture holds the refused file; the packets still the accepted one.
+    QCOMPARE(form.LogoBMP->Picture().Width(), width);
+    QVERIFY(LogoPacketText == accepted);
+
+    // Nothing can be sent now, although a logo was accepted before.
+    form.SendLogo();
+    QCOMPARE(watcher.seen.size(), size_t(2));
+    QCOMPARE(watcher.seen[1].title, QString("Error"));
+    QCOMPARE(watcher.seen[1].text, QString("No logo file open."));
+    QCOMPARE(watcher.seen[1].icon, QMessageBox::Warning);
+    QCOMPARE(form.StatusText(), QString("No logo file open."));
+    QVERIFY(form.ProgressBar->isHidden());
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+}
+
+void OpenLogoTest::cancelledOrMissingFileChangesNothing()
+{
+    TForm1& form = Form();
+    OpenWith(greys);
+    const WindowState before(form);
+    BoxWatcher watcher(&form);
+    form.SetFileChooser([] { return std::optional<QString>(); });
+    form.OpenLogo();
+    QVERIFY(WindowState(form) == before);
+    OpenWith(dir.filePath("no such file.bmp"));
+    QVERIFY(WindowState(form) == before);
+    OpenWith(dir.path()); // a folder is no file
+    QVERIFY(WindowState(form) == before);
+    QVERIFY(watcher.seen.empty());
+}
+
+void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay()
+{
+    QString decoderMessage;
+    try {
+        LoadBmpFile(broken.toStdString());
+    } catch (const BmpError& error) {
+        decoderMessage = QString::fromLocal8Bit(error.what());
+    }
+    QVERIFY(!decoderMessage.isEmpty());
+
+    TForm1& form = Form();
+    OpenWith(foreign);
+    const WindowState before(form);
+    BoxWatcher watcher(&form);
+    form.SetFileChooser([this] { return std::optional<QString>(broken); });
+    // A real click: the error leaves the handler and the application shows it.
+    QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].title, QString("Zedovude"));
+    QCOMPARE(watcher.seen[0].text, decoderMessage);
+    QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
+    QVERIFY(WindowState(form) == before);
+
+    // The program goes on: the next command works.
+    OpenWith(greys);
+    QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
+}
+
+void OpenLogoTest::secondOpenReplacesTheFirst()
+{
+    TForm1& form = Form();
+    OpenWith(foreign);
+    const PacketTexts first = LogoPacketText;
+    OpenWith(greysVariant);
+    const PacketTexts second = LogoPacketText;
+    QVERIFY(second != first);
+    QCOMPARE(form.LogoName->text(), QString("variant.bmp"));
+
+    // The texts are exactly those of the second logo alone.
+    LogoImage alone = LoadBmpFile(greysVariant.toStdString());
+    PackLogo(alone);
+    BuildLogoPackets();
+    QVERIFY(LogoPacketText == second);
+}
+
+ZEDOVUDE_TEST_MAIN(OpenLogoTest)
+#include "test_open_logo.moc"

@@ -1,0 +1,214 @@
+// Send to phone on the real window against ulo-sim on a pseudo-terminal:
+// no logo, a port that cannot be opened, a silent phone, a refused packet,
+// and full uploads, with every status text, box, cursor and bar position.
+#include "app_test_support.hpp"
+
+#include "bmp_reader.hpp"
+#include "logo.hpp"
+#include "port_rs232.hpp"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
+
+// How many AT+LOGO commands for packet n the phone heard (its log names them).
+int PacketCommandsHeard(const QString& simLog, int sequence)
+{
+    return int(simLog.count(QString("(packet %1)").arg(sequence)));
+}
+
+} // namespace
+
+class SendLogoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        windows = std::make_unique<TestWindows>();
+        QVERIFY(QTest::qWaitForWindowActive(windows->form.get()));
+    }
+    void cleanup() { windows.reset(); }
+
+    void withoutLogoNothingIsOpened();
+    void portThatCannotBeOpened_data();
+    void portThatCannotBeOpened();
+    void silentPhone();
+    void refusedPacketStopsTheUpload();
+    void uploadsTwiceInARowOnTheCheckedPort();
+
+private:
+    TForm1& Form() { return *windows->form; }
+    void OpenSample()
+    {
+        Form().SetFileChooser([] { return std::optional<QString>(kSample); });
+        Form().OpenLogo();
+        QVERIFY(!Form().LogoBMP->isHidden());
+    }
+
+    std::unique_ptr<TestWindows> windows;
+};
+
+void SendLogoTest::withoutLogoNothingIsOpened()
+{
+    PhoneSim phone({});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    form.UploadBtn->click();
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    const BoxSeen& box = watcher.seen[0];
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("No logo file open."));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.statusText, QString("No logo file open."));
+    QCOMPARE(box.cursor, Qt::ArrowCursor);
+    QVERIFY(!box.progressVisible);
+    QVERIFY(!phone.StopAndLog().contains("AT"));
+}
+
+void SendLogoTest::portThatCannotBeOpened_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("missing device") << true;
+    QTest::newRow("device in use") << false;
+}
+
+void SendLogoTest::portThatCannotBeOpened()
+{
+    QFETCH(bool, missing);
+    PhoneSim phone({});
+    QVERIFY(phone.Started());
+    cPortRS232 otherProgram;
+    if (missing)
+        qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-port");
+    else
+        QVERIFY(otherProgram.Open(phone.DevicePath().toLocal8Bit().constData()));
+
+    TForm1& form = Form();
+    OpenSample();
+    BoxWatcher watcher(&form);
+    form.mniUpload->trigger();
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    const BoxSeen& box = watcher.seen[0];
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("Cannot open communication port.\nPlease check cable and communication port."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.statusText, QString("Connection error."));
+    QCOMPARE(box.cursor, Qt::ArrowCursor);
+    QVERIFY(!box.progressVisible);
+    QCOMPARE(form.StatusText(), QString("Connection error."));
+    QVERIFY(form.ProgressBar->isHidden());
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!form.LogoBMP->isHidden());
+}
+
+void SendLogoTest::silentPhone()
+{
+    PhoneSim phone({"--silent"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    BoxWatcher watcher(&form);
+    form.SendLogo();
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    const BoxSeen& box = watcher.seen[0];
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("Mobile phone does not respond.\nPlease check cable and communication port."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.statusText, QString("Connection error."));
+    // The box comes before the cursor and the bar are put back.
+    QCOMPARE(box.cursor, Qt::WaitCursor);
+    QVERIFY(box.progressVisible);
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(form.ProgressBar->isHidden());
+    QCOMPARE(form.StatusText(), QString("Connection error."));
+
+    // The port was closed: another program can open it at once.
+    cPortRS232 otherProgram;
+    QVERIFY(otherProgram.Open(phone.DevicePath().toLocal8Bit().constData()));
+    QCOMPARE(PacketCommandsHeard(phone.StopAndLog(), 1), 0);
+}
+
+void SendLogoTest::refusedPacketStopsTheUpload()
+{
+    PhoneSim phone({"--refuse", "4"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    BoxWatcher watcher(&form);
+    form.SendLogo();
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    const BoxSeen& box = watcher.seen[0];
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString("Transmission error. Please try again."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.statusText, QString("Saving error."));
+    QCOMPARE(box.cursor, Qt::ArrowCursor);
+    QVERIFY(box.progressVisible);
+    QCOMPARE(box.progressValue, 30);
+    QCOMPARE(form.ProgressBar->value(), 0);
+    QVERIFY(form.ProgressBar->isHidden());
+    QCOMPARE(form.StatusText(), QString("Saving error."));
+    QVERIFY(!form.LogoBMP->isHidden());
+
+    const QString log = phone.StopAndLog();
+    for (int sequence = 1; sequence <= 3; ++sequence)
+        QCOMPARE(PacketCommandsHeard(log, sequence), 1);
+    QCOMPARE(PacketCommandsHeard(log, 4), 2); // both attempts
+    for (int sequence = 5; sequence <= 10; ++sequence)
+        QCOMPARE(PacketCommandsHeard(log, sequence), 0);
+}
+
+void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort()
+{
+    QTemporaryDir dir;
+    const QString received = dir.filePath("received.bmp");
+    PhoneSim phone({"--save", received}, "com3");
+    QVERIFY(phone.Started());
+    qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-port");
+    TForm1& form = Form();
+    form.COM3->trigger();
+    OpenSample();
+
+    struct Step {
+        int value;
+        bool waitCursor;
+        QString status;
+    };
+    std::vector<Step> steps;
+    connect(form.ProgressBar, &QProgressBar::valueChanged, &form, [&](int value) {
+        steps.push_back({value, form.cursor().shape() == Qt::WaitCursor, form.StatusText()});
+    });
+    BoxWatcher watcher(&form);
+    for (int run = 0; run < 2; ++run) {
+        steps.clear();
+        QFile::remove(received);
+        form.SendLogo();
+        QVERIFY(watcher.seen.empty());
+        QCOMPARE(form.StatusText(), QString("Ready."));
+        QVERIFY(form.ProgressBar->isHidden());
+        QCOMPARE(form.ProgressBar->value(), 0);
+        QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+        // 10 to 100 under the hourglass while saving, then back to 0.
+        QCOMPARE(steps.size(), size_t(11));
+        for (int packet = 1; packet <= 10; ++packet) {
+            QCOMPARE(steps[packet - 1].value, packet * 10);
+            QVERIFY(steps[packet - 1].waitCursor);
+            QCOMPARE(steps[packet - 1].status, QString("Saving to phone."));
+        }
+        QCOMPARE(steps[10].value, 0);
+        QCOMPARE(steps[10].status, QString("Ready."));
+        // The phone holds what the window shows.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
+        QCOMPARE(LoadBmpFile(received.toStdString()).Pixels(), form.LogoBMP->Picture().Pixels());
+    }
+}
+
+ZEDOVUDE_TEST_MAIN(SendLogoTest)
+#include "test_send_logo.moc"
