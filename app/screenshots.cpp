@@ -1,7 +1,7 @@
-// zedovude-screenshots OUTDIR SAMPLE.bmp: grabs the real main window in its
+// zedovude-screenshots OUTDIR [LOGO.bmp]: grabs the real main window in its
 // three states into OUTDIR (main-no-logo.png, main-logo-ready.png,
 // main-transfer.png). It runs on the offscreen platform unless told
-// otherwise. The transfer is caught in its "Connecting..." step, the moment
+// otherwise, and opens the sample logo unless given another. The transfer is caught in its "Connecting..." step, the moment
 // the window repaints before the port opens; the port is one that cannot
 // exist, and the error box that follows is closed unseen.
 #include "QLMain.hpp"
@@ -28,8 +28,8 @@ bool Save(QWidget& window, const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zedovude-screenshots OUTDIR SAMPLE.bmp\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: zedovude-screenshots OUTDIR [LOGO.bmp]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     ZedovudeApplication application(qtArgc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const QString sample = QString::fromLocal8Bit(argv[2]);
+    const QString sample = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(ZEDOVUDE_SAMPLE_LOGO);
 
     TForm1 window;
     window.show();
