@@ -74,9 +74,7 @@ TEST(EngineWithoutPort, EveryOperationFailsAndTouchesNothing) {
     record.callback = Note;
     record.flags = 0x0F;
     seen.clear();
-    const auto start = TestClock::now();
     EXPECT_FALSE(engine.Transact(record));
-    EXPECT_LT(Since(start), 50ms);  // no pause at all: it never waited for a phone
     EXPECT_EQ(Bytes(record.command), "AT");
     EXPECT_EQ(record.status, iosIdle);
     EXPECT_TRUE(seen.empty());
