@@ -129,9 +129,10 @@ void SendLogoTest::silentPhone()
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.StatusText(), QString("Connection error."));
 
-    // The port was closed: another program can open it at once.
+    // The port was closed: another program can open it. (The simulator lifts
+    // the terminal's exclusive flag when it sees the close, a moment later.)
     cPortRS232 otherProgram;
-    QVERIFY(otherProgram.Open(phone.DevicePath().toLocal8Bit().constData()));
+    QTRY_VERIFY_WITH_TIMEOUT(otherProgram.Open(phone.DevicePath().toLocal8Bit().constData()), 2000);
     QCOMPARE(PacketCommandsHeard(phone.StopAndLog(), 1), 0);
 }
 
