@@ -65,6 +65,7 @@ void MainWindowTest::layoutMatchesTheDesign()
         {form.bmpBackground, {0, 0, 400, 255}}, {form.LogoBMP, {33, 131, 100, 58}},
         {form.BrowseBtn, {240, 24, 150, 29}},   {form.UploadBtn, {240, 56, 150, 29}},
         {form.HelpBtn, {240, 104, 150, 29}},    {form.ProgressBar, {160, 152, 233, 16}},
+        {form.LogoName, {328, 152, 64, 13}},
     };
     for (const auto& [control, geometry] : controls)
         QCOMPARE(control->geometry(), geometry);
