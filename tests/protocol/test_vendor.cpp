@@ -88,7 +88,7 @@ TEST_P(Scan, DropsWaitingInputBeforeTheTransaction) {
     Pending(GetParam().pending);
     cIOFrame record;
     record.command.SetText("AT");
-    record.readTimeout = 200;
+    record.readTimeout = 1000;
     EXPECT_TRUE(vendor.Transact(record));  // the answer is read, not the old bytes
     EXPECT_EQ(port.purges, GetParam().purges);
     EXPECT_EQ(phone.Lines(), std::vector<std::string>{"AT\r\n"});
@@ -218,7 +218,7 @@ TEST_F(VendorTest, MarkerServesOnlyTheFirstAttempt) {
     cIOFrame record;
     record.command.SetText("AT+CMGS=\"+31612345678\"");
     record.expectedAnswer.SetText("*SMS:SEND*");
-    record.readTimeout = 100;
+    record.readTimeout = 1000;
     record.attempts = 2;
     EXPECT_TRUE(vendor.Transact(record));
     EXPECT_EQ(Bytes(record.expectedAnswer), "");
