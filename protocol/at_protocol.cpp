@@ -151,12 +151,23 @@ bool cATProtocol::SearchLineSpeed() {
         if (!serial->SetBaudRate(speed))
             return false;
         Reset();
-        if (IsAlive()) {
+        if (IsAlive() || AliveOnceEchoIsOff(*serial)) {
             SetEcho(false);
             return true;
         }
     }
     return false;
+}
+
+bool cATProtocol::AliveOnceEchoIsOff(cPortRS232& serial) {
+    // A phone whose reset turns its echo back on answers "AT" with the echo
+    // first, which the answer matcher refuses. Bytes left waiting show that
+    // it heard us at this speed: switch its echo off and ask again. A line
+    // that stays silent costs nothing more.
+    if (serial.InQueueCount() == 0)
+        return false;
+    SetEcho(false);
+    return IsAlive();
 }
 
 bool cATProtocol::SwallowEcho(std::uint32_t written) {

@@ -21,6 +21,7 @@
 #include <string>
 
 class cPort;
+class cPortRS232;
 
 enum AtResult : std::uint8_t {
     arOk = 0,
@@ -113,6 +114,8 @@ protected:
 private:
     // Reads bytes while they come, for at most kDrainTimeLimit.
     void Drain();
+    // After a failed "AT" at a speed where the phone talked back.
+    bool AliveOnceEchoIsOff(cPortRS232& serial);
     bool RunCommand(const char* text, std::uint32_t writeTimeout, std::uint32_t readTimeout,
                     std::uint8_t attempts);
     bool SwallowEcho(std::uint32_t written);

@@ -2,6 +2,7 @@
 // answers at one speed only. Each drain waits out a one-second read, and every
 // speed tried costs about a second and a half: these tests are slow.
 #include "at_protocol.hpp"
+#include "at_quro_protocol.hpp"
 #include "fake_phone.hpp"
 #include "line_speed.hpp"
 #include "port_rs232.hpp"
@@ -93,6 +94,40 @@ TEST_F(ConnectTest, SilentPhoneIsSearchedFor) {
     Add(expected, "ATE0\r\n", 1200, 1);
     EXPECT_EQ(WithoutRepeatedReset(Steps(phone.Stop()), 1200), expected);
     EXPECT_EQ(LineSpeed(), 1200u);
+}
+
+// Like a phone whose reset restores its stored settings: echo comes back on
+// with "ATZ" and goes with "ATE0". It echoes a command up to its CR.
+Responder EchoingAfterResetAt(std::uint32_t phoneSpeed) {
+    return [phoneSpeed, echo = true](const std::string& line, std::uint32_t speed) mutable {
+        if (speed != phoneSpeed)
+            return Reply{};
+        const std::string command = line.substr(0, line.find('\r'));
+        const std::string echoed = echo ? command + "\r" : "";
+        if (command == "ATZ")
+            echo = true;
+        else if (command == "ATE0")
+            echo = false;
+        return Say(echoed + "\r\nOK\r\n");
+    };
+}
+
+TEST_F(ConnectTest, SearchFindsAPhoneWhoseResetTurnsEchoOn) {
+    FakePhone phone(pty, EchoingAfterResetAt(57600));
+    // The vendor variant drops what waits before each command, so no echo
+    // left over from "ATZ" can pass for the start of the "AT" answer.
+    cATQuroProtocol vendor(&port);
+    EXPECT_TRUE(vendor.SearchLineSpeed());
+    EXPECT_EQ(LineSpeed(), 57600u);
+    const auto heard = Steps(phone.Stop());
+    // Found at the first speed of the list, where "AT" follows "ATZ" and the
+    // phone's echo is then switched off.
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), (Step{"ATZ\r\n", 57600}));
+    for (const auto& [line, speed] : heard)
+        EXPECT_EQ(speed, 57600u) << line;
+    EXPECT_EQ(heard.back(), (Step{"ATE0\r\n", 57600}));
+    vendor.SetPort(nullptr);
 }
 
 TEST_F(ConnectTest, SearchTriesEverySpeedInOrder) {

@@ -48,6 +48,39 @@ TEST(Send, UploadsTheLogoThroughCom1) {
     EXPECT_EQ(LoadBmpFile(saved).Pixels(), LoadBmpFile(kSample).Pixels());
 }
 
+TEST(Send, FindsAPhoneAtAnotherSpeed) {
+    SimProcess sim(ULO_SIM, {"--speed", "57600"});
+    const auto r = Send(sim.Device());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    sim.Stop();
+    EXPECT_EQ(PacketsHeard(sim.Log()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << sim.Log();
+}
+
+// The speeds the host tried while the phone did not hear it, in order and
+// without repeats, from the simulator's log.
+std::vector<int> SpeedsMissed(const std::string& log) {
+    std::vector<int> speeds;
+    const std::regex mismatch(R"(sent at (\d+) baud)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), mismatch); it != std::sregex_iterator(); ++it)
+        if (const int speed = std::stoi((*it)[1]); speeds.empty() || speeds.back() != speed)
+            speeds.push_back(speed);
+    return speeds;
+}
+
+TEST(Send, PhoneThatNeverAnswersIsSearchedAtEverySpeed) {
+    // Deaf at 19200 (the profile speed) and at every speed but 300, which
+    // the list does not hold.
+    SimProcess sim(ULO_SIM, {"--speed", "300"});
+    const auto r = Send(sim.Device());
+    EXPECT_EQ(r.exitStatus, 4) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Connection error.\nMobile phone does not respond.\n"
+                                "Please check cable and communication port.\n")) << r.err;
+    sim.Stop();
+    EXPECT_EQ(SpeedsMissed(sim.Log()),
+              (std::vector<int>{19200, 57600, 19200, 1200, 2400, 4800, 9600, 14400, 38400, 56000, 19200}))
+        << sim.Log();
+}
+
 TEST(Send, PortThatCannotBeOpened) {
     SimProcess sim(ULO_SIM, {});
     cPortRS232 holder;
