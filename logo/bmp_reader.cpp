@@ -307,8 +307,10 @@ public:
             Fail(kBadIndex);
         return table_[index];
     }
-    void Put(std::int64_t x, std::int64_t y, std::uint32_t rgb) {
-        pixels_[ImageRow(y) * static_cast<std::size_t>(h_.width) + static_cast<std::size_t>(x)] = rgb;
+    void Put(std::int64_t x, std::int64_t y, std::uint32_t rgb) { Row(y)[x] = rgb; }
+    // The image row that stored row y fills.
+    std::uint32_t* Row(std::int64_t y) {
+        return pixels_.data() + ImageRow(y) * static_cast<std::size_t>(h_.width);
     }
     // Fills the image with colour-table entry 0, or black when the table is empty.
     void Clear() { std::fill(pixels_.begin(), pixels_.end(), table_.empty() ? 0u : table_[0]); }
@@ -324,34 +326,44 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// One row of 1, 2, 4 or 8-bit colour-table indices; the leftmost pixel sits
+// in the high bits of its byte. Bits is fixed per call so that the shifts and
+// divisions fold into constants: this loop is the whole cost of a logo file.
+template <unsigned Bits>
+void DecodeIndexedRow(const std::uint8_t* row, std::uint32_t* out, std::size_t width, const Canvas& canvas) {
+    constexpr unsigned perByte = 8 / Bits;
+    constexpr unsigned mask = (1u << Bits) - 1;
+    for (std::size_t x = 0; x < width; ++x) {
+        const unsigned shift = 8 - Bits * (1 + static_cast<unsigned>(x % perByte));
+        out[x] = canvas.Colour((row[x / perByte] >> shift) & mask);
+    }
+}
+
+void DecodeRow(const std::uint8_t* row, std::uint32_t* out, const Header& h, const Canvas& canvas) {
+    const auto width = static_cast<std::size_t>(h.width);
+    switch (h.bitsPerPixel) {
+    case 1: return DecodeIndexedRow<1>(row, out, width, canvas);
+    case 2: return DecodeIndexedRow<2>(row, out, width, canvas);
+    case 4: return DecodeIndexedRow<4>(row, out, width, canvas);
+    case 8: return DecodeIndexedRow<8>(row, out, width, canvas);
+    case 24:
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = std::uint32_t{row[3 * x + 2]} << 16 | std::uint32_t{row[3 * x + 1]} << 8 | row[3 * x];
+        return;
+    default:
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t value = h.bitsPerPixel == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
+            out[x] = h.channels[0].Extract(value) << 16 | h.channels[1].Extract(value) << 8 |
+                     h.channels[2].Extract(value);
+        }
+    }
+}
+
 // Uncompressed and bit-field rows; PixelData has checked that they all fit.
 void DecodeRows(std::span<const std::uint8_t> data, const Header& h, Canvas& canvas) {
     const std::uint64_t stride = h.Stride();
-    for (std::int64_t y = 0; y < h.height; ++y) {
-        const std::uint8_t* row = data.data() + stride * static_cast<std::uint64_t>(y);
-        for (std::int64_t x = 0; x < h.width; ++x) {
-            const auto ux = static_cast<std::size_t>(x);
-            std::uint32_t rgb = 0;
-            switch (h.bitsPerPixel) {
-            case 1: case 2: case 4: case 8: {
-                // The leftmost pixel sits in the high bits of its byte.
-                const unsigned perByte = 8 / h.bitsPerPixel;
-                const unsigned shift = 8 - h.bitsPerPixel * (1 + ux % perByte);
-                rgb = canvas.Colour((row[ux / perByte] >> shift) & ((1u << h.bitsPerPixel) - 1));
-                break;
-            }
-            case 24:
-                rgb = std::uint32_t{row[3 * ux + 2]} << 16 | std::uint32_t{row[3 * ux + 1]} << 8 | row[3 * ux];
-                break;
-            default: {
-                const std::uint32_t value = h.bitsPerPixel == 16 ? U16(row + 2 * ux) : U32(row + 4 * ux);
-                rgb = h.channels[0].Extract(value) << 16 | h.channels[1].Extract(value) << 8 |
-                      h.channels[2].Extract(value);
-            }
-            }
-            canvas.Put(x, y, rgb);
-        }
-    }
+    for (std::int64_t y = 0; y < h.height; ++y)
+        DecodeRow(data.data() + stride * static_cast<std::uint64_t>(y), canvas.Row(y), h, canvas);
 }
 
 // Run-length data: pairs of (count, colour) or an escape (0, code). Every

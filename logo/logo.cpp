@@ -1,17 +1,35 @@
 #include "logo.hpp"
 
+#include <algorithm>
+
 PackedLogoRecord PackedLogo{};
 
 namespace {
 
-// Keeps every bit of a packed byte but the two of a row slot.
-constexpr std::array<std::uint8_t, 4> kSlotMask = {0xFC, 0xF3, 0xCF, 0x3F};
+// An accepted image is exactly kLogoWidth wide, so its rows follow each
+// other in Pixels().
+const std::uint32_t* LogoRow(const LogoImage& image, int y) {
+    return image.Pixels().data() + static_cast<std::size_t>(y) * kLogoWidth;
+}
 
 void ForceLogoColours(LogoImage& image) {
-    for (int y = 0; y < kLogoHeight; ++y)
+    // A plain select per pixel (no branch, no call) lets the compiler
+    // vectorise the walk.
+    for (std::uint32_t& rgb : image.MutablePixels().first(kLogoWidth * kLogoHeight))
+        rgb = IsLogoColour(rgb) ? rgb : kWhite;
+}
+
+// The byte of column x in a band holds the band's rows from the top one in
+// bits 0-1 to the bottom one in bits 6-7; the last band has only two rows,
+// and its upper bits stay 0 (white).
+void PackBand(const LogoImage& image, int band, std::uint8_t* out) {
+    const int top = band * 4;
+    const int rows = std::min(4, kLogoHeight - top);
+    for (int slot = 0; slot < rows; ++slot) {
+        const std::uint32_t* row = LogoRow(image, top + slot);
         for (int x = 0; x < kLogoWidth; ++x)
-            if (!IsLogoColour(image.Pixel(x, y)))
-                image.SetPixel(x, y, kWhite);
+            out[x] = static_cast<std::uint8_t>(out[x] | (LogoColourCode(row[x]) << (2 * slot)));
+    }
 }
 
 } // namespace
@@ -19,19 +37,6 @@ void ForceLogoColours(LogoImage& image) {
 bool AcceptLogoImage(const LogoImage& image) {
     return image.Height() == kLogoHeight && image.Width() == kLogoWidth
         && image.BitsPerPixel() == kLogoBitsPerPixel;
-}
-
-std::uint8_t LogoColourCode(std::uint32_t rgb) {
-    switch (rgb) {
-    case kBlack: return 3;
-    case kDarkGrey: return 2;
-    case kLightGrey: return 1;
-    default: return 0;
-    }
-}
-
-bool IsLogoColour(std::uint32_t rgb) {
-    return rgb == kBlack || rgb == kDarkGrey || rgb == kLightGrey || rgb == kWhite;
 }
 
 void PackLogo(LogoImage& image) {
@@ -43,12 +48,6 @@ void PackLogo(LogoImage& image) {
     PackedLogo.pixelDataLength = kLogoPixelBytes;
     PackedLogo.constant = 4;
 
-    for (int y = 0; y < kLogoHeight; ++y) {
-        const int slot = y % 4;
-        for (int x = 0; x < kLogoWidth; ++x) {
-            std::uint8_t& byte = PackedLogo.pixels[(y / 4) * kLogoWidth + x];
-            const auto code = LogoColourCode(image.Pixel(x, y));
-            byte = static_cast<std::uint8_t>((code << (2 * slot)) | (byte & kSlotMask[slot]));
-        }
-    }
+    for (int band = 0; band * 4 < kLogoHeight; ++band)
+        PackBand(image, band, PackedLogo.pixels.data() + band * kLogoWidth);
 }

@@ -38,11 +38,16 @@ extern PackedLogoRecord PackedLogo;
 bool AcceptLogoImage(const LogoImage& image);
 
 // The two-bit code of a logo colour: black 3, dark grey 2, light grey 1,
-// anything else 0.
-std::uint8_t LogoColourCode(std::uint32_t rgb);
+// anything else 0. Compares rather than branches: a logo mixes its greys, so
+// a branch per pixel would mostly be mispredicted.
+inline std::uint8_t LogoColourCode(std::uint32_t rgb) {
+    return static_cast<std::uint8_t>(3 * (rgb == kBlack) + 2 * (rgb == kDarkGrey) + (rgb == kLightGrey));
+}
 
 // Whether the colour is one of the four logo greys.
-bool IsLogoColour(std::uint32_t rgb);
+inline bool IsLogoColour(std::uint32_t rgb) {
+    return (rgb == kBlack) | (rgb == kDarkGrey) | (rgb == kLightGrey) | (rgb == kWhite);
+}
 
 // Forces foreign colours to white in the image, then fills PackedLogo.
 // The image must have been accepted by AcceptLogoImage.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
 
     // Row-major, top row first.
     const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+    std::span<std::uint32_t> MutablePixels() { return pixels_; }
 
 private:
     std::size_t Index(int x, int y) const {

@@ -10,6 +10,7 @@ std::array<LogoPacketChars, kPacketCount> LogoPacketText{};
 namespace {
 
 constexpr std::uint32_t kAdlerModulus = 65521;
+constexpr std::int32_t kAdlerBlock = 5552;  // the largest n with 255n(n+1)/2 + (n+1)(65521-1) < 2^32
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int kChecksumOffset = 154;
 
@@ -18,11 +19,18 @@ char Base64Char(unsigned value) { return kBase64Alphabet[value & 63]; }
 } // namespace
 
 std::uint32_t Adler32(const std::uint8_t* data, std::int32_t length) {
+    // Reducing once per block gives the same sums as reducing after every
+    // byte: within kAdlerBlock bytes neither sum can overflow 32 bits.
     std::uint32_t s1 = 1;
     std::uint32_t s2 = 0;
-    for (std::int32_t i = 0; i < length; ++i) {
-        s1 = (s1 + data[i]) % kAdlerModulus;
-        s2 = (s2 + s1) % kAdlerModulus;
+    for (std::int32_t start = 0; start < length; start += kAdlerBlock) {
+        const std::int32_t end = std::min(length, start + kAdlerBlock);
+        for (std::int32_t i = start; i < end; ++i) {
+            s1 += data[i];
+            s2 += s1;
+        }
+        s1 %= kAdlerModulus;
+        s2 %= kAdlerModulus;
     }
     return (s2 << 16) | s1;
 }

@@ -60,11 +60,14 @@ protected:
     }
 
     // What is still waiting in the input queue.
+    // What is left on the line. Bytes the phone wrote may still be on their
+    // way through the terminal, so read until the line has been quiet a while.
     std::string Leftover() {
-        std::string rest(static_cast<std::size_t>(port.InQueueCount()), '\0');
+        std::string rest;
+        char byte = 0;
         std::uint32_t got = 0;
-        port.Read(rest.data(), static_cast<int>(rest.size()), got, 0);
-        rest.resize(got);
+        while (port.Read(&byte, 1, got, 50))
+            rest += byte;
         return rest;
     }
 
