@@ -26,7 +26,6 @@ namespace {
 constexpr int kLogoNameRight = 392;
 
 const char kNoLogoFileOpen[] = "No logo file open.";
-const char kConnectionError[] = "Connection error.";
 
 } // namespace
 
@@ -55,26 +54,24 @@ public:
     {
         switch (error.failure) {
         case TransferFailure::PortNotOpened:
-            form.SetStatusText(kConnectionError);
+            form.SetStatusText(TransferStatusText(error.failure));
             form.unsetCursor();
             form.ProgressBar->hide();
             QCoreApplication::processEvents();
-            form.ShowErrorBox("Cannot open communication port.\nPlease check cable and communication port.",
-                              QMessageBox::Critical);
+            form.ShowErrorBox(TransferMessageText(error.failure), QMessageBox::Critical);
             break;
         case TransferFailure::NoResponse:
-            form.SetStatusText(kConnectionError);
-            form.ShowErrorBox("Mobile phone does not respond.\nPlease check cable and communication port.",
-                              QMessageBox::Critical);
+            form.SetStatusText(TransferStatusText(error.failure));
+            form.ShowErrorBox(TransferMessageText(error.failure), QMessageBox::Critical);
             form.unsetCursor();
             form.ProgressBar->hide();
             QCoreApplication::processEvents();
             break;
         case TransferFailure::PacketRefused:
-            form.SetStatusText("Saving error.");
+            form.SetStatusText(TransferStatusText(error.failure));
             form.unsetCursor();
             QCoreApplication::processEvents();
-            form.ShowErrorBox("Transmission error. Please try again.", QMessageBox::Critical);
+            form.ShowErrorBox(TransferMessageText(error.failure), QMessageBox::Critical);
             break;
         }
     }

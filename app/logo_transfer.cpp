@@ -37,6 +37,22 @@ std::string RefusalCause(const cPortRS232& port, const cIOFrame& frame, int sequ
 
 } // namespace
 
+const char* TransferStatusText(TransferFailure failure) {
+    return failure == TransferFailure::PacketRefused ? "Saving error." : "Connection error.";
+}
+
+const char* TransferMessageText(TransferFailure failure) {
+    switch (failure) {
+    case TransferFailure::PortNotOpened:
+        return "Cannot open communication port.\nPlease check cable and communication port.";
+    case TransferFailure::NoResponse:
+        return "Mobile phone does not respond.\nPlease check cable and communication port.";
+    case TransferFailure::PacketRefused:
+        break;
+    }
+    return "Transmission error. Please try again.";
+}
+
 bool TransferLogo(const char* portName, TransferObserver& observer) {
     const std::string device = cPortRS232::DevicePath(portName);
     auto port = std::make_unique<cPortRS232>();

@@ -15,6 +15,10 @@ struct TransferError {
     std::string cause;     // what the system knows of the cause, e.g. "/dev/ttyS0: Permission denied"
 };
 
+// What the user is told of a failure: the status line and the message.
+const char* TransferStatusText(TransferFailure failure);
+const char* TransferMessageText(TransferFailure failure);
+
 // Every hook runs on the caller's thread, at a fixed point of the sequence.
 class TransferObserver {
 public:

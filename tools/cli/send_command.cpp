@@ -48,8 +48,8 @@ public:
 
     void Failing(const TransferError& error) override {
         failure_ = error.failure;
-        Status(error.failure == TransferFailure::PacketRefused ? "Saving error." : "Connection error.");
-        std::cerr << BoxText(error.failure) << '\n';
+        Status(TransferStatusText(error.failure));
+        std::cerr << TransferMessageText(error.failure) << '\n';
         if (!error.cause.empty())
             std::cerr << "Cause: " << error.cause << '\n';
         if (error.cause.find("Permission denied") != std::string::npos)
@@ -62,18 +62,6 @@ public:
     TransferFailure Failure() const { return failure_; }
 
 private:
-    static const char* BoxText(TransferFailure failure) {
-        switch (failure) {
-        case TransferFailure::PortNotOpened:
-            return "Cannot open communication port.\nPlease check cable and communication port.";
-        case TransferFailure::NoResponse:
-            return "Mobile phone does not respond.\nPlease check cable and communication port.";
-        case TransferFailure::PacketRefused:
-            break;
-        }
-        return "Transmission error. Please try again.";
-    }
-
     void DrawBar(int percent) {
         const int filled = percent / 5;
         const std::string bar = "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " +
