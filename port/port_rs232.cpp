@@ -313,20 +313,27 @@ int cPortRS232::Wait(short events, Clock::time_point deadline)
     }
 }
 
+bool cPortRS232::CanTransfer(const void* bytes, int length)
+{
+    if (!IsOpen()) {
+        RecordError(EBADF);
+        return false;
+    }
+    if (length < 0 || (length > 0 && bytes == nullptr)) {
+        RecordError(EINVAL);
+        return false;
+    }
+    return true;
+}
+
 bool cPortRS232::Write(const void* data, int length, std::uint32_t& written, int timeoutMs)
 {
     ClearLastError();
     written = 0;
     timeouts.writeTotalMultiplierMs = kMsPerByte;
     timeouts.writeTotalConstantMs = timeoutMs;
-    if (!IsOpen()) {
-        RecordError(EBADF);
+    if (!CanTransfer(data, length))
         return false;
-    }
-    if (length < 0 || (length > 0 && data == nullptr)) {
-        RecordError(EINVAL);
-        return false;
-    }
     const auto deadline =
         CallDeadline(Clock::now(), timeouts.writeTotalMultiplierMs, length, timeouts.writeTotalConstantMs);
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -357,14 +364,8 @@ bool cPortRS232::Read(void* buffer, int length, std::uint32_t& got, int timeoutM
     timeouts.readIntervalMs = kReadIntervalMs;
     timeouts.readTotalMultiplierMs = kMsPerByte;
     timeouts.readTotalConstantMs = timeoutMs;
-    if (!IsOpen()) {
-        RecordError(EBADF);
+    if (!CanTransfer(buffer, length))
         return false;
-    }
-    if (length < 0 || (length > 0 && buffer == nullptr)) {
-        RecordError(EINVAL);
-        return false;
-    }
     const auto deadline =
         CallDeadline(Clock::now(), timeouts.readTotalMultiplierMs, length, timeouts.readTotalConstantMs);
     auto* bytes = static_cast<unsigned char*>(buffer);

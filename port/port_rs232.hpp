@@ -84,6 +84,8 @@ private:
     };
 
     bool IsOpen() const { return handle >= 0; }
+    // Whether a Read or Write of length bytes may start; records why not.
+    bool CanTransfer(const void* bytes, int length);
     // Applies the remembered line settings to the freshly opened device.
     bool Configure();
     // Closes the device without touching the error record unless it fails.
