@@ -27,7 +27,7 @@ constexpr int kLogoNameRight = 392;
 
 const char kNoLogoFileOpen[] = "No logo file open.";
 
-} // namespace
+}  // namespace
 
 // Shows the steps of one upload on the window, in the order the user sees
 // them; TransferLogo calls these hooks at fixed points of the sequence.
@@ -35,23 +35,20 @@ class TForm1::TransferSteps : public TransferObserver {
 public:
     explicit TransferSteps(TForm1& form) : form(form) {}
 
-    void Saving() override
-    {
+    void Saving() override {
         form.SetProgressBackgroundWhite();
         form.ProgressBar->setValue(0);
         form.ProgressBar->show();
         form.SetStatusText("Saving to phone.");
     }
 
-    void PacketTaken(int) override
-    {
+    void PacketTaken(int) override {
         // The bar repaints at once, although no other event runs.
         form.ProgressBar->setValue(form.ProgressBar->value() + 10);
     }
 
     // Runs while the port (and the protocol) still exist.
-    void Failing(const TransferError& error) override
-    {
+    void Failing(const TransferError& error) override {
         switch (error.failure) {
         case TransferFailure::PortNotOpened:
             form.SetStatusText(TransferStatusText(error.failure));
@@ -77,16 +74,14 @@ public:
     }
 
     // Runs after the protocol and the port were destroyed.
-    void Failed(const TransferError& error) override
-    {
+    void Failed(const TransferError& error) override {
         if (error.failure == TransferFailure::PacketRefused) {
             form.ProgressBar->setValue(0);
             form.ProgressBar->hide();
         }
     }
 
-    void Finished() override
-    {
+    void Finished() override {
         form.SetStatusText("Ready.");
         form.unsetCursor();
         QCoreApplication::processEvents();
@@ -98,8 +93,7 @@ private:
     TForm1& form;
 };
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
-{
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
     ApplyPixelFonts();
     OpenPictureDialog = new TOpenPictureDialog(this);
@@ -114,8 +108,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::ApplyPixelFonts()
-{
+void TForm1::ApplyPixelFonts() {
     // Designer files store point sizes; this window is laid out in pixels and
     // does not follow the desktop's font scaling.
     QList<QWidget*> widgets{this};
@@ -130,8 +123,7 @@ void TForm1::ApplyPixelFonts()
     }
 }
 
-void TForm1::ConnectHandlers()
-{
+void TForm1::ConnectHandlers() {
     connect(BrowseBtn, &QAbstractButton::clicked, this, &TForm1::BrowseBtnClick);
     connect(UploadBtn, &QAbstractButton::clicked, this, &TForm1::UploadBtnClick);
     connect(HelpBtn, &QAbstractButton::clicked, this, &TForm1::HelpBtnClick);
@@ -146,8 +138,7 @@ void TForm1::ConnectHandlers()
     connect(COM4, &QAction::triggered, this, &TForm1::COM4Click);
 }
 
-void TForm1::SetPortToolTips()
-{
+void TForm1::SetPortToolTips() {
     // The captions stay "COM 1".."COM 4"; the tip names the device behind it.
     const std::array<std::pair<QAction*, const char*>, 4> items{
         {{COM1, "com1"}, {COM2, "com2"}, {COM3, "com3"}, {COM4, "com4"}}};
@@ -155,14 +146,12 @@ void TForm1::SetPortToolTips()
         item->setToolTip(QString::fromLocal8Bit(cPortRS232::DevicePath(name)));
 }
 
-void TForm1::CentreOnDesktop()
-{
+void TForm1::CentreOnDesktop() {
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
         move(desktop->geometry().center() - rect().center());
 }
 
-bool TForm1::event(QEvent* event)
-{
+bool TForm1::event(QEvent* event) {
     // The status bar shows one simple text that only the commands set; the
     // empty status tip of a hovered menu item must not wipe it.
     if (event->type() == QEvent::StatusTip)
@@ -170,23 +159,19 @@ bool TForm1::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-QString TForm1::StatusText() const
-{
+QString TForm1::StatusText() const {
     return StatusBar->currentMessage();
 }
 
-void TForm1::SetStatusText(const QString& text)
-{
+void TForm1::SetStatusText(const QString& text) {
     StatusBar->showMessage(text);
 }
 
-void TForm1::SetFileChooser(FileChooser chooser)
-{
+void TForm1::SetFileChooser(FileChooser chooser) {
     chooseFile = std::move(chooser);
 }
 
-std::optional<QString> TForm1::RunOpenPictureDialog()
-{
+std::optional<QString> TForm1::RunOpenPictureDialog() {
     if (OpenPictureDialog->exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = OpenPictureDialog->selectedFiles();
@@ -195,30 +180,26 @@ std::optional<QString> TForm1::RunOpenPictureDialog()
     return files.first();
 }
 
-void TForm1::SetLogoNameCaption(const QString& text)
-{
+void TForm1::SetLogoNameCaption(const QString& text) {
     LogoName->setText(text);
     LogoName->adjustSize();
     LogoName->move(kLogoNameRight - LogoName->width(), LogoName->y());
 }
 
-void TForm1::SetProgressBackgroundWhite()
-{
+void TForm1::SetProgressBackgroundWhite() {
     QPalette palette = ProgressBar->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Window, Qt::white);
     ProgressBar->setPalette(palette);
 }
 
-void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon)
-{
+void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, "Error", text, QMessageBox::Ok, this);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
-void TForm1::OpenLogo()
-{
+void TForm1::OpenLogo() {
     const std::optional<QString> chosen = chooseFile();
     if (!chosen)
         return;
@@ -240,8 +221,7 @@ void TForm1::OpenLogo()
     SetStatusText("Ready.");
 }
 
-void TForm1::RejectLogo()
-{
+void TForm1::RejectLogo() {
     // PackedLogo and the packet texts keep the last accepted logo; with
     // LogoBMP hidden they cannot be sent.
     LogoName->hide();
@@ -251,8 +231,7 @@ void TForm1::RejectLogo()
     ShowErrorBox("Invalid logo file.", QMessageBox::Warning);
 }
 
-void TForm1::SendLogo()
-{
+void TForm1::SendLogo() {
     if (LogoBMP->isHidden()) {
         SetStatusText(kNoLogoFileOpen);
         ShowErrorBox(kNoLogoFileOpen, QMessageBox::Warning);
@@ -271,8 +250,7 @@ void TForm1::SendLogo()
     TransferLogo(portName, steps);
 }
 
-void TForm1::GetPortName(char* buffer) const
-{
+void TForm1::GetPortName(char* buffer) const {
     const std::array<std::pair<const QAction*, const char*>, 4> items{
         {{COM1, "com1"}, {COM2, "com2"}, {COM3, "com3"}, {COM4, "com4"}}};
     for (const auto& [item, name] : items) {
@@ -283,32 +261,47 @@ void TForm1::GetPortName(char* buffer) const
     }
 }
 
-void TForm1::BrowseBtnClick() { OpenLogo(); }
-void TForm1::mniOpenClick() { OpenLogo(); }
-void TForm1::UploadBtnClick() { SendLogo(); }
-void TForm1::mniUploadClick() { SendLogo(); }
-void TForm1::mniExitClick() { close(); }
+void TForm1::BrowseBtnClick() {
+    OpenLogo();
+}
+void TForm1::mniOpenClick() {
+    OpenLogo();
+}
+void TForm1::UploadBtnClick() {
+    SendLogo();
+}
+void TForm1::mniUploadClick() {
+    SendLogo();
+}
+void TForm1::mniExitClick() {
+    close();
+}
 
-void TForm1::HelpBtnClick()
-{
+void TForm1::HelpBtnClick() {
     if (QLGuidelines != nullptr)
         QLGuidelines->ShowBeside(*this);
 }
 
-void TForm1::mniGuidelinesClick()
-{
+void TForm1::mniGuidelinesClick() {
     if (QLGuidelines != nullptr)
         QLGuidelines->ShowBeside(*this);
 }
 
-void TForm1::mniAboutClick()
-{
+void TForm1::mniAboutClick() {
     if (AboutBox != nullptr)
         AboutBox->ShowCentredOn(*this);
 }
 
 // The COM items form one exclusive group: checking one clears the others.
-void TForm1::COM1Click() { COM1->setChecked(true); }
-void TForm1::COM2Click() { COM2->setChecked(true); }
-void TForm1::COM3Click() { COM3->setChecked(true); }
-void TForm1::COM4Click() { COM4->setChecked(true); }
+void TForm1::COM1Click() {
+    COM1->setChecked(true);
+}
+void TForm1::COM2Click() {
+    COM2->setChecked(true);
+}
+void TForm1::COM3Click() {
+    COM3->setChecked(true);
+}
+void TForm1::COM4Click() {
+    COM4->setChecked(true);
+}

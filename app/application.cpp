@@ -2,8 +2,7 @@
 
 #include <QMessageBox>
 
-ZedovudeApplication::ZedovudeApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
+ZedovudeApplication::ZedovudeApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The title names the program to the desktop and captions the exception
     // display. It is not the display name, which the X11 platform would
     // append to every window caption.
@@ -11,8 +10,7 @@ ZedovudeApplication::ZedovudeApplication(int& argc, char** argv) : QApplication(
     setDesktopFileName("zedovude");
 }
 
-bool ZedovudeApplication::notify(QObject* receiver, QEvent* event)
-{
+bool ZedovudeApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -21,10 +19,9 @@ bool ZedovudeApplication::notify(QObject* receiver, QEvent* event)
     }
 }
 
-void ZedovudeApplication::ShowException(const std::exception& error)
-{
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                    QString::fromLocal8Bit(error.what()), QMessageBox::Ok, QApplication::activeWindow());
+void ZedovudeApplication::ShowException(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(error.what()),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

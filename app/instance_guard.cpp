@@ -7,16 +7,14 @@
 
 namespace {
 
-std::string EnvDir(const char* variable)
-{
+std::string EnvDir(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr ? std::string(value) : std::string();
 }
 
-} // namespace
+}  // namespace
 
-std::string InstanceGuard::LockPath(const std::string& name)
-{
+std::string InstanceGuard::LockPath(const std::string& name) {
     const std::string runtimeDir = EnvDir("XDG_RUNTIME_DIR");
     if (!runtimeDir.empty())
         return runtimeDir + "/" + name + ".lock";
@@ -26,8 +24,7 @@ std::string InstanceGuard::LockPath(const std::string& name)
     return tempDir + "/" + name + "-" + std::to_string(getuid()) + ".lock";
 }
 
-InstanceGuard::InstanceGuard(const std::string& name)
-{
+InstanceGuard::InstanceGuard(const std::string& name) {
     const int lockFd = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0)
         return;
@@ -38,8 +35,7 @@ InstanceGuard::InstanceGuard(const std::string& name)
     fd = lockFd;
 }
 
-InstanceGuard::~InstanceGuard()
-{
+InstanceGuard::~InstanceGuard() {
     if (fd >= 0)
         ::close(fd);
 }

@@ -35,7 +35,7 @@ std::string RefusalCause(const cPortRS232& port, const cIOFrame& frame, int sequ
     return cause + "the phone did not answer OK";
 }
 
-} // namespace
+}  // namespace
 
 const char* TransferStatusText(TransferFailure failure) {
     return failure == TransferFailure::PacketRefused ? "Saving error." : "Connection error.";
@@ -47,8 +47,7 @@ const char* TransferMessageText(TransferFailure failure) {
         return "Cannot open communication port.\nPlease check cable and communication port.";
     case TransferFailure::NoResponse:
         return "Mobile phone does not respond.\nPlease check cable and communication port.";
-    case TransferFailure::PacketRefused:
-        break;
+    case TransferFailure::PacketRefused: break;
     }
     return "Transmission error. Please try again.";
 }

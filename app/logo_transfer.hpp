@@ -11,8 +11,8 @@ enum class TransferFailure { PortNotOpened, NoResponse, PacketRefused };
 
 struct TransferError {
     TransferFailure failure;
-    int packet = 0;        // the refused packet's sequence number (1..10), else 0
-    std::string cause;     // what the system knows of the cause, e.g. "/dev/ttyS0: Permission denied"
+    int packet = 0;     // the refused packet's sequence number (1..10), else 0
+    std::string cause;  // what the system knows of the cause, e.g. "/dev/ttyS0: Permission denied"
 };
 
 // What the user is told of a failure: the status line and the message.

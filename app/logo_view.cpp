@@ -8,14 +8,12 @@
 
 TLogoView::TLogoView(QWidget* parent) : QWidget(parent) {}
 
-void TLogoView::SetPicture(LogoImage image)
-{
+void TLogoView::SetPicture(LogoImage image) {
     picture = std::move(image);
     update();
 }
 
-QImage TLogoView::ToImage() const
-{
+QImage TLogoView::ToImage() const {
     // Only the part that fits the control is ever shown; a huge picture is
     // not copied whole.
     const int w = std::min(picture.Width(), width());
@@ -29,8 +27,7 @@ QImage TLogoView::ToImage() const
     return image;
 }
 
-void TLogoView::paintEvent(QPaintEvent*)
-{
+void TLogoView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), ToImage());
 }

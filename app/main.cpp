@@ -18,17 +18,14 @@ namespace {
 class ProgramWindows {
 public:
     ProgramWindows()
-        : mainWindow(std::make_unique<TForm1>()),
-          aboutBox(std::make_unique<TAboutBox>(mainWindow.get())),
-          guidelines(std::make_unique<TQLGuidelines>(mainWindow.get()))
-    {
+        : mainWindow(std::make_unique<TForm1>()), aboutBox(std::make_unique<TAboutBox>(mainWindow.get())),
+          guidelines(std::make_unique<TQLGuidelines>(mainWindow.get())) {
         Form1 = mainWindow.get();
         AboutBox = aboutBox.get();
         QLGuidelines = guidelines.get();
     }
 
-    ~ProgramWindows()
-    {
+    ~ProgramWindows() {
         QLGuidelines = nullptr;
         AboutBox = nullptr;
         Form1 = nullptr;
@@ -37,8 +34,7 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    void Run()
-    {
+    void Run() {
         mainWindow->show();
         QApplication::exec();
     }
@@ -49,10 +45,9 @@ private:
     std::unique_ptr<TQLGuidelines> guidelines;
 };
 
-} // namespace
+}  // namespace
 
-int main(int, char** argv)
-{
+int main(int, char** argv) {
     const InstanceGuard guard;
     if (!guard.Held())
         return 0;

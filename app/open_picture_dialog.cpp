@@ -12,10 +12,9 @@ namespace {
 
 constexpr int kPreviewSide = 160;
 
-} // namespace
+}  // namespace
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent)
-{
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
     setWindowTitle("Open");
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -28,15 +27,13 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent)
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
 }
 
-void TOpenPictureDialog::AddHelpButton()
-{
+void TOpenPictureDialog::AddHelpButton() {
     // The button is there, but no help is attached to it.
     if (auto* buttons = findChild<QDialogButtonBox*>("buttonBox"))
         buttons->addButton(QDialogButtonBox::Help);
 }
 
-void TOpenPictureDialog::AddPreviewPane()
-{
+void TOpenPictureDialog::AddPreviewPane() {
     auto* pane = new QWidget(this);
     pane->setObjectName("previewPane");
     auto* column = new QVBoxLayout(pane);
@@ -56,8 +53,7 @@ void TOpenPictureDialog::AddPreviewPane()
         grid->addWidget(pane, 1, grid->columnCount());
 }
 
-void TOpenPictureDialog::ShowPreview(const QString& path)
-{
+void TOpenPictureDialog::ShowPreview(const QString& path) {
     QImageReader reader(path);
     const QImage image = QFileInfo(path).isFile() ? reader.read() : QImage();
     if (image.isNull()) {

@@ -1,9 +1,9 @@
 // zedovude-screenshots OUTDIR [LOGO.bmp]: grabs the real main window in its
 // three states into OUTDIR (main-no-logo.png, main-logo-ready.png,
 // main-transfer.png). It runs on the offscreen platform unless told
-// otherwise, and opens the sample logo unless given another. The transfer is caught in its "Connecting..." step, the moment
-// the window repaints before the port opens; the port is one that cannot
-// exist, and the error box that follows is closed unseen.
+// otherwise, and opens the sample logo unless given another. The transfer is caught in its "Connecting..." step, the
+// moment the window repaints before the port opens; the port is one that cannot exist, and the error box that follows
+// is closed unseen.
 #include "QLMain.hpp"
 #include "application.hpp"
 
@@ -16,18 +16,16 @@
 
 namespace {
 
-bool Save(QWidget& window, const QString& path)
-{
+bool Save(QWidget& window, const QString& path) {
     if (window.grab().save(path, "PNG"))
         return true;
     std::fprintf(stderr, "zedovude-screenshots: cannot write %s\n", qPrintable(path));
     return false;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: zedovude-screenshots OUTDIR [LOGO.bmp]\n");
         return 2;

@@ -3,19 +3,16 @@
 #include <QPainter>
 #include <QPixmap>
 
-TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent)
-{
+TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
 }
 
-QSize TSpeedButton::sizeHint() const
-{
+QSize TSpeedButton::sizeHint() const {
     return iconSize() + QSize(0, 6);
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*)
-{
+void TSpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPixmap glyph = icon().pixmap(iconSize());
     const QSize glyphSize = glyph.deviceIndependentSize().toSize();
@@ -29,14 +26,12 @@ void TSpeedButton::paintEvent(QPaintEvent*)
     }
 }
 
-void TSpeedButton::enterEvent(QEnterEvent* event)
-{
+void TSpeedButton::enterEvent(QEnterEvent* event) {
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void TSpeedButton::leaveEvent(QEvent* event)
-{
+void TSpeedButton::leaveEvent(QEvent* event) {
     update();
     QAbstractButton::leaveEvent(event);
 }

@@ -41,6 +41,6 @@ void BM_PackAndPackets(benchmark::State& state) {
 }
 BENCHMARK(BM_PackAndPackets)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -23,30 +23,27 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 struct Case {
     std::string label;
-    int length;   // bytes asked
-    int arriving; // bytes waiting before the read starts
-    int constant; // the caller's time-out constant, ms
+    int length;    // bytes asked
+    int arriving;  // bytes waiting before the read starts
+    int constant;  // the caller's time-out constant, ms
     double nominal;
 };
 
 // Nominal end: 5 ms per byte plus the constant, or 100 ms after the last
 // byte when bytes came and that gap ends the read sooner.
-double Nominal(int length, int arriving, int constant)
-{
+double Nominal(int length, int arriving, int constant) {
     const double total = 5.0 * length + constant;
     return arriving > 0 ? std::min(total, 100.0) : total;
 }
 
-double Median(std::vector<double> values)
-{
+double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // One timed read; the waiting bytes are queued before the clock starts.
-double TimeRead(cPortRS232& port, PtyPair& pty, const Case& c)
-{
+double TimeRead(cPortRS232& port, PtyPair& pty, const Case& c) {
     port.Purge();
     if (c.arriving > 0) {
         pty.Send(std::string(static_cast<std::size_t>(c.arriving), 'x'));
@@ -60,10 +57,9 @@ double TimeRead(cPortRS232& port, PtyPair& pty, const Case& c)
     return Ms(Clock::now() - start).count();
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     PtyPair pty;
     cPortRS232 port;

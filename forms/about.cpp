@@ -12,7 +12,7 @@
 #include <QProcess>
 
 const char WebLinkAddress[] = ZEDOVUDE_WEB_LINK_ADDRESS;
-TAboutBox *AboutBox = nullptr;
+TAboutBox* AboutBox = nullptr;
 
 namespace {
 
@@ -20,8 +20,7 @@ namespace {
 // which it also uses when a tool it needs is missing.
 constexpr int xdgOpenNoMethod = 3;
 
-QFont PixelFont(const QString &family, int pixels, bool bold = false, bool underline = false)
-{
+QFont PixelFont(const QString& family, int pixels, bool bold = false, bool underline = false) {
     QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -29,31 +28,28 @@ QFont PixelFont(const QString &family, int pixels, bool bold = false, bool under
     return font;
 }
 
-void SetTextColour(QWidget &widget, const QColor &colour)
-{
+void SetTextColour(QWidget& widget, const QColor& colour) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, colour);
     widget.setPalette(palette);
 }
 
-} // namespace
+}  // namespace
 
-void OpenWithDesktopHandler(const QString &address, LinkReport report)
-{
+void OpenWithDesktopHandler(const QString& address, LinkReport report) {
     // The application owns the process object; it deletes itself once
     // xdg-open has ended, however that happened.
-    auto *process = new QProcess(QCoreApplication::instance());
+    auto* process = new QProcess(QCoreApplication::instance());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
 
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, report](QProcess::ProcessError error) {
-                         // Only a failed start ends without a finished signal.
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         report(LinkOpenResult::NoViewer);
-                         process->deleteLater();
-                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        // Only a failed start ends without a finished signal.
+        if (error != QProcess::FailedToStart)
+            return;
+        report(LinkOpenResult::NoViewer);
+        process->deleteLater();
+    });
     QObject::connect(process, &QProcess::finished, process,
                      [process, report](int exitCode, QProcess::ExitStatus status) {
                          if (status == QProcess::CrashExit)
@@ -71,12 +67,9 @@ void OpenWithDesktopHandler(const QString &address, LinkReport report)
     process->start(QStringLiteral("xdg-open"), {address});
 }
 
-TAboutBox::TAboutBox(QWidget *parent, LinkOpener opener)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::TAboutBox>()),
-      opener(std::move(opener))
-{
+TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TAboutBox>()), opener(std::move(opener)) {
     InitFormsResources();
     ui->setupUi(this);
     setFixedSize(345, 202);
@@ -91,9 +84,9 @@ TAboutBox::TAboutBox(QWidget *parent, LinkOpener opener)
     setFont(PixelFont(QStringLiteral("Tahoma"), 11));
 
     const QString labelFamily = QStringLiteral("MS Sans Serif");
-    for (QLabel *label : {ui->lblVersion, ui->lblURL, ui->CreditLbl1, ui->CreditLbl2})
+    for (QLabel* label : {ui->lblVersion, ui->lblURL, ui->CreditLbl1, ui->CreditLbl2})
         label->setFont(PixelFont(labelFamily, 11));
-    for (QLabel *label : {ui->lblTitle, ui->AuthorsLbl})
+    for (QLabel* label : {ui->lblTitle, ui->AuthorsLbl})
         label->setFont(PixelFont(labelFamily, 11, true));
     ui->lblCopyright->setFont(PixelFont(labelFamily, 11, true, true));
     ui->lblCopyright->setText(QString::fromUtf8(WebLinkAddress));
@@ -104,8 +97,8 @@ TAboutBox::TAboutBox(QWidget *parent, LinkOpener opener)
     ui->Panel1->setPalette(spot);
 
     connect(ui->btnOpen, &QToolButton::clicked, this, &TAboutBox::btnOpenClick);
-    const std::initializer_list<QWidget *> watched = {ui->lblCopyright, ui->Panel1, ui->bmpAboutLogo, ui->lblVersion};
-    for (QWidget *widget : watched)
+    const std::initializer_list<QWidget*> watched = {ui->lblCopyright, ui->Panel1, ui->bmpAboutLogo, ui->lblVersion};
+    for (QWidget* widget : watched)
         widget->installEventFilter(this);
 
     HideCredits();
@@ -113,20 +106,17 @@ TAboutBox::TAboutBox(QWidget *parent, LinkOpener opener)
 
 TAboutBox::~TAboutBox() = default;
 
-void TAboutBox::ShowCentredOn(const QWidget &mainWindow)
-{
+void TAboutBox::ShowCentredOn(const QWidget& mainWindow) {
     // A native window knows its frame before it is first shown on platforms
     // that can tell, so even the first show is centred by the outer size.
     create();
     const QRect main = mainWindow.frameGeometry();
     const QRect own = frameGeometry();
-    move(main.x() + main.width() / 2 - own.width() / 2,
-         main.y() + main.height() / 2 - own.height() / 2);
+    move(main.x() + main.width() / 2 - own.width() / 2, main.y() + main.height() / 2 - own.height() / 2);
     exec();
 }
 
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
-{
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == ui->Panel1) {
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
@@ -141,22 +131,20 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
         lblVersionMouseMove();
     } else if (watched == ui->lblCopyright && type == QEvent::MouseButtonRelease) {
         // A click: the left button released over the label it went down on.
-        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && ui->lblCopyright->rect().contains(mouse->position().toPoint()))
             lblCopyrightClick();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent *event)
-{
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
     // QDialog would close on Escape and press a default button on Enter;
     // this window is closed by its Ok button only.
     QWidget::keyPressEvent(event);
 }
 
-void TAboutBox::closeEvent(QCloseEvent *event)
-{
+void TAboutBox::closeEvent(QCloseEvent* event) {
     // A close request from the window system (the window has no close box,
     // but a window manager's shortcut can still ask) is refused.
     if (event->spontaneous()) {
@@ -166,13 +154,11 @@ void TAboutBox::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void TAboutBox::btnOpenClick()
-{
+void TAboutBox::btnOpenClick() {
     close();
 }
 
-void TAboutBox::lblCopyrightClick()
-{
+void TAboutBox::lblCopyrightClick() {
     // The report may come after this window is gone.
     opener(QString::fromUtf8(WebLinkAddress), [self = QPointer<TAboutBox>(this)](LinkOpenResult result) {
         if (self)
@@ -180,8 +166,7 @@ void TAboutBox::lblCopyrightClick()
     });
 }
 
-void TAboutBox::ReportLinkResult(LinkOpenResult result)
-{
+void TAboutBox::ReportLinkResult(LinkOpenResult result) {
     if (result == LinkOpenResult::Opened)
         return;
     const QString text = result == LinkOpenResult::NoViewer
@@ -190,39 +175,32 @@ void TAboutBox::ReportLinkResult(LinkOpenResult result)
     QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
 }
 
-void TAboutBox::Panel1MouseDown()
-{
+void TAboutBox::Panel1MouseDown() {
     ShowCredits();
 }
 
-void TAboutBox::Panel1MouseMove()
-{
+void TAboutBox::Panel1MouseMove() {
     ShowCredits();
 }
 
-void TAboutBox::Panel1MouseUp()
-{
+void TAboutBox::Panel1MouseUp() {
     HideCredits();
 }
 
-void TAboutBox::bmpAboutLogoMouseMove()
-{
+void TAboutBox::bmpAboutLogoMouseMove() {
     HideCredits();
 }
 
-void TAboutBox::lblVersionMouseMove()
-{
+void TAboutBox::lblVersionMouseMove() {
     HideCredits();
 }
 
-void TAboutBox::ShowCredits()
-{
-    for (QLabel *label : {ui->AuthorsLbl, ui->CreditLbl1, ui->CreditLbl2})
+void TAboutBox::ShowCredits() {
+    for (QLabel* label : {ui->AuthorsLbl, ui->CreditLbl1, ui->CreditLbl2})
         label->setVisible(true);
 }
 
-void TAboutBox::HideCredits()
-{
-    for (QLabel *label : {ui->AuthorsLbl, ui->CreditLbl1, ui->CreditLbl2})
+void TAboutBox::HideCredits() {
+    for (QLabel* label : {ui->AuthorsLbl, ui->CreditLbl1, ui->CreditLbl2})
         label->setVisible(false);
 }

@@ -29,15 +29,15 @@ extern const char WebLinkAddress[];
 
 // How handing an address to the desktop ended.
 enum class LinkOpenResult {
-    Opened,     // the handler took the address
-    NoViewer,   // no handler for the address exists on this desktop
-    SpawnFailed // the handler could not be started or reported a failure
+    Opened,      // the handler took the address
+    NoViewer,    // no handler for the address exists on this desktop
+    SpawnFailed  // the handler could not be started or reported a failure
 };
 
 using LinkReport = std::function<void(LinkOpenResult)>;
 // Hands an address to a handler and calls the report exactly once with the
 // outcome, either at once or later from the event loop.
-using LinkOpener = std::function<void(const QString &address, LinkReport report)>;
+using LinkOpener = std::function<void(const QString& address, LinkReport report)>;
 
 // The default opener: runs "xdg-open <address>" without a shell and reports
 // when it ends. "xdg-open" missing from PATH, or its exit code 3 (no method
@@ -45,29 +45,28 @@ using LinkOpener = std::function<void(const QString &address, LinkReport report)
 // or a crash is SpawnFailed; exit code 0 is Opened. It never blocks: a handler
 // that keeps running (a browser started in the foreground) delays only the
 // report.
-void OpenWithDesktopHandler(const QString &address, LinkReport report);
+void OpenWithDesktopHandler(const QString& address, LinkReport report);
 
-class TAboutBox : public QDialog
-{
+class TAboutBox : public QDialog {
     Q_OBJECT
 
 public:
     // The window is always a top-level dialog; a parent (the main window)
     // only makes it transient for it. The opener is what a click on the link
     // runs; tests inject their own.
-    explicit TAboutBox(QWidget *parent = nullptr, LinkOpener opener = OpenWithDesktopHandler);
+    explicit TAboutBox(QWidget* parent = nullptr, LinkOpener opener = OpenWithDesktopHandler);
     ~TAboutBox() override;
 
     // Centres the window's frame on the main window's frame with integer
     // halves (main top + main height / 2 - own height / 2, and the same for
     // the left edge; nothing keeps it on screen) and shows it modally. Returns
     // when the Ok button has closed it.
-    void ShowCentredOn(const QWidget &mainWindow);
+    void ShowCentredOn(const QWidget& mainWindow);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void btnOpenClick();
@@ -90,4 +89,4 @@ private:
 // The program's one About window. It does not own the window: the
 // application creates the window at start-up, keeps it until the program
 // ends and points this at it. Null while no window exists.
-extern TAboutBox *AboutBox;
+extern TAboutBox* AboutBox;

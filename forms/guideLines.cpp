@@ -7,14 +7,13 @@
 #include <QFont>
 #include <QPalette>
 
-TQLGuidelines *QLGuidelines = nullptr;
+TQLGuidelines* QLGuidelines = nullptr;
 
 namespace {
 
 // The layout file stores point sizes only; the window's texts are designed
 // in pixel heights.
-QFont PixelFont(const QString &family, int pixels)
-{
+QFont PixelFont(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(pixels);
     return font;
@@ -22,22 +21,19 @@ QFont PixelFont(const QString &family, int pixels)
 
 // Paints a margin panel as part of the tooltip-coloured sheet: its fill and
 // its (unused) text colour are both the tooltip background.
-void PaintAsSheet(QWidget &panel, const QColor &sheet)
-{
+void PaintAsSheet(QWidget& panel, const QColor& sheet) {
     QPalette palette = panel.palette();
     palette.setColor(QPalette::Window, sheet);
     palette.setColor(QPalette::WindowText, sheet);
     panel.setPalette(palette);
 }
 
-} // namespace
+}  // namespace
 
-TQLGuidelines::TQLGuidelines(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::TQLGuidelines>())
-{
+TQLGuidelines::TQLGuidelines(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TQLGuidelines>()) {
     InitFormsResources();
     ui->setupUi(this);
     setFixedSize(323, 292);
@@ -51,7 +47,7 @@ TQLGuidelines::TQLGuidelines(QWidget *parent)
     // The desktop's own tooltip colours, whatever theme is in use.
     const QPalette desktop = palette();
     const QColor sheet = desktop.color(QPalette::ToolTipBase);
-    for (QWidget *panel : {ui->pnlTop, ui->pnlLeft, ui->pnlBottom})
+    for (QWidget* panel : {ui->pnlTop, ui->pnlLeft, ui->pnlBottom})
         PaintAsSheet(*panel, sheet);
 
     QPalette memo = ui->mmoGuideText->palette();
@@ -64,8 +60,7 @@ TQLGuidelines::TQLGuidelines(QWidget *parent)
 
 TQLGuidelines::~TQLGuidelines() = default;
 
-void TQLGuidelines::ShowBeside(const QWidget &mainWindow)
-{
+void TQLGuidelines::ShowBeside(const QWidget& mainWindow) {
     const QRect main = mainWindow.frameGeometry();
     move(main.x() + main.width(), main.y());
     show();
@@ -73,15 +68,13 @@ void TQLGuidelines::ShowBeside(const QWidget &mainWindow)
     activateWindow();
 }
 
-bool TQLGuidelines::eventFilter(QObject *watched, QEvent *event)
-{
+bool TQLGuidelines::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->mmoGuideText && event->type() == QEvent::FocusIn)
         mmoGuideTextEnter();
     return QWidget::eventFilter(watched, event);
 }
 
-void TQLGuidelines::mmoGuideTextEnter()
-{
+void TQLGuidelines::mmoGuideTextEnter() {
     // The text is only to be read: keeping the focus off it keeps the caret
     // out of it.
     ui->pnlTop->setFocus(Qt::OtherFocusReason);

@@ -15,8 +15,7 @@ namespace Ui {
 class TQLGuidelines;
 }
 
-class TQLGuidelines : public QWidget
-{
+class TQLGuidelines : public QWidget {
     Q_OBJECT
 
 public:
@@ -24,17 +23,17 @@ public:
     // only makes it a transient window of that parent; it never embeds it.
     // The window does not keep the application running when it is the last
     // one open.
-    explicit TQLGuidelines(QWidget *parent = nullptr);
+    explicit TQLGuidelines(QWidget* parent = nullptr);
     ~TQLGuidelines() override;
 
     // Moves the window's frame beside the main window's frame (tops aligned,
     // its left edge on the main window's right frame edge), shows it
     // modelessly and brings it to the front. Called again while the window is
     // open, it moves the same window back and raises it.
-    void ShowBeside(const QWidget &mainWindow);
+    void ShowBeside(const QWidget& mainWindow);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void mmoGuideTextEnter();
@@ -46,4 +45,4 @@ private:
 // The program's one guidelines window. It does not own the window: the
 // application creates the window at start-up, keeps it until the program
 // ends and points this at it. Null while no window exists.
-extern TQLGuidelines *QLGuidelines;
+extern TQLGuidelines* QLGuidelines;

@@ -4,7 +4,6 @@
 
 // Q_INIT_RESOURCE declares a function at global scope, so it cannot sit in
 // a namespace or a class.
-void InitFormsResources()
-{
+void InitFormsResources() {
     Q_INIT_RESOURCE(forms);
 }

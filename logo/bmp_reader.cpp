@@ -60,18 +60,28 @@ enum Compression : std::uint32_t {
     kAlphaBitfields = 6,
 };
 
-[[noreturn]] void Fail(const char* message) { throw BmpError(message); }
+[[noreturn]] void Fail(const char* message) {
+    throw BmpError(message);
+}
 
 // Little-endian fields; callers have checked that the bytes exist.
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 std::uint32_t U32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
-std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) { return U16(d.data() + at); }
-std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) { return U32(d.data() + at); }
-std::int32_t S32(std::span<const std::uint8_t> d, std::size_t at) { return static_cast<std::int32_t>(U32(d, at)); }
+std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) {
+    return U16(d.data() + at);
+}
+std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) {
+    return U32(d.data() + at);
+}
+std::int32_t S32(std::span<const std::uint8_t> d, std::size_t at) {
+    return static_cast<std::int32_t>(U32(d, at));
+}
 
 // One colour channel given by a bit mask, scaled to 8 bits.
 struct Channel {
@@ -101,19 +111,15 @@ struct Header {
     std::uint32_t xDensity = 0;  // pixels per metre
     std::uint32_t yDensity = 0;
     std::uint32_t coloursUsed = 0;
-    std::array<Channel, 3> channels{};     // red, green, blue of 16 and 32-bit pixels
-    std::size_t tableStart = 0;            // first byte after the headers and masks
+    std::array<Channel, 3> channels{};  // red, green, blue of 16 and 32-bit pixels
+    std::size_t tableStart = 0;         // first byte after the headers and masks
     std::size_t tableEntrySize = 4;
 
     bool Indexed() const { return bitsPerPixel <= 8; }
     bool Rle() const { return compression == kRle8 || compression == kRle4; }
-    std::uint64_t PixelCount() const {
-        return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    }
+    std::uint64_t PixelCount() const { return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height); }
     // Bytes of one stored row, padded to a multiple of four.
-    std::uint64_t Stride() const {
-        return (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
-    }
+    std::uint64_t Stride() const { return (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4; }
 };
 
 bool KnownHeaderSize(std::uint32_t size) {
@@ -127,8 +133,7 @@ bool KnownHeaderSize(std::uint32_t size) {
     case 108:  // version 4
     case 124:  // version 5
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -186,10 +191,14 @@ void CheckInfoHeader(std::span<const std::uint8_t> file, const Header& h) {
     if (h.compression != kRgb && !h.Rle() && (!bitfields || os2))
         Fail(kBadCompression);
     switch (h.bitsPerPixel) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
-        break;
-    default:
-        Fail(kBadBitCount);
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
+    default: Fail(kBadBitCount);
     }
     if ((h.compression == kRle8 && h.bitsPerPixel != 8) || (h.compression == kRle4 && h.bitsPerPixel != 4) ||
         (bitfields && h.bitsPerPixel != 16 && h.bitsPerPixel != 32))
@@ -224,8 +233,9 @@ void ReadMasks(std::span<const std::uint8_t> file, Header& h) {
     if (h.bitsPerPixel != 16 && h.bitsPerPixel != 32)
         return;
     // Without bit fields, 16-bit pixels are 5-5-5 and 32-bit pixels 8-8-8.
-    std::array<std::uint32_t, 3> masks = h.bitsPerPixel == 16 ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
-                                                              : std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
+    std::array<std::uint32_t, 3> masks = h.bitsPerPixel == 16
+                                             ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
+                                             : std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
     if (h.compression == kBitfields || h.compression == kAlphaBitfields) {
         // A 40-byte header leaves the masks to follow it; longer Windows
         // headers hold them.
@@ -299,9 +309,7 @@ public:
         : h_(h), table_(std::move(table)), pixels_(h.PixelCount()) {}
 
     // Stored row y (0 = first row in the file) as an image row.
-    std::size_t ImageRow(std::int64_t y) const {
-        return static_cast<std::size_t>(h_.topDown ? y : h_.height - 1 - y);
-    }
+    std::size_t ImageRow(std::int64_t y) const { return static_cast<std::size_t>(h_.topDown ? y : h_.height - 1 - y); }
     std::uint32_t Colour(unsigned index) const {
         if (index >= table_.size())
             Fail(kBadIndex);
@@ -309,9 +317,7 @@ public:
     }
     void Put(std::int64_t x, std::int64_t y, std::uint32_t rgb) { Row(y)[x] = rgb; }
     // The image row that stored row y fills.
-    std::uint32_t* Row(std::int64_t y) {
-        return pixels_.data() + ImageRow(y) * static_cast<std::size_t>(h_.width);
-    }
+    std::uint32_t* Row(std::int64_t y) { return pixels_.data() + ImageRow(y) * static_cast<std::size_t>(h_.width); }
     // Fills the image with colour-table entry 0, or black when the table is empty.
     void Clear() { std::fill(pixels_.begin(), pixels_.end(), table_.empty() ? 0u : table_[0]); }
 
@@ -353,8 +359,8 @@ void DecodeRow(const std::uint8_t* row, std::uint32_t* out, const Header& h, con
     default:
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint32_t value = h.bitsPerPixel == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
-            out[x] = h.channels[0].Extract(value) << 16 | h.channels[1].Extract(value) << 8 |
-                     h.channels[2].Extract(value);
+            out[x] =
+                h.channels[0].Extract(value) << 16 | h.channels[1].Extract(value) << 8 | h.channels[2].Extract(value);
         }
     }
 }
@@ -431,7 +437,7 @@ void DecodeRle(std::span<const std::uint8_t> data, const Header& h, Canvas& canv
     }
 }
 
-} // namespace
+}  // namespace
 
 LogoImage DecodeBmp(std::span<const std::uint8_t> file) {
     Header h;

@@ -32,11 +32,10 @@ void PackBand(const LogoImage& image, int band, std::uint8_t* out) {
     }
 }
 
-} // namespace
+}  // namespace
 
 bool AcceptLogoImage(const LogoImage& image) {
-    return image.Height() == kLogoHeight && image.Width() == kLogoWidth
-        && image.BitsPerPixel() == kLogoBitsPerPixel;
+    return image.Height() == kLogoHeight && image.Width() == kLogoWidth && image.BitsPerPixel() == kLogoBitsPerPixel;
 }
 
 void PackLogo(LogoImage& image) {

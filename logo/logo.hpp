@@ -15,7 +15,7 @@
 inline constexpr int kLogoWidth = 100;
 inline constexpr int kLogoHeight = 58;
 inline constexpr int kLogoBitsPerPixel = 4;
-inline constexpr int kLogoPixelBytes = 1500; // 15 bands of 100 columns
+inline constexpr int kLogoPixelBytes = 1500;  // 15 bands of 100 columns
 
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kDarkGrey = 0x808080;

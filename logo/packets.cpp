@@ -14,9 +14,11 @@ constexpr std::int32_t kAdlerBlock = 5552;  // the largest n with 255n(n+1)/2 + 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int kChecksumOffset = 154;
 
-char Base64Char(unsigned value) { return kBase64Alphabet[value & 63]; }
+char Base64Char(unsigned value) {
+    return kBase64Alphabet[value & 63];
+}
 
-} // namespace
+}  // namespace
 
 std::uint32_t Adler32(const std::uint8_t* data, std::int32_t length) {
     // Reducing once per block gives the same sums as reducing after every

@@ -13,7 +13,7 @@
 inline constexpr int kPacketCount = 10;
 inline constexpr int kPacketSize = 158;
 inline constexpr int kPacketPixelBytes = 150;
-inline constexpr int kPacketTextSize = 217;   // 212 characters, the NUL and four spare zeros
+inline constexpr int kPacketTextSize = 217;  // 212 characters, the NUL and four spare zeros
 inline constexpr int kPacketTextLength = 212;
 
 using LogoPacketBytes = std::array<std::uint8_t, kPacketSize>;

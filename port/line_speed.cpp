@@ -3,8 +3,7 @@
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 
-bool SetLineSpeed(int fd, std::uint32_t baud)
-{
+bool SetLineSpeed(int fd, std::uint32_t baud) {
     termios2 settings{};
     if (ioctl(fd, TCGETS2, &settings) != 0)
         return false;
@@ -16,8 +15,7 @@ bool SetLineSpeed(int fd, std::uint32_t baud)
     return ioctl(fd, TCSETS2, &settings) == 0;
 }
 
-bool GetLineSpeed(int fd, std::uint32_t& output, std::uint32_t& input)
-{
+bool GetLineSpeed(int fd, std::uint32_t& output, std::uint32_t& input) {
     termios2 settings{};
     if (ioctl(fd, TCGETS2, &settings) != 0)
         return false;

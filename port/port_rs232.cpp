@@ -37,8 +37,7 @@ struct ModemLines {
 // from CTS gating (CRTSCTS does both), the binary flag and NUL stripping
 // (raw mode passes every byte). Those parts are left out. CRTSCTS has no
 // effect on a pseudo-terminal.
-ModemLines ApplyFlowMode(std::uint8_t mode, termios& settings)
-{
+ModemLines ApplyFlowMode(std::uint8_t mode, termios& settings) {
     constexpr cc_t kXon = 0x17;
     constexpr cc_t kXoff = 0x19;
     const auto softwareFlow = [&](bool on) {
@@ -77,15 +76,13 @@ ModemLines ApplyFlowMode(std::uint8_t mode, termios& settings)
         settings.c_cc[VSTART] = kXon;
         settings.c_cc[VSTOP] = kXoff;
         return {TIOCM_DTR | TIOCM_RTS, 0};
-    default:
-        return {};
+    default: return {};
     }
 }
 
 // Devices without modem lines (a pseudo-terminal) refuse these; a flow
 // setup still counts as applied.
-void SetModemLines(int fd, const ModemLines& lines)
-{
+void SetModemLines(int fd, const ModemLines& lines) {
     if (lines.raise != 0)
         ioctl(fd, TIOCMBIS, &lines.raise);
     if (lines.lower != 0)
@@ -95,8 +92,7 @@ void SetModemLines(int fd, const ModemLines& lines)
 // Data bits, parity and stop bits from the line-settings codes: parity
 // 0 none, 1 odd, 2 even, 3 mark, 4 space; stop bits 0 one, 1 one and a half
 // (two here), 2 two.
-void ApplyFrame(termios& settings, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits)
-{
+void ApplyFrame(termios& settings, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
     settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
     switch (byteSize) {
     case 5: settings.c_cflag |= CS5; break;
@@ -117,39 +113,36 @@ void ApplyFrame(termios& settings, std::uint8_t byteSize, std::uint8_t parity, s
 // Time left until the deadline as a ppoll() time-out, at most one slice.
 // ppoll takes nanoseconds, so the wait does not round up to whole
 // milliseconds; the kernel never ends it early.
-timespec WaitSlice(Clock::time_point deadline)
-{
+timespec WaitSlice(Clock::time_point deadline) {
     const auto left = std::clamp<Clock::duration>(deadline - Clock::now(), Clock::duration::zero(),
-                                                   std::chrono::milliseconds(kPollSliceMs));
+                                                  std::chrono::milliseconds(kPollSliceMs));
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
 // End of a call that may take perByteMs per byte plus constantMs in all.
-Clock::time_point CallDeadline(Clock::time_point start, int perByteMs, int length, int constantMs)
-{
+Clock::time_point CallDeadline(Clock::time_point start, int perByteMs, int length, int constantMs) {
     const auto total = std::int64_t{perByteMs} * length + std::max(constantMs, 0);
     return start + std::chrono::milliseconds(total);
 }
 
-} // namespace
+}  // namespace
 
 cPortRS232::cPortRS232() = default;
 
-cPortRS232::~cPortRS232()
-{
+cPortRS232::~cPortRS232() {
     if (IsOpen())
         Release();
 }
 
-std::string cPortRS232::DevicePath(const char* deviceName)
-{
+std::string cPortRS232::DevicePath(const char* deviceName) {
     if (deviceName == nullptr)
         return {};
     const std::string given(deviceName);
-    const bool comName = given.size() == 4 && std::tolower(static_cast<unsigned char>(given[0])) == 'c'
-        && std::tolower(static_cast<unsigned char>(given[1])) == 'o'
-        && std::tolower(static_cast<unsigned char>(given[2])) == 'm' && given[3] >= '1' && given[3] <= '4';
+    const bool comName = given.size() == 4 && std::tolower(static_cast<unsigned char>(given[0])) == 'c' &&
+                         std::tolower(static_cast<unsigned char>(given[1])) == 'o' &&
+                         std::tolower(static_cast<unsigned char>(given[2])) == 'm' && given[3] >= '1' &&
+                         given[3] <= '4';
     if (!comName)
         return given;
     const std::string variable = std::string("ZEDOVUDE_COM") + given[3];
@@ -158,12 +151,11 @@ std::string cPortRS232::DevicePath(const char* deviceName)
     return std::string("/dev/ttyS") + static_cast<char>(given[3] - 1);
 }
 
-bool cPortRS232::Open(const char* deviceName)
-{
+bool cPortRS232::Open(const char* deviceName) {
     ClearLastError();
     if (IsOpen())
         Close();
-    ClearLastError(); // whatever that close reported does not matter here
+    ClearLastError();  // whatever that close reported does not matter here
 
     // O_NONBLOCK keeps the open itself from waiting for carrier; reads and
     // writes wait with poll() and their own deadlines anyway.
@@ -188,8 +180,7 @@ bool cPortRS232::Open(const char* deviceName)
     return true;
 }
 
-bool cPortRS232::Configure()
-{
+bool cPortRS232::Configure() {
     termios settings{};
     if (::tcgetattr(handle, &settings) != 0)
         return false;
@@ -203,14 +194,12 @@ bool cPortRS232::Configure()
     return true;
 }
 
-bool cPortRS232::Close()
-{
+bool cPortRS232::Close() {
     ClearLastError();
     return Release();
 }
 
-bool cPortRS232::Release()
-{
+bool cPortRS232::Release() {
     if (!IsOpen())
         return true;
     // The exclusive flag belongs to the tty, not to this descriptor: drop it
@@ -226,8 +215,7 @@ bool cPortRS232::Release()
     return true;
 }
 
-bool cPortRS232::SetProfile(std::uint8_t profile)
-{
+bool cPortRS232::SetProfile(std::uint8_t profile) {
     ClearLastError();
     if (!IsOpen())
         return true;
@@ -256,8 +244,7 @@ bool cPortRS232::SetProfile(std::uint8_t profile)
         speed = 9600;
         lines = ApplyFlowMode(FlowRtsCts, settings);
         break;
-    default:
-        break;
+    default: break;
     }
     if (::tcsetattr(handle, TCSANOW, &settings) != 0 || (speed != 0 && !SetLineSpeed(handle, speed))) {
         RecordError(errno);
@@ -267,8 +254,7 @@ bool cPortRS232::SetProfile(std::uint8_t profile)
     return true;
 }
 
-bool cPortRS232::SetBaudRate(int baud)
-{
+bool cPortRS232::SetBaudRate(int baud) {
     ClearLastError();
     if (baud < 1) {
         RecordError(EINVAL);
@@ -284,8 +270,7 @@ bool cPortRS232::SetBaudRate(int baud)
     return true;
 }
 
-int cPortRS232::Wait(short events, Clock::time_point deadline)
-{
+int cPortRS232::Wait(short events, Clock::time_point deadline) {
     for (;;) {
         pollfd entry{handle, events, 0};
         const timespec slice = WaitSlice(deadline);
@@ -313,8 +298,7 @@ int cPortRS232::Wait(short events, Clock::time_point deadline)
     }
 }
 
-bool cPortRS232::CanTransfer(const void* bytes, int length)
-{
+bool cPortRS232::CanTransfer(const void* bytes, int length) {
     if (!IsOpen()) {
         RecordError(EBADF);
         return false;
@@ -326,8 +310,7 @@ bool cPortRS232::CanTransfer(const void* bytes, int length)
     return true;
 }
 
-bool cPortRS232::Write(const void* data, int length, std::uint32_t& written, int timeoutMs)
-{
+bool cPortRS232::Write(const void* data, int length, std::uint32_t& written, int timeoutMs) {
     ClearLastError();
     written = 0;
     timeouts.writeTotalMultiplierMs = kMsPerByte;
@@ -357,8 +340,7 @@ bool cPortRS232::Write(const void* data, int length, std::uint32_t& written, int
     return true;
 }
 
-bool cPortRS232::Read(void* buffer, int length, std::uint32_t& got, int timeoutMs)
-{
+bool cPortRS232::Read(void* buffer, int length, std::uint32_t& got, int timeoutMs) {
     ClearLastError();
     got = 0;
     timeouts.readIntervalMs = kReadIntervalMs;
@@ -375,7 +357,7 @@ bool cPortRS232::Read(void* buffer, int length, std::uint32_t& got, int timeoutM
         if (ready < 0)
             return false;
         if (ready == 0)
-            return false; // out of time: a short read, not an error
+            return false;  // out of time: a short read, not an error
         const ssize_t n = ::read(handle, bytes + got, static_cast<std::size_t>(length) - got);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
@@ -394,8 +376,7 @@ bool cPortRS232::Read(void* buffer, int length, std::uint32_t& got, int timeoutM
     return true;
 }
 
-bool cPortRS232::Purge()
-{
+bool cPortRS232::Purge() {
     ClearLastError();
     if (!IsOpen())
         return true;
@@ -406,16 +387,14 @@ bool cPortRS232::Purge()
     return true;
 }
 
-bool cPortRS232::SetBreak(bool on)
-{
+bool cPortRS232::SetBreak(bool on) {
     ClearLastError();
     if (!IsOpen())
         return false;
     return ::ioctl(handle, on ? TIOCSBRK : TIOCCBRK) == 0;
 }
 
-int cPortRS232::InQueueCount()
-{
+int cPortRS232::InQueueCount() {
     if (!IsOpen())
         return 0;
     int count = 0;
@@ -424,20 +403,17 @@ int cPortRS232::InQueueCount()
     return count;
 }
 
-void cPortRS232::LastError(int& code, std::string& text) const
-{
+void cPortRS232::LastError(int& code, std::string& text) const {
     code = lastErrorCode;
     text = lastErrorText;
 }
 
-void cPortRS232::ClearLastError()
-{
+void cPortRS232::ClearLastError() {
     lastErrorCode = 0;
     lastErrorText.clear();
 }
 
-void cPortRS232::RecordError(int code)
-{
+void cPortRS232::RecordError(int code) {
     lastErrorCode = code;
     lastErrorText = std::strerror(code);
 }

@@ -116,9 +116,7 @@ private:
     void Drain();
     // After a failed "AT" at a speed where the phone talked back.
     bool AliveOnceEchoIsOff(cPortRS232& serial);
-    bool RunCommand(const char* text, std::uint32_t writeTimeout, std::uint32_t readTimeout,
-                    std::uint8_t attempts);
+    bool RunCommand(const char* text, std::uint32_t writeTimeout, std::uint32_t readTimeout, std::uint8_t attempts);
     bool SwallowEcho(std::uint32_t written);
-    AtResult ReadAnswerLines(std::string& text, int timeoutMs,
-                             std::chrono::steady_clock::time_point deadline);
+    AtResult ReadAnswerLines(std::string& text, int timeoutMs, std::chrono::steady_clock::time_point deadline);
 };

@@ -6,8 +6,7 @@
 #include <QFile>
 #include <QPushButton>
 
-bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw)
-{
+bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw) {
     QProcess convert;
     QProcess ppmtobmp;
     convert.setStandardOutputProcess(&ppmtobmp);
@@ -22,8 +21,7 @@ bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const
            ppmtobmp.exitCode() == 0;
 }
 
-bool MakeBrokenBmp(const QString& path)
-{
+bool MakeBrokenBmp(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -31,14 +29,12 @@ bool MakeBrokenBmp(const QString& path)
     return file.write(QByteArray("BM\x40\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00", 16)) == 16;
 }
 
-BoxWatcher::BoxWatcher(const TForm1* form) : form(form)
-{
+BoxWatcher::BoxWatcher(const TForm1* form) : form(form) {
     connect(&timer, &QTimer::timeout, this, &BoxWatcher::Poll);
     timer.start(10);
 }
 
-void BoxWatcher::Poll()
-{
+void BoxWatcher::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr)
         return;
@@ -66,8 +62,7 @@ void BoxWatcher::Poll()
 }
 
 PhoneSim::PhoneSim(const QStringList& options, const char* port)
-    : variable(QByteArray("ZEDOVUDE_") + QByteArray(port).toUpper())
-{
+    : variable(QByteArray("ZEDOVUDE_") + QByteArray(port).toUpper()) {
     process.setProgram(ULO_SIM);
     process.setArguments(options);
     process.start();
@@ -79,13 +74,11 @@ PhoneSim::PhoneSim(const QStringList& options, const char* port)
     qputenv(variable.constData(), devicePath.toLocal8Bit());
 }
 
-PhoneSim::~PhoneSim()
-{
+PhoneSim::~PhoneSim() {
     StopAndLog();
 }
 
-QString PhoneSim::StopAndLog()
-{
+QString PhoneSim::StopAndLog() {
     qunsetenv(variable.constData());
     if (process.state() != QProcess::NotRunning) {
         process.terminate();
@@ -98,10 +91,8 @@ QString PhoneSim::StopAndLog()
 }
 
 TestWindows::TestWindows()
-    : form(std::make_unique<TForm1>()),
-      about(std::make_unique<TAboutBox>(form.get())),
-      guidelines(std::make_unique<TQLGuidelines>(form.get()))
-{
+    : form(std::make_unique<TForm1>()), about(std::make_unique<TAboutBox>(form.get())),
+      guidelines(std::make_unique<TQLGuidelines>(form.get())) {
     Form1 = form.get();
     AboutBox = about.get();
     QLGuidelines = guidelines.get();
@@ -109,8 +100,7 @@ TestWindows::TestWindows()
     form->activateWindow();
 }
 
-TestWindows::~TestWindows()
-{
+TestWindows::~TestWindows() {
     QLGuidelines = nullptr;
     AboutBox = nullptr;
     Form1 = nullptr;

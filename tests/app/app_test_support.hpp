@@ -91,10 +91,9 @@ struct TestWindows {
 
 // main() for a window test: the program's own application object (with its
 // exception display), then the test object.
-#define ZEDOVUDE_TEST_MAIN(TestClass)                 \
-    int main(int argc, char** argv)                   \
-    {                                                 \
-        ZedovudeApplication application(argc, argv);  \
-        TestClass test;                               \
-        return QTest::qExec(&test, argc, argv);       \
+#define ZEDOVUDE_TEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char** argv) {                                                                                  \
+        ZedovudeApplication application(argc, argv);                                                                   \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -15,8 +15,7 @@ namespace {
 
 // True once the process holds a flock on the guard's lock file. Read from
 // /proc/locks, so that looking never takes the lock from under the program.
-bool HoldsGuard(qint64 pid)
-{
+bool HoldsGuard(qint64 pid) {
     struct stat file {};
     if (::stat(InstanceGuard::LockPath(kInstanceGuardName).c_str(), &file) != 0)
         return false;
@@ -34,8 +33,7 @@ bool HoldsGuard(qint64 pid)
     return false;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
@@ -46,14 +44,13 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 class InstanceGuardTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         QVERIFY(runtimeDir.isValid());
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
@@ -66,8 +63,7 @@ private:
     QTemporaryDir runtimeDir;
 };
 
-void InstanceGuardTest::oneHolderAtATime()
-{
+void InstanceGuardTest::oneHolderAtATime() {
     auto first = std::make_unique<InstanceGuard>();
     QVERIFY(first->Held());
     QVERIFY(!InstanceGuard().Held());
@@ -76,8 +72,7 @@ void InstanceGuardTest::oneHolderAtATime()
     QVERIFY(InstanceGuard().Held());
 }
 
-void InstanceGuardTest::lockFileLocation()
-{
+void InstanceGuardTest::lockFileLocation() {
     QCOMPARE(QString::fromStdString(InstanceGuard::LockPath(kInstanceGuardName)),
              runtimeDir.filePath("Mon application.lock"));
     qunsetenv("XDG_RUNTIME_DIR");
@@ -92,8 +87,7 @@ void InstanceGuardTest::lockFileLocation()
     QVERIFY(!InstanceGuard().Held());
 }
 
-void InstanceGuardTest::secondCopyEndsSilently()
-{
+void InstanceGuardTest::secondCopyEndsSilently() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -116,12 +110,12 @@ void InstanceGuardTest::secondCopyEndsSilently()
     QCOMPARE(second.readAllStandardError(), QByteArray());
     QCOMPARE(first.state(), QProcess::Running);
 
-    first.kill(); // SIGKILL: no chance to clean up
+    first.kill();  // SIGKILL: no chance to clean up
     QVERIFY(first.waitForFinished(5000));
     QProcess third;
     QVERIFY(start(third));
     QVERIFY(WaitUntil([&] { return HoldsGuard(third.processId()); }, 10000));
-    QVERIFY(!third.waitForFinished(300)); // it runs: nothing blocked it
+    QVERIFY(!third.waitForFinished(300));  // it runs: nothing blocked it
     third.kill();
     third.waitForFinished(5000);
 }

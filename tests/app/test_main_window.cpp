@@ -14,14 +14,12 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         qputenv("ZEDOVUDE_COM2", "/dev/zedovude-test-port");
         windows = std::make_unique<TestWindows>();
         QVERIFY(QTest::qWaitForWindowActive(windows->form.get()));
     }
-    void cleanup()
-    {
+    void cleanup() {
         windows.reset();
         qunsetenv("ZEDOVUDE_COM2");
     }
@@ -40,16 +38,14 @@ private slots:
 private:
     TForm1& Form() { return *windows->form; }
     // Window shortcuts reach the main window only while it is active.
-    bool Activate()
-    {
+    bool Activate() {
         Form().activateWindow();
         return QTest::qWaitForWindowActive(&Form());
     }
     std::unique_ptr<TestWindows> windows;
 };
 
-void MainWindowTest::layoutMatchesTheDesign()
-{
+void MainWindowTest::layoutMatchesTheDesign() {
     TForm1& form = Form();
     const int menuHeight = form.mnuMainMenu->height();
     QCOMPARE(form.windowTitle(), QString("ZedoVude for Ulo!"));
@@ -94,12 +90,13 @@ void MainWindowTest::layoutMatchesTheDesign()
     // Centred before the first show, when the frame's margins are not known.
     QVERIFY2((form.geometry().center() - screenCentre).manhattanLength() <= 10,
              qPrintable(QString("window centre %1,%2; screen centre %3,%4")
-                            .arg(form.geometry().center().x()).arg(form.geometry().center().y())
-                            .arg(screenCentre.x()).arg(screenCentre.y())));
+                            .arg(form.geometry().center().x())
+                            .arg(form.geometry().center().y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
 }
 
-void MainWindowTest::startsWithNoLogo()
-{
+void MainWindowTest::startsWithNoLogo() {
     TForm1& form = Form();
     QVERIFY(form.LogoBMP->isHidden());
     QVERIFY(form.LogoName->isHidden());
@@ -119,8 +116,7 @@ void MainWindowTest::startsWithNoLogo()
     QCOMPARE(form.StatusText(), QString("No logo file"));
 }
 
-void MainWindowTest::menusCarryTheirCaptionsAndShortcuts()
-{
+void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     TForm1& form = Form();
     QCOMPARE(form.mnuMainMenu->actions(),
              (QList<QAction*>{form.mniFile->menuAction(), form.COMports1->menuAction(), form.mniHelp->menuAction()}));
@@ -157,8 +153,7 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts()
     QCOMPARE(form.COM2->toolTip(), QString("/dev/zedovude-test-port"));
 }
 
-void MainWindowTest::comItemsFormOneRadioGroup()
-{
+void MainWindowTest::comItemsFormOneRadioGroup() {
     TForm1& form = Form();
     char name[5] = "";
     form.GetPortName(name);
@@ -167,8 +162,8 @@ void MainWindowTest::comItemsFormOneRadioGroup()
     const struct {
         QAction* item;
         const char* port;
-    } items[] = {{form.COM3, "com3"}, {form.COM2, "com2"}, {form.COM4, "com4"}, {form.COM4, "com4"},
-                 {form.COM1, "com1"}};
+    } items[] = {
+        {form.COM3, "com3"}, {form.COM2, "com2"}, {form.COM4, "com4"}, {form.COM4, "com4"}, {form.COM1, "com1"}};
     for (const auto& [item, port] : items) {
         item->trigger();
         std::memcpy(name, "xxxx", 5);
@@ -188,8 +183,7 @@ void MainWindowTest::comItemsFormOneRadioGroup()
     QVERIFY(!form.COM1->isChecked());
 }
 
-void MainWindowTest::getPortNameLeavesBufferWhenNothingIsChecked()
-{
+void MainWindowTest::getPortNameLeavesBufferWhenNothingIsChecked() {
     TForm1& form = Form();
     form.COMports1Group->setExclusive(false);
     form.COM1->setChecked(false);
@@ -198,8 +192,7 @@ void MainWindowTest::getPortNameLeavesBufferWhenNothingIsChecked()
     QCOMPARE(name, "abc");
 }
 
-void MainWindowTest::shortcutsRunTheirCommands()
-{
+void MainWindowTest::shortcutsRunTheirCommands() {
     TForm1& form = Form();
     int chooserCalls = 0;
     form.SetFileChooser([&] {
@@ -223,8 +216,7 @@ void MainWindowTest::shortcutsRunTheirCommands()
     QVERIFY(!form.isVisible());
 }
 
-void MainWindowTest::helpPlacesGuidelinesBesideTheWindow()
-{
+void MainWindowTest::helpPlacesGuidelinesBesideTheWindow() {
     TForm1& form = Form();
     for (const auto& run : {std::function<void()>([&] { form.HelpBtn->click(); }),
                             std::function<void()>([&] { form.mniGuidelines->trigger(); })}) {
@@ -238,8 +230,7 @@ void MainWindowTest::helpPlacesGuidelinesBesideTheWindow()
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
-void MainWindowTest::aboutOpensCentredOnTheWindow()
-{
+void MainWindowTest::aboutOpensCentredOnTheWindow() {
     TForm1& form = Form();
     form.move(form.pos() + QPoint(-31, 17));
     QRect aboutFrame;
@@ -260,19 +251,17 @@ void MainWindowTest::aboutOpensCentredOnTheWindow()
     QVERIFY(windows->about->isHidden());
 }
 
-void MainWindowTest::everyWayOfClosingEndsTheProgram_data()
-{
+void MainWindowTest::everyWayOfClosingEndsTheProgram_data() {
     QTest::addColumn<int>("way");
     QTest::newRow("File > Exit") << 0;
     QTest::newRow("Alt+F4") << 1;
     QTest::newRow("close box") << 2;
 }
 
-void MainWindowTest::everyWayOfClosingEndsTheProgram()
-{
+void MainWindowTest::everyWayOfClosingEndsTheProgram() {
     QFETCH(int, way);
     TForm1& form = Form();
-    form.HelpBtn->click(); // an open guidelines window does not keep the program running
+    form.HelpBtn->click();  // an open guidelines window does not keep the program running
     QTimer::singleShot(0, &form, [&] {
         if (way == 0) {
             form.mniExit->trigger();

@@ -21,8 +21,7 @@ namespace {
 using PacketTexts = std::array<LogoPacketChars, kPacketCount>;
 
 // The four greys in bands, plus (optionally) foreign colours at fixed spots.
-QStringList GreyDrawing(bool withForeignColours, int variant = 0)
-{
+QStringList GreyDrawing(bool withForeignColours, int variant = 0) {
     QStringList draw{"-fill", "#000000", "-draw", QString("rectangle %1,0 %2,20").arg(variant).arg(variant + 30),
                      "-fill", "#808080", "-draw", "rectangle 40,10 69,40",
                      "-fill", "#C0C0C0", "-draw", "rectangle 70,30 99,57"};
@@ -41,23 +40,19 @@ struct WindowState {
     PacketTexts texts;
 
     explicit WindowState(const TForm1& form)
-        : logoShown(!form.LogoBMP->isHidden()), nameShown(!form.LogoName->isHidden()),
-          name(form.LogoName->text()), status(form.StatusText()), picture(form.LogoBMP->Picture().Pixels()),
-          texts(LogoPacketText)
-    {
-    }
+        : logoShown(!form.LogoBMP->isHidden()), nameShown(!form.LogoName->isHidden()), name(form.LogoName->text()),
+          status(form.StatusText()), picture(form.LogoBMP->Picture().Pixels()), texts(LogoPacketText) {}
     bool operator==(const WindowState&) const = default;
 };
 
-} // namespace
+}  // namespace
 
 class OpenLogoTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init()
-    {
+    void init() {
         windows = std::make_unique<TestWindows>();
         QVERIFY(QTest::qWaitForWindowActive(windows->form.get()));
     }
@@ -75,8 +70,7 @@ private slots:
 
 private:
     TForm1& Form() { return *windows->form; }
-    void OpenWith(const QString& path)
-    {
+    void OpenWith(const QString& path) {
         Form().SetFileChooser([path] { return std::optional<QString>(path); });
         Form().OpenLogo();
     }
@@ -86,8 +80,7 @@ private:
     std::unique_ptr<TestWindows> windows;
 };
 
-void OpenLogoTest::initTestCase()
-{
+void OpenLogoTest::initTestCase() {
     QVERIFY(dir.isValid());
     greys = dir.filePath("greys.bmp");
     foreign = dir.filePath("foreign colours.bmp");
@@ -99,8 +92,7 @@ void OpenLogoTest::initTestCase()
     QVERIFY(MakeBrokenBmp(broken));
 }
 
-void OpenLogoTest::dialogHasItsSettings()
-{
+void OpenLogoTest::dialogHasItsSettings() {
     TOpenPictureDialog& dialog = *Form().OpenPictureDialog;
     QCOMPARE(dialog.windowTitle(), QString("Open"));
     QCOMPARE(dialog.nameFilters(), QStringList{"Bitmaps (*.bmp)"});
@@ -120,8 +112,7 @@ void OpenLogoTest::dialogHasItsSettings()
     QVERIFY(dialog.PreviewImage()->pixmap().isNull());
 }
 
-void OpenLogoTest::openRunsTheRealDialog()
-{
+void OpenLogoTest::openRunsTheRealDialog() {
     TForm1& form = Form();
     BoxWatcher watcher(&form);
     bool accept = true;
@@ -132,7 +123,7 @@ void OpenLogoTest::openRunsTheRealDialog()
         if (accept) {
             // As a user types the path into the file name box.
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(greys);
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
         } else {
             dialog->reject();
         }
@@ -147,8 +138,7 @@ void OpenLogoTest::openRunsTheRealDialog()
     QVERIFY(watcher.seen.empty());
 }
 
-void OpenLogoTest::acceptedLogoIsShownPackedAndNamed()
-{
+void OpenLogoTest::acceptedLogoIsShownPackedAndNamed() {
     TForm1& form = Form();
     BoxWatcher watcher(&form);
     OpenWith(greys);
@@ -171,8 +161,7 @@ void OpenLogoTest::acceptedLogoIsShownPackedAndNamed()
     QCOMPARE(form.LogoName->geometry().left() + form.LogoName->width(), 392);
 }
 
-void OpenLogoTest::foreignColoursTurnWhiteOnScreen()
-{
+void OpenLogoTest::foreignColoursTurnWhiteOnScreen() {
     TForm1& form = Form();
     OpenWith(foreign);
     QVERIFY(!form.LogoBMP->isHidden());
@@ -184,8 +173,7 @@ void OpenLogoTest::foreignColoursTurnWhiteOnScreen()
     QCOMPARE(shown.pixel(45, 20) & 0xFFFFFF, 0x808080u);
 }
 
-void OpenLogoTest::refusedLogoLeavesNothingToSend_data()
-{
+void OpenLogoTest::refusedLogoLeavesNothingToSend_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("bitsPerPixel");
@@ -198,8 +186,7 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend_data()
     QTest::newRow("24 bits") << 100 << 58 << 24;
 }
 
-void OpenLogoTest::refusedLogoLeavesNothingToSend()
-{
+void OpenLogoTest::refusedLogoLeavesNothingToSend() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, bitsPerPixel);
@@ -235,8 +222,7 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend()
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
 }
 
-void OpenLogoTest::cancelledOrMissingFileChangesNothing()
-{
+void OpenLogoTest::cancelledOrMissingFileChangesNothing() {
     TForm1& form = Form();
     OpenWith(greys);
     const WindowState before(form);
@@ -246,13 +232,12 @@ void OpenLogoTest::cancelledOrMissingFileChangesNothing()
     QVERIFY(WindowState(form) == before);
     OpenWith(dir.filePath("no such file.bmp"));
     QVERIFY(WindowState(form) == before);
-    OpenWith(dir.path()); // a folder is no file
+    OpenWith(dir.path());  // a folder is no file
     QVERIFY(WindowState(form) == before);
     QVERIFY(watcher.seen.empty());
 }
 
-void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay()
-{
+void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay() {
     QString decoderMessage;
     try {
         LoadBmpFile(broken.toStdString());
@@ -279,8 +264,7 @@ void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay()
     QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
 }
 
-void OpenLogoTest::secondOpenReplacesTheFirst()
-{
+void OpenLogoTest::secondOpenReplacesTheFirst() {
     TForm1& form = Form();
     OpenWith(foreign);
     const PacketTexts first = LogoPacketText;

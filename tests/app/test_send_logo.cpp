@@ -17,19 +17,17 @@ namespace {
 const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
 
 // How many AT+LOGO commands for packet n the phone heard (its log names them).
-int PacketCommandsHeard(const QString& simLog, int sequence)
-{
+int PacketCommandsHeard(const QString& simLog, int sequence) {
     return int(simLog.count(QString("(packet %1)").arg(sequence)));
 }
 
-} // namespace
+}  // namespace
 
 class SendLogoTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         windows = std::make_unique<TestWindows>();
         QVERIFY(QTest::qWaitForWindowActive(windows->form.get()));
     }
@@ -44,8 +42,7 @@ private slots:
 
 private:
     TForm1& Form() { return *windows->form; }
-    void OpenSample()
-    {
+    void OpenSample() {
         Form().SetFileChooser([] { return std::optional<QString>(kSample); });
         Form().OpenLogo();
         QVERIFY(!Form().LogoBMP->isHidden());
@@ -54,8 +51,7 @@ private:
     std::unique_ptr<TestWindows> windows;
 };
 
-void SendLogoTest::withoutLogoNothingIsOpened()
-{
+void SendLogoTest::withoutLogoNothingIsOpened() {
     PhoneSim phone({});
     QVERIFY(phone.Started());
     TForm1& form = Form();
@@ -72,15 +68,13 @@ void SendLogoTest::withoutLogoNothingIsOpened()
     QVERIFY(!phone.StopAndLog().contains("AT"));
 }
 
-void SendLogoTest::portThatCannotBeOpened_data()
-{
+void SendLogoTest::portThatCannotBeOpened_data() {
     QTest::addColumn<bool>("missing");
     QTest::newRow("missing device") << true;
     QTest::newRow("device in use") << false;
 }
 
-void SendLogoTest::portThatCannotBeOpened()
-{
+void SendLogoTest::portThatCannotBeOpened() {
     QFETCH(bool, missing);
     PhoneSim phone({});
     QVERIFY(phone.Started());
@@ -108,8 +102,7 @@ void SendLogoTest::portThatCannotBeOpened()
     QVERIFY(!form.LogoBMP->isHidden());
 }
 
-void SendLogoTest::silentPhone()
-{
+void SendLogoTest::silentPhone() {
     PhoneSim phone({"--silent"});
     QVERIFY(phone.Started());
     TForm1& form = Form();
@@ -136,8 +129,7 @@ void SendLogoTest::silentPhone()
     QCOMPARE(PacketCommandsHeard(phone.StopAndLog(), 1), 0);
 }
 
-void SendLogoTest::refusedPacketStopsTheUpload()
-{
+void SendLogoTest::refusedPacketStopsTheUpload() {
     PhoneSim phone({"--refuse", "4"});
     QVERIFY(phone.Started());
     TForm1& form = Form();
@@ -161,13 +153,12 @@ void SendLogoTest::refusedPacketStopsTheUpload()
     const QString log = phone.StopAndLog();
     for (int sequence = 1; sequence <= 3; ++sequence)
         QCOMPARE(PacketCommandsHeard(log, sequence), 1);
-    QCOMPARE(PacketCommandsHeard(log, 4), 2); // both attempts
+    QCOMPARE(PacketCommandsHeard(log, 4), 2);  // both attempts
     for (int sequence = 5; sequence <= 10; ++sequence)
         QCOMPARE(PacketCommandsHeard(log, sequence), 0);
 }
 
-void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort()
-{
+void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
     QTemporaryDir dir;
     const QString received = dir.filePath("received.bmp");
     PhoneSim phone({"--save", received}, "com3");

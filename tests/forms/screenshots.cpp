@@ -12,8 +12,7 @@
 
 namespace {
 
-bool Save(QWidget &window, const QDir &dir, const QString &name)
-{
+bool Save(QWidget& window, const QDir& dir, const QString& name) {
     window.show();
     QApplication::processEvents();
     const QString path = dir.filePath(name);
@@ -23,10 +22,9 @@ bool Save(QWidget &window, const QDir &dir, const QString &name)
     return false;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

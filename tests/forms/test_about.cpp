@@ -49,13 +49,12 @@ struct BoxSeen {
 // Runs `action` while a timer watches for a modal message box, notes what it
 // shows and presses its OK button. Waits a little after the action so that
 // a box raised later from the event loop is seen too.
-std::optional<BoxSeen> RunAndAnswerBox(const std::function<void()> &action)
-{
+std::optional<BoxSeen> RunAndAnswerBox(const std::function<void()>& action) {
     std::optional<BoxSeen> seen;
     QTimer watcher;
     watcher.setInterval(10);
     QObject::connect(&watcher, &QTimer::timeout, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || seen)
             return;
         seen = BoxSeen{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
@@ -67,33 +66,30 @@ std::optional<BoxSeen> RunAndAnswerBox(const std::function<void()> &action)
     return seen;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(Gesture)
 Q_DECLARE_METATYPE(Credits)
 Q_DECLARE_METATYPE(LinkOpenResult)
 
-class AboutTest : public QObject
-{
+class AboutTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TAboutBox> about;
     QStringList openedAddresses;
     LinkOpenResult nextResult = LinkOpenResult::Opened;
 
-    template<typename T>
-    T *Child(const char *name) const
-    {
-        T *const child = about->findChild<T *>(name);
+    template <typename T>
+    T* Child(const char* name) const {
+        T* const child = about->findChild<T*>(name);
         if (!child)
             qFatal("no control %s", name);
         return child;
     }
 
-    Credits CreditState() const
-    {
+    Credits CreditState() const {
         int shown = 0;
-        for (const char *name : {"AuthorsLbl", "CreditLbl1", "CreditLbl2"})
+        for (const char* name : {"AuthorsLbl", "CreditLbl1", "CreditLbl2"})
             shown += !Child<QLabel>(name)->isHidden();
         return shown == 0 ? Credits::Hidden : shown == 3 ? Credits::Shown : Credits::Mixed;
     }
@@ -101,21 +97,18 @@ class AboutTest : public QObject
     // Qt drops a move to where the pointer already is, so successive
     // gestures alternate between two points of their control.
     mutable int step = 0;
-    QPoint Nudge() const
-    {
+    QPoint Nudge() const {
         step = (step + 1) % 2;
         return QPoint(step, step);
     }
 
-    void MoveOver(const char *name) const
-    {
-        QWidget *const widget = Child<QWidget>(name);
+    void MoveOver(const char* name) const {
+        QWidget* const widget = Child<QWidget>(name);
         QTest::mouseMove(widget, widget->rect().center() + Nudge());
     }
 
-    void Play(Gesture gesture) const
-    {
-        QWidget *const spot = Child<QWidget>("Panel1");
+    void Play(Gesture gesture) const {
+        QWidget* const spot = Child<QWidget>("Panel1");
         switch (gesture) {
         case Gesture::MoveOverSpot: QTest::mouseMove(spot, Nudge()); break;
         case Gesture::PressOnSpot: QTest::mousePress(spot, Qt::LeftButton, {}, Nudge()); break;
@@ -131,17 +124,15 @@ class AboutTest : public QObject
         }
     }
 
-    void ShowModelessly()
-    {
+    void ShowModelessly() {
         about->show();
         QVERIFY(QTest::qWaitForWindowActive(about.get()));
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         openedAddresses.clear();
-        about = std::make_unique<TAboutBox>(nullptr, [this](const QString &address, LinkReport report) {
+        about = std::make_unique<TAboutBox>(nullptr, [this](const QString& address, LinkReport report) {
             openedAddresses << address;
             report(nextResult);
         });
@@ -149,8 +140,7 @@ private slots:
 
     void cleanup() { about.reset(); }
 
-    void controlsSitWhereTheyBelong()
-    {
+    void controlsSitWhereTheyBelong() {
         QCOMPARE(about->windowTitle(), QString("ZedoVude for Ulo! - About"));
         QCOMPARE(about->size(), QSize(345, 202));
         QCOMPARE(about->minimumSize(), about->maximumSize());
@@ -162,7 +152,7 @@ private slots:
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
         const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
         const struct {
-            const char *name;
+            const char* name;
             QRect geometry;
             QString text;
             Qt::Alignment alignment;
@@ -178,8 +168,8 @@ private slots:
             {"CreditLbl2", {8, 176, 137, 16}, "Zedovude contributors", left, false, false, white},
             {"AuthorsLbl", {8, 140, 137, 16}, "Authors :", left, true, false, white},
         };
-        for (const auto &expected : labels) {
-            QLabel *const label = Child<QLabel>(expected.name);
+        for (const auto& expected : labels) {
+            QLabel* const label = Child<QLabel>(expected.name);
             QCOMPARE(label->geometry(), expected.geometry);
             QCOMPARE(label->text(), expected.text);
             QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -193,13 +183,13 @@ private slots:
         QCOMPARE(Child<QLabel>("lblCopyright")->cursor().shape(), Qt::PointingHandCursor);
 
         QCOMPARE(Child<QLabel>("bmpAboutLogo")->geometry(), QRect(0, 8, 113, 137));
-        auto *const ok = Child<QToolButton>("btnOpen");
+        auto* const ok = Child<QToolButton>("btnOpen");
         QCOMPARE(ok->geometry(), QRect(145, 160, 72, 29));
         QVERIFY(ok->text().isEmpty());
         QVERIFY(ok->autoRaise());
         QCOMPARE(ok->iconSize(), QSize(72, 23));
 
-        QFrame *const spot = Child<QFrame>("Panel1");
+        QFrame* const spot = Child<QFrame>("Panel1");
         QCOMPARE(spot->geometry(), QRect(85, 60, 2, 2));
         QCOMPARE(spot->palette().color(QPalette::Window), QColor(0xFF, 0x00, 0x00));
         QCOMPARE(spot->cursor().shape(), Qt::PointingHandCursor);
@@ -209,16 +199,15 @@ private slots:
         QCOMPARE(about->childAt(86, 61), spot);
     }
 
-    void artworkHasItsSizesAndTheCrossLiesUnderTheSpot()
-    {
+    void artworkHasItsSizesAndTheCrossLiesUnderTheSpot() {
         const QImage picture(":/forms/about-logo.bmp");
         QCOMPARE(picture.size(), QSize(109, 134));
         QCOMPARE(picture.format(), QImage::Format_Indexed8);
         // The spot at (85, 60) in the window is (85, 52) in the picture; the
         // cross runs through it both ways.
         const QRgb red = qRgb(0xFF, 0x00, 0x00);
-        for (const QPoint point : {QPoint(85, 52), QPoint(86, 53), QPoint(75, 52), QPoint(96, 53), QPoint(85, 42),
-                                   QPoint(86, 63)})
+        for (const QPoint point :
+             {QPoint(85, 52), QPoint(86, 53), QPoint(75, 52), QPoint(96, 53), QPoint(85, 42), QPoint(86, 63)})
             QCOMPARE(picture.pixel(point), red);
         QCOMPARE(Child<QLabel>("bmpAboutLogo")->pixmap().size(), QSize(109, 134));
 
@@ -229,23 +218,21 @@ private slots:
         QVERIFY(glyph.colorCount() <= 16);
     }
 
-    void hasNoBorderIcons()
-    {
+    void hasNoBorderIcons() {
         const Qt::WindowFlags flags = about->windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-        for (const Qt::WindowType icon : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
-                                          Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                          Qt::WindowContextHelpButtonHint})
+        for (const Qt::WindowType icon :
+             {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+              Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
             QVERIFY(!flags.testFlag(icon));
     }
 
-    void creditsFollowTheGesture_data()
-    {
+    void creditsFollowTheGesture_data() {
         QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<Credits>("before");
         QTest::addColumn<Credits>("after");
-        const auto row = [](const char *name, Gesture gesture, Credits before, Credits after) {
+        const auto row = [](const char* name, Gesture gesture, Credits before, Credits after) {
             QTest::newRow(name) << gesture << before << after;
         };
         row("hidden, move over spot", Gesture::MoveOverSpot, Credits::Hidden, Credits::Shown);
@@ -259,22 +246,23 @@ private slots:
         row("hidden, move over picture", Gesture::MoveOverPicture, Credits::Hidden, Credits::Hidden);
         row("hidden, move over version", Gesture::MoveOverVersion, Credits::Hidden, Credits::Hidden);
         const struct {
-            const char *name;
+            const char* name;
             Gesture gesture;
         } neutral[] = {
-            {"title", Gesture::MoveOverTitle},   {"link", Gesture::MoveOverLink},
+            {"title", Gesture::MoveOverTitle},
+            {"link", Gesture::MoveOverLink},
             {"copyright line", Gesture::MoveOverCopyrightLine},
-            {"Ok", Gesture::MoveOverOk},          {"bare window", Gesture::MoveOverBareWindow},
+            {"Ok", Gesture::MoveOverOk},
+            {"bare window", Gesture::MoveOverBareWindow},
             {"outside", Gesture::MoveOutOfWindow},
         };
-        for (const auto &move : neutral)
+        for (const auto& move : neutral)
             for (const Credits state : {Credits::Hidden, Credits::Shown})
                 QTest::addRow("%s, move over %s", state == Credits::Shown ? "shown" : "hidden", move.name)
                     << move.gesture << state << state;
     }
 
-    void creditsFollowTheGesture()
-    {
+    void creditsFollowTheGesture() {
         QFETCH(Gesture, gesture);
         QFETCH(Credits, before);
         QFETCH(Credits, after);
@@ -295,8 +283,7 @@ private slots:
             Play(Gesture::ReleaseOnSpot);
     }
 
-    void releaseHidesUntilTheNextMoveOverTheSpot()
-    {
+    void releaseHidesUntilTheNextMoveOverTheSpot() {
         ShowModelessly();
         Play(Gesture::PressOnSpot);
         Play(Gesture::ReleaseOnSpot);
@@ -305,8 +292,7 @@ private slots:
         QCOMPARE(CreditState(), Credits::Shown);
     }
 
-    void creditsOutliveClosing()
-    {
+    void creditsOutliveClosing() {
         ShowModelessly();
         Play(Gesture::MoveOverSpot);
         QTest::mouseClick(Child<QToolButton>("btnOpen"), Qt::LeftButton);
@@ -317,8 +303,7 @@ private slots:
         QVERIFY(Child<QLabel>("AuthorsLbl")->isVisible());
     }
 
-    void linkClickReportsTheOutcome_data()
-    {
+    void linkClickReportsTheOutcome_data() {
         QTest::addColumn<LinkOpenResult>("result");
         QTest::addColumn<QString>("message");
         QTest::newRow("opened") << LinkOpenResult::Opened << QString();
@@ -328,15 +313,14 @@ private slots:
                                       << "An error occurred while spawning the viewer application!";
     }
 
-    void linkClickReportsTheOutcome()
-    {
+    void linkClickReportsTheOutcome() {
         QFETCH(LinkOpenResult, result);
         QFETCH(QString, message);
         ShowModelessly();
         nextResult = result;
-        QLabel *const link = Child<QLabel>("lblCopyright");
-        const std::optional<BoxSeen> box
-            = RunAndAnswerBox([link] { QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center()); });
+        QLabel* const link = Child<QLabel>("lblCopyright");
+        const std::optional<BoxSeen> box =
+            RunAndAnswerBox([link] { QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center()); });
 
         QCOMPARE(openedAddresses, QStringList{CONFIGURED_WEB_LINK});
         QVERIFY(about->isVisible());
@@ -351,18 +335,16 @@ private slots:
         QCOMPARE(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    void onlyALeftClickOnTheLinkOpensIt()
-    {
+    void onlyALeftClickOnTheLinkOpensIt() {
         ShowModelessly();
-        QLabel *const link = Child<QLabel>("lblCopyright");
+        QLabel* const link = Child<QLabel>("lblCopyright");
         QTest::mouseClick(link, Qt::RightButton, {}, link->rect().center());
         QTest::mouseMove(about.get(), QPoint(335, 195));
         QVERIFY(openedAddresses.isEmpty());
     }
 
-    void desktopHandlerOutcomes_data()
-    {
-        QTest::addColumn<QString>("script"); // empty: no xdg-open at all
+    void desktopHandlerOutcomes_data() {
+        QTest::addColumn<QString>("script");  // empty: no xdg-open at all
         QTest::addColumn<LinkOpenResult>("result");
         QTest::newRow("exit 0") << "exit 0" << LinkOpenResult::Opened;
         QTest::newRow("exit 3, no method") << "exit 3" << LinkOpenResult::NoViewer;
@@ -372,8 +354,7 @@ private slots:
         QTest::newRow("missing") << QString() << LinkOpenResult::NoViewer;
     }
 
-    void desktopHandlerOutcomes()
-    {
+    void desktopHandlerOutcomes() {
         QFETCH(QString, script);
         QFETCH(LinkOpenResult, result);
         QTemporaryDir bin;
@@ -409,8 +390,7 @@ private slots:
         }
     }
 
-    void opensCentredOnTheMovedMainWindow()
-    {
+    void opensCentredOnTheMovedMainWindow() {
         QMainWindow main;
         main.resize(400, 274);
         main.move(100, 80);
@@ -443,8 +423,7 @@ private slots:
         }
     }
 
-    void onlyOkClosesIt()
-    {
+    void onlyOkClosesIt() {
         ShowModelessly();
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
             QTest::keyClick(about.get(), key);
@@ -455,7 +434,7 @@ private slots:
         // shortcut) is refused.
         QCloseEvent request;
         QSpontaneKeyEvent::setSpontaneous(&request);
-        qApp->notify(about.get(), &request); // sendEvent would clear the flag
+        qApp->notify(about.get(), &request);  // sendEvent would clear the flag
         QVERIFY(!request.isAccepted());
         QVERIFY(about->isVisible());
 

@@ -49,28 +49,25 @@ const QStringList expectedLines = {
 };
 
 // The frame of `second` starts where the frame of `first` ends, tops aligned.
-bool Beside(const QWidget &first, const QWidget &second)
-{
+bool Beside(const QWidget& first, const QWidget& second) {
     const QRect left = first.frameGeometry();
     const QRect right = second.frameGeometry();
     return right.left() == left.right() + 1 && right.top() == left.top();
 }
 
-} // namespace
+}  // namespace
 
-class GuidelinesTest : public QObject
-{
+class GuidelinesTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QMainWindow> main;
     std::unique_ptr<TQLGuidelines> guide;
 
-    QPlainTextEdit *Memo() const { return guide->findChild<QPlainTextEdit *>("mmoGuideText"); }
-    QFrame *Panel(const char *name) const { return guide->findChild<QFrame *>(name); }
+    QPlainTextEdit* Memo() const { return guide->findChild<QPlainTextEdit*>("mmoGuideText"); }
+    QFrame* Panel(const char* name) const { return guide->findChild<QFrame*>(name); }
 
 private slots:
-    void init()
-    {
+    void init() {
         // A plain window of the main window's size stands in for it.
         main = std::make_unique<QMainWindow>();
         main->resize(400, 274);
@@ -80,21 +77,18 @@ private slots:
         guide = std::make_unique<TQLGuidelines>();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         guide.reset();
         main.reset();
     }
 
-    void holdsTheTwentyNineLinesExactly()
-    {
+    void holdsTheTwentyNineLinesExactly() {
         QVERIFY(guide->isHidden());
         QCOMPARE(Memo()->blockCount(), 29);
         QCOMPARE(Memo()->toPlainText().split(QChar('\n')), expectedLines);
     }
 
-    void isAFixedTooltipColouredSheet()
-    {
+    void isAFixedTooltipColouredSheet() {
         QCOMPARE(guide->windowTitle(), QString("ZedoVude for Ulo! - Guidelines"));
         QCOMPARE(guide->size(), QSize(323, 292));
         QCOMPARE(guide->minimumSize(), QSize(323, 292));
@@ -108,11 +102,11 @@ private slots:
 
         const QColor sheet = QApplication::palette().color(QPalette::ToolTipBase);
         const struct {
-            const char *name;
+            const char* name;
             QRect geometry;
         } panels[] = {{"pnlTop", {0, 0, 323, 8}}, {"pnlLeft", {0, 8, 8, 276}}, {"pnlBottom", {0, 284, 323, 8}}};
-        for (const auto &panel : panels) {
-            QFrame *const frame = Panel(panel.name);
+        for (const auto& panel : panels) {
+            QFrame* const frame = Panel(panel.name);
             QVERIFY2(frame, panel.name);
             QCOMPARE(frame->geometry(), panel.geometry);
             QVERIFY(frame->autoFillBackground());
@@ -120,7 +114,7 @@ private slots:
             QCOMPARE(frame->focusPolicy(), Qt::NoFocus);
         }
 
-        QPlainTextEdit *const memo = Memo();
+        QPlainTextEdit* const memo = Memo();
         QCOMPARE(memo->geometry(), QRect(8, 8, 315, 276));
         QVERIFY(memo->isReadOnly());
         QCOMPARE(memo->frameShape(), QFrame::NoFrame);
@@ -142,10 +136,9 @@ private slots:
         QVERIFY(wrapped);
     }
 
-    void focusNeverStaysInTheText()
-    {
-        QFrame *const top = Panel("pnlTop");
-        QPlainTextEdit *const memo = Memo();
+    void focusNeverStaysInTheText() {
+        QFrame* const top = Panel("pnlTop");
+        QPlainTextEdit* const memo = Memo();
         guide->ShowBeside(*main);
         QVERIFY(QTest::qWaitForWindowActive(guide.get()));
         QTRY_COMPARE(QApplication::focusWidget(), top);
@@ -164,8 +157,7 @@ private slots:
         QCOMPARE(Memo()->toPlainText().split(QChar('\n')), expectedLines);
     }
 
-    void appearsBesideTheMovedMainWindow()
-    {
+    void appearsBesideTheMovedMainWindow() {
         guide->ShowBeside(*main);
         QVERIFY(QTest::qWaitForWindowExposed(guide.get()));
         QTRY_VERIFY(Beside(*main, *guide));
@@ -177,8 +169,7 @@ private slots:
         QTRY_VERIFY(Beside(*main, *guide));
     }
 
-    void showingAgainMovesBackAndRaisesTheSameWindow()
-    {
+    void showingAgainMovesBackAndRaisesTheSameWindow() {
         guide->ShowBeside(*main);
         QVERIFY(QTest::qWaitForWindowActive(guide.get()));
 
@@ -192,13 +183,12 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), guide.get());
 
         int helpWindows = 0;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            helpWindows += qobject_cast<TQLGuidelines *>(window) && window->isVisible();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            helpWindows += qobject_cast<TQLGuidelines*>(window) && window->isVisible();
         QCOMPARE(helpWindows, 1);
     }
 
-    void closingOnlyHidesAndDoesNotKeepTheProgramAlive()
-    {
+    void closingOnlyHidesAndDoesNotKeepTheProgramAlive() {
         guide->ShowBeside(*main);
         QVERIFY(QTest::qWaitForWindowExposed(guide.get()));
         QVERIFY(guide->close());

@@ -26,7 +26,7 @@ constexpr std::uint32_t kBlack = 0x000000, kDarkGrey = 0x808080, kLightGrey = 0x
 
 // The four logo greys first, then colours a user might leave in by mistake.
 const std::vector<std::uint32_t> kLogoColours = {kBlack,   kDarkGrey, kLightGrey, kWhite,   0xFF0000,
-                                                  0x00FF00, 0x0000FF,  0x7F7F7F,   0x123456, 0xFEFEFE};
+                                                 0x00FF00, 0x0000FF,  0x7F7F7F,   0x123456, 0xFEFEFE};
 
 // Compares a decoded image with a picture pixel by pixel (only where
 // `opaque` says so, if given) and names the first difference.
@@ -79,9 +79,15 @@ struct EncoderCase {
     std::uint32_t compression;
 };
 
-RgbPicture LogoPicture() { return PatternPicture(100, 58, kLogoColours); }
-RgbPicture LogoBlocks() { return BlocksPicture(100, 58, kLogoColours); }
-RgbPicture OddPicture() { return PatternPicture(13, 7, kLogoColours); }
+RgbPicture LogoPicture() {
+    return PatternPicture(100, 58, kLogoColours);
+}
+RgbPicture LogoBlocks() {
+    return BlocksPicture(100, 58, kLogoColours);
+}
+RgbPicture OddPicture() {
+    return PatternPicture(13, 7, kLogoColours);
+}
 RgbPicture TwoGreys() {
     const std::uint32_t greys[] = {kDarkGrey, kLightGrey};
     return PatternPicture(37, 11, greys);
@@ -162,15 +168,17 @@ const fs::path kSuite = ZEDOVUDE_BMPSUITE;
 // Files without a reference picture of their own that store the same picture
 // as another file (other header, compression, row order or channel layout).
 const std::map<std::string, std::string> kSamePictureAs = {
-    {"pal1wb", "pal1"},        {"pal4rle", "pal4"},         {"pal8-0", "pal8"},        {"pal8os2", "pal8"},
-    {"pal8rle", "pal8"},       {"pal8topdown", "pal8"},     {"pal8v4", "pal8"},        {"pal8v5", "pal8"},
-    {"rgb16-565pal", "rgb16-565"}, {"rgb16bfdef", "rgb16"}, {"rgb24pal", "rgb24"},     {"rgb32", "rgb24"},
-    {"rgb32bf", "rgb24"},      {"rgb32bfdef", "rgb24"},     {"pal8offs", "pal8"},      {"pal8os2-hs", "pal8"},
-    {"pal8os2-sz", "pal8"},    {"pal8os2sp", "pal8"},       {"pal8os2v2", "pal8"},     {"pal8os2v2-16", "pal8"},
-    {"pal8os2v2-40sz", "pal8"}, {"pal8os2v2-sz", "pal8"},   {"pal8oversizepal", "pal8"}, {"rgb24largepal", "rgb24"},
-    {"rgb24lprof", "rgb24"},   {"rgb24prof", "rgb24"},      {"rgb32-xbgr", "rgb24"},   {"rgb32fakealpha", "rgb24"},
-    {"rgb32h52", "rgb24"},     {"rgba32-1", "rgba32"},      {"rgba32-2", "rgba32"},    {"rgba32abf", "rgba32"},
-    {"rgba32h56", "rgba32"},
+    {"pal1wb", "pal1"},          {"pal4rle", "pal4"},         {"pal8-0", "pal8"},
+    {"pal8os2", "pal8"},         {"pal8rle", "pal8"},         {"pal8topdown", "pal8"},
+    {"pal8v4", "pal8"},          {"pal8v5", "pal8"},          {"rgb16-565pal", "rgb16-565"},
+    {"rgb16bfdef", "rgb16"},     {"rgb24pal", "rgb24"},       {"rgb32", "rgb24"},
+    {"rgb32bf", "rgb24"},        {"rgb32bfdef", "rgb24"},     {"pal8offs", "pal8"},
+    {"pal8os2-hs", "pal8"},      {"pal8os2-sz", "pal8"},      {"pal8os2sp", "pal8"},
+    {"pal8os2v2", "pal8"},       {"pal8os2v2-16", "pal8"},    {"pal8os2v2-40sz", "pal8"},
+    {"pal8os2v2-sz", "pal8"},    {"pal8oversizepal", "pal8"}, {"rgb24largepal", "rgb24"},
+    {"rgb24lprof", "rgb24"},     {"rgb24prof", "rgb24"},      {"rgb32-xbgr", "rgb24"},
+    {"rgb32fakealpha", "rgb24"}, {"rgb32h52", "rgb24"},       {"rgba32-1", "rgba32"},
+    {"rgba32-2", "rgba32"},      {"rgba32abf", "rgba32"},     {"rgba32h56", "rgba32"},
 };
 
 // The reference for a file: "-0" (undefined pixels drawn as colour-table
@@ -231,7 +239,8 @@ std::vector<std::string> CorpusFiles(const char* folder) {
 
 std::string TestName(const testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -321,19 +330,20 @@ struct HandBmp {
     std::uint32_t compression = 0;
     std::uint32_t imageSize = 0;
     std::uint32_t xDensity = 2835, yDensity = 2835;
-    std::optional<std::uint32_t> coloursUsed;       // default: the table's length
-    std::vector<std::uint32_t> masks;               // after a 40-byte header, inside longer ones
+    std::optional<std::uint32_t> coloursUsed;  // default: the table's length
+    std::vector<std::uint32_t> masks;          // after a 40-byte header, inside longer ones
     std::vector<std::uint32_t> colourTable = {kDarkGrey, kBlack, kLightGrey, kWhite};
-    Bytes pixels;                                   // as stored, bottom row first unless top-down
-    std::optional<std::uint32_t> dataOffset;        // default: right after the colour table
-    std::optional<std::uint32_t> fileSize;          // default: the real size
+    Bytes pixels;                             // as stored, bottom row first unless top-down
+    std::optional<std::uint32_t> dataOffset;  // default: right after the colour table
+    std::optional<std::uint32_t> fileSize;    // default: the real size
 
     Bytes Build() const {
         const bool core = headerSize == 12;
         const std::size_t entry = core ? 3 : 4;
         const std::size_t maskBytes = headerSize == 40 ? 4 * masks.size() : 0;
         const std::size_t tableAt = 14 + headerSize + maskBytes;
-        const std::size_t offset = dataOffset.value_or(static_cast<std::uint32_t>(tableAt + entry * colourTable.size()));
+        const std::size_t offset =
+            dataOffset.value_or(static_cast<std::uint32_t>(tableAt + entry * colourTable.size()));
         Bytes b(std::max(tableAt + entry * colourTable.size(), offset + pixels.size()));
         b[0] = 'B';
         b[1] = 'M';
@@ -459,20 +469,20 @@ TEST(BmpHandBuilt, Rle8RunsLiteralsDeltaAndEarlyEndLeaveEntryZero) {
     };
     const std::uint32_t o = kDarkGrey;  // colour-table entry 0
     const std::vector<std::uint32_t> expected = {
-        kLightGrey, o, o, o, o, o,                //
-        o, o, kWhite, kWhite, o, o,               //
-        kBlack, kBlack, kBlack, kLightGrey, kWhite, o,
+        kLightGrey, o,      o,      o,          o,      o,  //
+        o,          o,      kWhite, kWhite,     o,      o,  //
+        kBlack,     kBlack, kBlack, kLightGrey, kWhite, o,
     };
     EXPECT_TRUE(SamePixels(DecodeBmp(Rle8(6, 3, data).Build()), Picture(6, 3, expected)));
 }
 
 TEST(BmpHandBuilt, Rle4AlternatesNibblesAndMayOmitTheEndMarker) {
     const Bytes data = {
-        5, 0x12, 0, 0,                    // row 0: 1 2 1 2 1
-        0, 5, 0x31, 0x20, 0x30, 0, 0, 0,  // row 1: literal 3 1 2 0 3, padded to a word; end of line
+        5, 0x12, 0,    0,                    // row 0: 1 2 1 2 1
+        0, 5,    0x31, 0x20, 0x30, 0, 0, 0,  // row 1: literal 3 1 2 0 3, padded to a word; end of line
     };
-    const std::vector<std::uint32_t> expected = {kWhite, kBlack, kLightGrey, kDarkGrey, kWhite,
-                                                 kBlack, kLightGrey, kBlack, kLightGrey, kBlack};
+    const std::vector<std::uint32_t> expected = {kWhite, kBlack,     kLightGrey, kDarkGrey,  kWhite,
+                                                 kBlack, kLightGrey, kBlack,     kLightGrey, kBlack};
     EXPECT_TRUE(SamePixels(DecodeBmp(Rle4(5, 2, data).Build()), Picture(5, 2, expected)));
 }
 
@@ -554,22 +564,44 @@ const MalformedCase kMalformedCases[] = {
     {"jpeg_compression", Edit(FourBit, [](HandBmp& h) { h.compression = 4; }), kCompression},
     {"png_compression", Edit(FourBit, [](HandBmp& h) { h.compression = 5; }), kCompression},
     {"unknown_compression", Edit(FourBit, [](HandBmp& h) { h.compression = 0xFFFFFFFF; }), kCompression},
-    {"os2_huffman", Edit(FourBit, [](HandBmp& h) { h.headerSize = 64; h.bitsPerPixel = 1; h.compression = 3; }),
+    {"os2_huffman",
+     Edit(FourBit,
+          [](HandBmp& h) {
+              h.headerSize = 64;
+              h.bitsPerPixel = 1;
+              h.compression = 3;
+          }),
      kCompression},
     {"rle8_at_4_bits", Edit(FourBit, [](HandBmp& h) { h.compression = 1; }), kMismatch},
-    {"rle4_at_8_bits", Edit(Core8, [](HandBmp& h) { h.headerSize = 40; h.compression = 2; }), kMismatch},
+    {"rle4_at_8_bits",
+     Edit(Core8,
+          [](HandBmp& h) {
+              h.headerSize = 40;
+              h.compression = 2;
+          }),
+     kMismatch},
     {"bitfields_at_24_bits", Edit(Bitfields16, [](HandBmp& h) { h.bitsPerPixel = 24; }), kMismatch},
-    {"rle_top_down", [] { auto h = Rle8(2, 2, {0, 1}); h.height = -2; return h.Build(); },
+    {"rle_top_down",
+     [] {
+         auto h = Rle8(2, 2, {0, 1});
+         h.height = -2;
+         return h.Build();
+     },
      "The BMP file is compressed but stored top-down."},
     {"density_too_high", Edit(FourBit, [](HandBmp& h) { h.xDensity = 2'000'000; }), kResolution},
     {"density_negative", Edit(FourBit, [](HandBmp& h) { h.yDensity = 0xFFFFFFFF; }), kResolution},
     {"hundred_thousand_squared", Edit(FourBit, [](HandBmp& h) { h.width = h.height = 100000; }), kTooLarge},
-    {"just_over_64_mi_pixels", Edit(FourBit, [](HandBmp& h) { h.width = 8192; h.height = 8193; }), kTooLarge},
+    {"just_over_64_mi_pixels",
+     Edit(FourBit,
+          [](HandBmp& h) {
+              h.width = 8192;
+              h.height = 8193;
+          }),
+     kTooLarge},
     {"top_down_most_negative", Edit(FourBit, [](HandBmp& h) { h.height = INT32_MIN; }), kTooLarge},
     {"at_64_mi_pixels_without_data", Edit(FourBit, [](HandBmp& h) { h.width = h.height = 8192; }), kTruncated},
     {"file_size_beyond_end", Edit(FourBit, [](HandBmp& h) { h.fileSize = 1000; }), kTruncated},
-    {"offset_into_header", Patch(FourBit, 10, 20, 4),
-     "The BMP pixel data offset is impossible."},
+    {"offset_into_header", Patch(FourBit, 10, 20, 4), "The BMP pixel data offset is impossible."},
     {"offset_beyond_end", Patch(FourBit, 10, 0xFFFFFF00, 4), kTruncated},
     {"rows_missing", Edit(FourBit, [](HandBmp& h) { h.pixels.resize(5); }), kTruncated},
     {"colour_table_too_large", Edit(FourBit, [](HandBmp& h) { h.coloursUsed = 100000; }),
@@ -601,7 +633,8 @@ const MalformedCase kMalformedCases[] = {
     {"rle_delta_cut", Rle8Data(6, 2, {0, 2, 1}), kTruncated},
     {"rle_index_past_colour_table", Rle8Data(6, 2, {2, 9, 0, 1}),
      "The BMP pixel data refers to a colour that is not in the colour table."},
-    {"rle_huge_image_from_two_bytes", Rle8Data(1000, 1000, {0, 1}), "The BMP image is too large for its compressed data."},
+    {"rle_huge_image_from_two_bytes", Rle8Data(1000, 1000, {0, 1}),
+     "The BMP image is too large for its compressed data."},
 };
 
 class MalformedBmp : public testing::TestWithParam<MalformedCase> {};
@@ -712,4 +745,4 @@ TEST(LoadBmpFile, RefusesFilesOverTheSizeCapWithoutReadingThem) {
     }
 }
 
-} // namespace
+}  // namespace

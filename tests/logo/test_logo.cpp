@@ -24,13 +24,12 @@ TEST_P(AcceptLogoImageTest, SizeAndPixelFormat) {
     EXPECT_EQ(AcceptLogoImage(Filled(kWhite, c.width, c.height, c.bpp)), c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AcceptLogoImageTest, testing::Values(
-    AcceptCase{100, 58, 4, true},
-    AcceptCase{99, 58, 4, false}, AcceptCase{101, 58, 4, false},
-    AcceptCase{100, 57, 4, false}, AcceptCase{100, 59, 4, false},
-    AcceptCase{58, 100, 4, false},
-    AcceptCase{100, 58, 1, false}, AcceptCase{100, 58, 8, false},
-    AcceptCase{100, 58, 24, false}, AcceptCase{100, 58, 32, false}));
+INSTANTIATE_TEST_SUITE_P(Table, AcceptLogoImageTest,
+                         testing::Values(AcceptCase{100, 58, 4, true}, AcceptCase{99, 58, 4, false},
+                                         AcceptCase{101, 58, 4, false}, AcceptCase{100, 57, 4, false},
+                                         AcceptCase{100, 59, 4, false}, AcceptCase{58, 100, 4, false},
+                                         AcceptCase{100, 58, 1, false}, AcceptCase{100, 58, 8, false},
+                                         AcceptCase{100, 58, 24, false}, AcceptCase{100, 58, 32, false}));
 
 TEST(PackLogo, FourGreysLeaveTheImageUnchanged) {
     LogoImage image = Filled(kWhite);
@@ -44,7 +43,8 @@ TEST(PackLogo, FourGreysLeaveTheImageUnchanged) {
 }
 
 TEST(PackLogo, ForeignColoursTurnWhiteAndPackAsZero) {
-    for (const std::uint32_t foreign : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0x7F7F7Fu, 0x818181u, 0xC0C0C1u, 0xFEFEFEu, 0x404040u}) {
+    for (const std::uint32_t foreign :
+         {0xFF0000u, 0x00FF00u, 0x0000FFu, 0x7F7F7Fu, 0x818181u, 0xC0C0C1u, 0xFEFEFEu, 0x404040u}) {
         LogoImage image = Filled(kBlack);
         image.SetPixel(7, 9, foreign);
         PackLogo(image);
@@ -65,9 +65,11 @@ TEST(PackLogo, HeaderAndUniformLogos) {
 
     LogoImage black = Filled(kBlack);
     PackLogo(black);
-    EXPECT_TRUE(std::all_of(PackedLogo.pixels.begin(), PackedLogo.pixels.begin() + 1400, [](auto b) { return b == 0xFF; }));
+    EXPECT_TRUE(
+        std::all_of(PackedLogo.pixels.begin(), PackedLogo.pixels.begin() + 1400, [](auto b) { return b == 0xFF; }));
     // The last band holds rows 56 and 57 only; its upper slots read as white.
-    EXPECT_TRUE(std::all_of(PackedLogo.pixels.begin() + 1400, PackedLogo.pixels.end(), [](auto b) { return b == 0x0F; }));
+    EXPECT_TRUE(
+        std::all_of(PackedLogo.pixels.begin() + 1400, PackedLogo.pixels.end(), [](auto b) { return b == 0x0F; }));
 }
 
 TEST(PackLogo, PixelLandsInItsBandColumnAndSlot) {
@@ -93,4 +95,4 @@ TEST(PackLogo, SecondPackReplacesTheFirstWhole) {
     EXPECT_EQ(std::count(PackedLogo.pixels.begin(), PackedLogo.pixels.end(), 0), 1499);
 }
 
-} // namespace
+}  // namespace

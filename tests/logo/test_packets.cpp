@@ -12,7 +12,8 @@ namespace {
 
 std::string Encode(const std::string& bytes) {
     std::vector<char> out(bytes.size() / 3 * 4 + 8, 'x');
-    Base64Encode(static_cast<std::uint8_t>(bytes.size()), reinterpret_cast<const std::uint8_t*>(bytes.data()), out.data());
+    Base64Encode(static_cast<std::uint8_t>(bytes.size()), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                 out.data());
     return out.data();
 }
 
@@ -39,9 +40,14 @@ void ExpectPacket(int n, const std::vector<std::uint8_t>& first154, std::initial
 }
 
 TEST(Base64Encode, PaddingAndRfc4648Vectors) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF\xBF", "+/+/"}};
+    const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"},
+                                                         {"\xFB\xFF\xBF", "+/+/"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(Encode(in), out) << in;
 }
@@ -52,7 +58,10 @@ TEST(Adler32, KnownValues) {
     // 255 bytes of 0xFF make both sums wrap the modulus many times.
     const std::vector<std::uint8_t> ff(255, 0xFF);
     std::uint64_t s1 = 1, s2 = 0;
-    for (auto b : ff) { s1 = (s1 + b) % 65521; s2 = (s2 + s1) % 65521; }
+    for (auto b : ff) {
+        s1 = (s1 + b) % 65521;
+        s2 = (s2 + s1) % 65521;
+    }
     EXPECT_EQ(Adler32(ff.data(), 255), static_cast<std::uint32_t>(s2 << 16 | s1));
 }
 
@@ -103,4 +112,4 @@ TEST(BuildLogoPackets, RebuildReplacesEverything) {
     ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA});
 }
 
-} // namespace
+}  // namespace

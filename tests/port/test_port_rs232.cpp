@@ -24,38 +24,33 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-int ErrorCode(const cPortRS232& port)
-{
+int ErrorCode(const cPortRS232& port) {
     int code = 0;
     std::string text;
     port.LastError(code, text);
     return code;
 }
 
-std::string ErrorText(const cPortRS232& port)
-{
+std::string ErrorText(const cPortRS232& port) {
     int code = 0;
     std::string text;
     port.LastError(code, text);
     return text;
 }
 
-std::chrono::milliseconds Since(Clock::time_point start)
-{
+std::chrono::milliseconds Since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
 // Sets an environment variable for one test and puts the old state back.
 class EnvGuard {
 public:
-    EnvGuard(const char* variable, const std::string& value) : variable(variable)
-    {
+    EnvGuard(const char* variable, const std::string& value) : variable(variable) {
         if (const char* old = std::getenv(variable))
             previous = old;
         setenv(variable, value.c_str(), 1);
     }
-    ~EnvGuard()
-    {
+    ~EnvGuard() {
         if (previous)
             setenv(variable, previous->c_str(), 1);
         else
@@ -73,8 +68,7 @@ class PortTest : public ::testing::Test {
 protected:
     bool OpenSlave() { return port.Open(pty.SlavePath().c_str()); }
 
-    std::uint32_t SlaveSpeed() const
-    {
+    std::uint32_t SlaveSpeed() const {
         std::uint32_t output = 0;
         std::uint32_t input = 0;
         EXPECT_TRUE(GetLineSpeed(pty.SlaveFd(), output, input));
@@ -82,16 +76,14 @@ protected:
         return output;
     }
 
-    termios SlaveSettings() const
-    {
+    termios SlaveSettings() const {
         termios settings{};
         EXPECT_EQ(tcgetattr(pty.SlaveFd(), &settings), 0);
         return settings;
     }
 
     // Waits until the port sees `count` bytes waiting.
-    bool AwaitInQueue(int count)
-    {
+    bool AwaitInQueue(int count) {
         const auto deadline = Clock::now() + 2s;
         while (port.InQueueCount() < count && Clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
@@ -102,10 +94,9 @@ protected:
     cPortRS232 port;
 };
 
-} // namespace
+}  // namespace
 
-TEST(PortDevicePath, MapsComNamesAndKeepsOthers)
-{
+TEST(PortDevicePath, MapsComNamesAndKeepsOthers) {
     unsetenv("ZEDOVUDE_COM1");
     unsetenv("ZEDOVUDE_COM3");
     EnvGuard com2("ZEDOVUDE_COM2", "/dev/pts/42");
@@ -113,17 +104,16 @@ TEST(PortDevicePath, MapsComNamesAndKeepsOthers)
         const char* name;
         const char* path;
     } cases[] = {
-        {"com1", "/dev/ttyS0"},     {"COM3", "/dev/ttyS2"}, {"cOm4", "/dev/ttyS3"},
-        {"com2", "/dev/pts/42"},    {"COM2", "/dev/pts/42"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-        {"com5", "com5"},           {"com0", "com0"},       {"com", "com"},
+        {"com1", "/dev/ttyS0"},  {"COM3", "/dev/ttyS2"},  {"cOm4", "/dev/ttyS3"},
+        {"com2", "/dev/pts/42"}, {"COM2", "/dev/pts/42"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"com5", "com5"},        {"com0", "com0"},        {"com", "com"},
         {"com11", "com11"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cPortRS232::DevicePath(c.name), c.path) << c.name;
 }
 
-TEST_F(PortTest, OpensComNameThroughEnvironmentAndCarriesBytesBothWays)
-{
+TEST_F(PortTest, OpensComNameThroughEnvironmentAndCarriesBytesBothWays) {
     const EnvGuard com1("ZEDOVUDE_COM1", pty.SlavePath());
     ASSERT_TRUE(port.Open("COM1")) << ErrorText(port);
     EXPECT_STREQ(port.Name(), "COM1");
@@ -145,8 +135,7 @@ TEST_F(PortTest, OpensComNameThroughEnvironmentAndCarriesBytesBothWays)
     EXPECT_EQ(port.Name(), nullptr);
 }
 
-TEST_F(PortTest, OpenOnAnOpenPortReopens)
-{
+TEST_F(PortTest, OpenOnAnOpenPortReopens) {
     ASSERT_TRUE(OpenSlave());
     ASSERT_TRUE(OpenSlave()) << ErrorText(port);
     EXPECT_STREQ(port.Name(), pty.SlavePath().c_str());
@@ -154,8 +143,7 @@ TEST_F(PortTest, OpenOnAnOpenPortReopens)
 
 // Every call but InQueueCount starts by emptying the error record; on a
 // closed port only Read and Write fail with a recorded error.
-TEST(PortClosed, CallsFollowTheClosedPortRules)
-{
+TEST(PortClosed, CallsFollowTheClosedPortRules) {
     char buffer[4] = {};
     std::uint32_t count = 99;
     const struct {
@@ -186,8 +174,7 @@ TEST(PortClosed, CallsFollowTheClosedPortRules)
     EXPECT_EQ(count, 0u) << "count must be reset on a closed port";
 }
 
-TEST_F(PortTest, BadDevicesFailWithTheSystemsReasonAndLeaveThePortClosed)
-{
+TEST_F(PortTest, BadDevicesFailWithTheSystemsReasonAndLeaveThePortClosed) {
     const struct {
         const char* device;
         int code;
@@ -213,8 +200,7 @@ TEST_F(PortTest, BadDevicesFailWithTheSystemsReasonAndLeaveThePortClosed)
     }
 }
 
-TEST_F(PortTest, SecondPortObjectIsRefusedUntilTheFirstLetsGo)
-{
+TEST_F(PortTest, SecondPortObjectIsRefusedUntilTheFirstLetsGo) {
     {
         cPortRS232 holder;
         ASSERT_TRUE(holder.Open(pty.SlavePath().c_str()));
@@ -236,8 +222,7 @@ TEST_F(PortTest, SecondPortObjectIsRefusedUntilTheFirstLetsGo)
     EXPECT_TRUE(OpenSlave()) << ErrorText(port);
 }
 
-TEST_F(PortTest, DeviceHeldByAnotherProcessIsBusy)
-{
+TEST_F(PortTest, DeviceHeldByAnotherProcessIsBusy) {
     int opened[2];
     int release[2];
     ASSERT_EQ(pipe(opened), 0);
@@ -276,8 +261,7 @@ TEST_F(PortTest, DeviceHeldByAnotherProcessIsBusy)
 // A program that opens the device without locking it is kept out too, as
 // long as it lacks the privilege to override the exclusive flag; Close lifts
 // the flag again.
-TEST_F(PortTest, ProgramsThatDoNotLockAreKeptOut)
-{
+TEST_F(PortTest, ProgramsThatDoNotLockAreKeptOut) {
     // Opens the slave without flock in a child process that has no privilege
     // to override the exclusive flag; returns the errno of the open, or 0.
     const auto plainOpenError = [&] {
@@ -300,8 +284,7 @@ TEST_F(PortTest, ProgramsThatDoNotLockAreKeptOut)
     EXPECT_EQ(plainOpenError(), 0);
 }
 
-TEST_F(PortTest, ReadGetsEveryByteAsked)
-{
+TEST_F(PortTest, ReadGetsEveryByteAsked) {
     ASSERT_TRUE(OpenSlave());
     ASSERT_TRUE(pty.Send("hello"));
     char buffer[5] = {};
@@ -310,8 +293,7 @@ TEST_F(PortTest, ReadGetsEveryByteAsked)
     EXPECT_EQ(std::string(buffer, got), "hello");
 }
 
-TEST_F(PortTest, ShortReadKeepsWhatCameAndRecordsNothing)
-{
+TEST_F(PortTest, ShortReadKeepsWhatCameAndRecordsNothing) {
     ASSERT_TRUE(OpenSlave());
     ASSERT_TRUE(pty.Send("abc"));
     ASSERT_TRUE(AwaitInQueue(3));
@@ -327,8 +309,7 @@ TEST_F(PortTest, ShortReadKeepsWhatCameAndRecordsNothing)
     EXPECT_EQ(ErrorText(port), "");
 }
 
-TEST_F(PortTest, ZeroLengthReadSucceedsWithNothing)
-{
+TEST_F(PortTest, ZeroLengthReadSucceedsWithNothing) {
     ASSERT_TRUE(OpenSlave());
     ASSERT_TRUE(pty.Send("x"));
     std::uint32_t got = 7;
@@ -338,8 +319,7 @@ TEST_F(PortTest, ZeroLengthReadSucceedsWithNothing)
     EXPECT_TRUE(AwaitInQueue(1)) << "a zero-length read must consume nothing";
 }
 
-TEST_F(PortTest, SilenceLastsTheWholeTimeOut)
-{
+TEST_F(PortTest, SilenceLastsTheWholeTimeOut) {
     ASSERT_TRUE(OpenSlave());
     const struct {
         int length;
@@ -358,8 +338,7 @@ TEST_F(PortTest, SilenceLastsTheWholeTimeOut)
 
 // After the first byte, a gap of more than 100 ms ends the read; shorter gaps
 // do not.
-TEST_F(PortTest, InterByteGapEndsTheRead)
-{
+TEST_F(PortTest, InterByteGapEndsTheRead) {
     ASSERT_TRUE(OpenSlave());
     const struct {
         std::chrono::milliseconds gap;
@@ -389,8 +368,7 @@ TEST_F(PortTest, InterByteGapEndsTheRead)
     }
 }
 
-TEST_F(PortTest, WriteThatRunsOutOfTimeFailsAndCountsHonestly)
-{
+TEST_F(PortTest, WriteThatRunsOutOfTimeFailsAndCountsHonestly) {
     ASSERT_TRUE(OpenSlave());
     // Nobody reads the far end: the line's buffers fill up.
     const std::string chunk(100, 'w');
@@ -415,8 +393,7 @@ TEST_F(PortTest, WriteThatRunsOutOfTimeFailsAndCountsHonestly)
     EXPECT_EQ(pty.Drain(200ms).size(), total);
 }
 
-TEST_F(PortTest, HangUpEndsCallsAtOnceWithAnError)
-{
+TEST_F(PortTest, HangUpEndsCallsAtOnceWithAnError) {
     ASSERT_TRUE(OpenSlave());
     std::thread farEnd([&] {
         std::this_thread::sleep_for(100ms);
@@ -443,8 +420,7 @@ TEST_F(PortTest, HangUpEndsCallsAtOnceWithAnError)
     EXPECT_TRUE(port.Close());
 }
 
-TEST_F(PortTest, PurgeDropsPendingInput)
-{
+TEST_F(PortTest, PurgeDropsPendingInput) {
     ASSERT_TRUE(OpenSlave());
     ASSERT_TRUE(pty.Send("junk"));
     ASSERT_TRUE(AwaitInQueue(4));
@@ -457,8 +433,7 @@ TEST_F(PortTest, PurgeDropsPendingInput)
     EXPECT_EQ(std::string(buffer, got), "OK");
 }
 
-TEST_F(PortTest, BreakCanBeSetAndClearedOnAnOpenPort)
-{
+TEST_F(PortTest, BreakCanBeSetAndClearedOnAnOpenPort) {
     ASSERT_TRUE(OpenSlave());
     EXPECT_TRUE(port.SetBreak(true));
     EXPECT_TRUE(port.SetBreak(false));
@@ -468,8 +443,7 @@ class PortSpeedTest : public PortTest, public ::testing::WithParamInterface<int>
 
 // Every speed of the line-speed search, the two without a Bxxx constant
 // included, set before Open and on an open port.
-TEST_P(PortSpeedTest, SpeedReachesTheDevice)
-{
+TEST_P(PortSpeedTest, SpeedReachesTheDevice) {
     const int speed = GetParam();
     ASSERT_TRUE(port.SetBaudRate(speed));
     ASSERT_TRUE(OpenSlave());
@@ -488,8 +462,7 @@ TEST_P(PortSpeedTest, SpeedReachesTheDevice)
 INSTANTIATE_TEST_SUITE_P(LineSpeeds, PortSpeedTest,
                          ::testing::Values(57600, 19200, 1200, 2400, 4800, 9600, 14400, 38400, 56000));
 
-TEST_F(PortTest, OpenSetsRawEightNoneOneWithoutFlowControl)
-{
+TEST_F(PortTest, OpenSetsRawEightNoneOneWithoutFlowControl) {
     ASSERT_TRUE(OpenSlave());
     const termios settings = SlaveSettings();
     EXPECT_EQ(settings.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -501,8 +474,7 @@ TEST_F(PortTest, OpenSetsRawEightNoneOneWithoutFlowControl)
     EXPECT_EQ(SlaveSpeed(), 9600u);
 }
 
-TEST_F(PortTest, SetBaudRateRefusesSpeedsBelowOne)
-{
+TEST_F(PortTest, SetBaudRateRefusesSpeedsBelowOne) {
     ASSERT_TRUE(port.SetBaudRate(19200));
     EXPECT_FALSE(port.SetBaudRate(0));
     EXPECT_EQ(ErrorCode(port), EINVAL);
@@ -522,8 +494,7 @@ class PortProfileTest : public PortTest, public ::testing::WithParamInterface<Pr
 // A profile changes the open line only: data still passes (a pseudo-terminal
 // ignores CTS flow control), and a reopen returns to the remembered speed
 // without flow control.
-TEST_P(PortProfileTest, ProfileChangesTheOpenLineOnly)
-{
+TEST_P(PortProfileTest, ProfileChangesTheOpenLineOnly) {
     const ProfileCase c = GetParam();
     ASSERT_TRUE(port.SetBaudRate(38400));
     ASSERT_TRUE(OpenSlave());
@@ -551,11 +522,9 @@ TEST_P(PortProfileTest, ProfileChangesTheOpenLineOnly)
 
 INSTANTIATE_TEST_SUITE_P(LineProfiles, PortProfileTest,
                          ::testing::Values(ProfileCase{Plain9600, 9600, false}, ProfileCase{Phone19200, 19200, true},
-                                           ProfileCase{Plain14400, 14400, false},
-                                           ProfileCase{RtsCts9600, 9600, true}));
+                                           ProfileCase{Plain14400, 14400, false}, ProfileCase{RtsCts9600, 9600, true}));
 
-TEST_F(PortTest, UnknownProfileWritesTheSettingsBackUnchanged)
-{
+TEST_F(PortTest, UnknownProfileWritesTheSettingsBackUnchanged) {
     ASSERT_TRUE(port.SetBaudRate(56000));
     ASSERT_TRUE(OpenSlave());
     ASSERT_TRUE(port.SetProfile(Phone19200));

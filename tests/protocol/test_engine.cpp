@@ -15,7 +15,8 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string Bytes(const cFrame& frame) {
-    return frame.Length() == 0 ? std::string() : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
+    return frame.Length() == 0 ? std::string()
+                               : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
 }
 
 cFrame Text(const char* text) {
@@ -117,12 +118,10 @@ TEST_P(CommandOnTheWire, EndsInOneLineEnd) {
     EXPECT_EQ(Bytes(record.answer), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandOnTheWire, testing::Values(
-    WireCase{"Plain", "AT", "AT\r\n"},
-    WireCase{"EndsInLF", "AT\n", "AT\n"},
-    WireCase{"EndsInCR", "AT\r", "AT\r\r\n"},
-    WireCase{"Empty", "", "\r\n"}),
-    [](const testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CommandOnTheWire,
+                         testing::Values(WireCase{"Plain", "AT", "AT\r\n"}, WireCase{"EndsInLF", "AT\n", "AT\n"},
+                                         WireCase{"EndsInCR", "AT\r", "AT\r\r\n"}, WireCase{"Empty", "", "\r\n"}),
+                         [](const testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- answers
 
@@ -142,7 +141,7 @@ struct AnswerCase {
     const char* expected;  // expectedAnswer
     bool result;
     std::string answer;
-    std::string handed;    // text given to the unsolicited handler
+    std::string handed;  // text given to the unsolicited handler
 };
 
 class Answer : public EngineTest, public testing::WithParamInterface<AnswerCase> {};
@@ -162,31 +161,34 @@ TEST_P(Answer, IsMatched) {
 
 const std::string kInfo = "\r\n+CSQ: 21,0\r\n\r\nOK\r\n";
 
-INSTANTIATE_TEST_SUITE_P(Table, Answer, testing::Values(
-    AnswerCase{"Ok", "\r\nOK\r\n", "", true, "", ""},
-    AnswerCase{"Error", "\r\nERROR\r\n", "", false, "", ""},
-    AnswerCase{"Connect", "\r\nCONNECT\r\n", "", false, "", ""},
-    AnswerCase{"NoCarrier", "\r\nNO CARRIER\r\n", "", false, "", ""},
-    AnswerCase{"NoDialtone", "\r\nNO DIALTONE\r\n", "", false, "", ""},
-    AnswerCase{"Busy", "\r\nBUSY\r\n", "", false, "", ""},
-    AnswerCase{"FcError", "\r\n+FCERROR\r\n", "", false, "", ""},
-    AnswerCase{"LowerCaseOkIsText", "\r\nok\r\n", "", false, "", ""},
-    AnswerCase{"RingSkipped", "\r\nRING\r\n\r\nOK\r\n", "?", true, "", ""},
-    AnswerCase{"NewMessageSkipped", "\r\n+CMTI: \"SM\",3\r\n\r\nOK\r\n", "?", true, "", ""},
-    AnswerCase{"RingThenSilence", "\r\nRING\r\n", "", false, "", ""},
-    AnswerCase{"NoLineStart", "OK\r\n", "", false, "stale", ""},
-    AnswerCase{"EchoNotReadBack", "AT\r\r\nOK\r\n", "", false, "stale", ""},
-    AnswerCase{"Silence", "", "", false, "stale", ""},
-    AnswerCase{"CutOffOkStillCounts", "\r\nOK", "", true, "", ""},
-    AnswerCase{"InfoNotTested", kInfo, "", true, "", ""},
-    AnswerCase{"InfoAny", kInfo, "?", true, "+CSQ: 21,0\r", ""},
-    AnswerCase{"InfoPartOf", kInfo, "CSQ: 2", true, "+CSQ: 21,0\r", ""},
-    AnswerCase{"InfoWithoutExpectedGoesToHandler", kInfo, "+CREG", false, "", "+CSQ: 21,0\r"},
-    AnswerCase{"NextAnswerHasIt", kInfo + "\r\n+CREG: 1\r\n\r\nOK\r\n", "+CREG", true, "+CREG: 1\r", "+CSQ: 21,0\r"},
-    AnswerCase{"NoTextPassesAnyExpectation", "\r\nOK\r\n", "+CREG", true, "", ""},
-    AnswerCase{"TwoLines", "\r\nfirst\r\n\r\nsecond\r\n\r\nOK\r\n", "?", true, "first\rsecond\r", ""},
-    AnswerCase{"ResultCodeWithMoreIsText", "\r\nCONNECT 9600\r\n\r\nOK\r\n", "?", true, "CONNECT 9600\r", ""},
-    AnswerCase{"ErrorAfterText", kInfo.substr(0, 14) + "\r\nERROR\r\n", "?", false, "", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, Answer,
+    testing::Values(AnswerCase{"Ok", "\r\nOK\r\n", "", true, "", ""},
+                    AnswerCase{"Error", "\r\nERROR\r\n", "", false, "", ""},
+                    AnswerCase{"Connect", "\r\nCONNECT\r\n", "", false, "", ""},
+                    AnswerCase{"NoCarrier", "\r\nNO CARRIER\r\n", "", false, "", ""},
+                    AnswerCase{"NoDialtone", "\r\nNO DIALTONE\r\n", "", false, "", ""},
+                    AnswerCase{"Busy", "\r\nBUSY\r\n", "", false, "", ""},
+                    AnswerCase{"FcError", "\r\n+FCERROR\r\n", "", false, "", ""},
+                    AnswerCase{"LowerCaseOkIsText", "\r\nok\r\n", "", false, "", ""},
+                    AnswerCase{"RingSkipped", "\r\nRING\r\n\r\nOK\r\n", "?", true, "", ""},
+                    AnswerCase{"NewMessageSkipped", "\r\n+CMTI: \"SM\",3\r\n\r\nOK\r\n", "?", true, "", ""},
+                    AnswerCase{"RingThenSilence", "\r\nRING\r\n", "", false, "", ""},
+                    AnswerCase{"NoLineStart", "OK\r\n", "", false, "stale", ""},
+                    AnswerCase{"EchoNotReadBack", "AT\r\r\nOK\r\n", "", false, "stale", ""},
+                    AnswerCase{"Silence", "", "", false, "stale", ""},
+                    AnswerCase{"CutOffOkStillCounts", "\r\nOK", "", true, "", ""},
+                    AnswerCase{"InfoNotTested", kInfo, "", true, "", ""},
+                    AnswerCase{"InfoAny", kInfo, "?", true, "+CSQ: 21,0\r", ""},
+                    AnswerCase{"InfoPartOf", kInfo, "CSQ: 2", true, "+CSQ: 21,0\r", ""},
+                    AnswerCase{"InfoWithoutExpectedGoesToHandler", kInfo, "+CREG", false, "", "+CSQ: 21,0\r"},
+                    AnswerCase{"NextAnswerHasIt", kInfo + "\r\n+CREG: 1\r\n\r\nOK\r\n", "+CREG", true, "+CREG: 1\r",
+                               "+CSQ: 21,0\r"},
+                    AnswerCase{"NoTextPassesAnyExpectation", "\r\nOK\r\n", "+CREG", true, "", ""},
+                    AnswerCase{"TwoLines", "\r\nfirst\r\n\r\nsecond\r\n\r\nOK\r\n", "?", true, "first\rsecond\r", ""},
+                    AnswerCase{"ResultCodeWithMoreIsText", "\r\nCONNECT 9600\r\n\r\nOK\r\n", "?", true,
+                               "CONNECT 9600\r", ""},
+                    AnswerCase{"ErrorAfterText", kInfo.substr(0, 14) + "\r\nERROR\r\n", "?", false, "", ""}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- transactions
@@ -337,15 +339,20 @@ TEST_P(Callbacks, ComeInOrder) {
 const Reply kOk = Say("\r\nOK\r\n");
 const Reply kError = Say("\r\nERROR\r\n");
 
-INSTANTIATE_TEST_SUITE_P(Table, Callbacks, testing::Values(
-    CallbackCase{"AllOnSuccess", 0x0F, {kOk}, 1, true, {iosSending, iosSending, iosSent}},
-    CallbackCase{"AllOnFailureThenSuccess", 0x0F, {kError, kOk}, 2, true,
-                 {iosSending, iosSending, iosSent, iosSending, iosSending, iosSent}},
-    CallbackCase{"OnlyBeforeSend", iofBeforeSend, {kError, kError}, 2, false, {iosSending, iosSending}},
-    CallbackCase{"OnlyAfterSend", iofAfterSend, {kOk}, 1, true, {iosSending}},
-    CallbackCase{"OnlyOnSuccess", iofOnSuccess, {kError, kOk}, 2, true, {iosSent}},
-    CallbackCase{"OnlyOnFailure", iofOnFailure, {kError, kOk}, 2, true, {iosSent}},
-    CallbackCase{"MeaninglessBits", 0x70, {kOk}, 1, true, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, Callbacks,
+    testing::Values(CallbackCase{"AllOnSuccess", 0x0F, {kOk}, 1, true, {iosSending, iosSending, iosSent}},
+                    CallbackCase{"AllOnFailureThenSuccess",
+                                 0x0F,
+                                 {kError, kOk},
+                                 2,
+                                 true,
+                                 {iosSending, iosSending, iosSent, iosSending, iosSending, iosSent}},
+                    CallbackCase{"OnlyBeforeSend", iofBeforeSend, {kError, kError}, 2, false, {iosSending, iosSending}},
+                    CallbackCase{"OnlyAfterSend", iofAfterSend, {kOk}, 1, true, {iosSending}},
+                    CallbackCase{"OnlyOnSuccess", iofOnSuccess, {kError, kOk}, 2, true, {iosSent}},
+                    CallbackCase{"OnlyOnFailure", iofOnFailure, {kError, kOk}, 2, true, {iosSent}},
+                    CallbackCase{"MeaninglessBits", 0x70, {kOk}, 1, true, {}}),
     [](const testing::TestParamInfo<CallbackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, FlagsWithoutCallbackCallNobody) {
@@ -465,13 +472,13 @@ TEST_P(ExpectLine, IsTested) {
     EXPECT_EQ(engine.ExpectText(Text(GetParam().expected), 100), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExpectLine, testing::Values(
-    ExpectCase{"Contains", "\r\n+CSQ: 9,0\r\n", "CSQ", true},
-    ExpectCase{"Lacks", "\r\n+CSQ: 9,0\r\n", "CREG", false},
-    ExpectCase{"NoCR", "\r\n+CSQ: 9,0\n", "CSQ", false},
-    ExpectCase{"Empty", "\r\n\n", "CSQ", false},
-    ExpectCase{"CutOff", "\r\n+CSQ: 9,0\r", "CSQ", true},
-    ExpectCase{"LongerThanItsBuffer", "\r\n" + std::string(300, 'x') + "CSQ\r\n", "CSQ", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpectLine,
+    testing::Values(ExpectCase{"Contains", "\r\n+CSQ: 9,0\r\n", "CSQ", true},
+                    ExpectCase{"Lacks", "\r\n+CSQ: 9,0\r\n", "CREG", false},
+                    ExpectCase{"NoCR", "\r\n+CSQ: 9,0\n", "CSQ", false}, ExpectCase{"Empty", "\r\n\n", "CSQ", false},
+                    ExpectCase{"CutOff", "\r\n+CSQ: 9,0\r", "CSQ", true},
+                    ExpectCase{"LongerThanItsBuffer", "\r\n" + std::string(300, 'x') + "CSQ\r\n", "CSQ", false}),
     [](const testing::TestParamInfo<ExpectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, ExpectTextRaisesWhenNoLineStarts) {

@@ -10,7 +10,8 @@
 namespace {
 
 std::string Bytes(const cFrame& frame) {
-    return frame.Length() == 0 ? std::string() : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
+    return frame.Length() == 0 ? std::string()
+                               : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
 }
 
 // Data is null exactly when Length is 0.
@@ -36,21 +37,67 @@ TEST_P(FrameOperation, GivesTheBytes) {
     ExpectInvariant(frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FrameOperation, testing::Values(
-    FrameCase{"New", [](cFrame&) {}, ""},
-    FrameCase{"SetCountZero", [](cFrame& f) { f.SetText("AT"); f.Set("xyz", 0); }, ""},
-    FrameCase{"SetTextEmpty", [](cFrame& f) { f.SetText("AT"); f.SetText(""); }, ""},
-    FrameCase{"SetKeepsNul", [](cFrame& f) { f.Set("A\0T", 3); }, std::string("A\0T", 3)},
-    FrameCase{"AppendZeroToEmpty", [](cFrame& f) { f.Append("x", 0); }, ""},
-    FrameCase{"AppendZeroToFull", [](cFrame& f) { f.SetText("AT"); f.Append("x", 0); }, "AT"},
-    FrameCase{"AppendNegative", [](cFrame& f) { f.SetText("AT"); f.Append("x", -1); }, "AT"},
-    FrameCase{"AppendLineEnd", [](cFrame& f) { f.SetText("AT"); f.Append("\r\n", 2); }, "AT\r\n"},
-    FrameCase{"AppendToEmpty", [](cFrame& f) { f.Append("OK", 2); }, "OK"},
-    FrameCase{"AppendOwnBytes", [](cFrame& f) { f.SetText("AT"); f.Append(f.Data(), 2); }, "ATAT"},
-    FrameCase{"SetFromOwnBytes", [](cFrame& f) { f.SetText("ATZ"); f.Set(f.Data() + 1, 2); }, "TZ"},
-    FrameCase{"Clear", [](cFrame& f) { f.SetText("AT"); f.Clear(); }, ""},
-    FrameCase{"AssignEmptyToFull", [](cFrame& f) { f.SetText("AT"); f.Assign(cFrame()); }, ""},
-    FrameCase{"AssignText", [](cFrame& f) { f.AssignText("ATE0").AssignText("ATE1"); }, "ATE1"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameOperation,
+    testing::Values(FrameCase{"New", [](cFrame&) {}, ""},
+                    FrameCase{"SetCountZero",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.Set("xyz", 0);
+                              },
+                              ""},
+                    FrameCase{"SetTextEmpty",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.SetText("");
+                              },
+                              ""},
+                    FrameCase{"SetKeepsNul", [](cFrame& f) { f.Set("A\0T", 3); }, std::string("A\0T", 3)},
+                    FrameCase{"AppendZeroToEmpty", [](cFrame& f) { f.Append("x", 0); }, ""},
+                    FrameCase{"AppendZeroToFull",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.Append("x", 0);
+                              },
+                              "AT"},
+                    FrameCase{"AppendNegative",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.Append("x", -1);
+                              },
+                              "AT"},
+                    FrameCase{"AppendLineEnd",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.Append("\r\n", 2);
+                              },
+                              "AT\r\n"},
+                    FrameCase{"AppendToEmpty", [](cFrame& f) { f.Append("OK", 2); }, "OK"},
+                    FrameCase{"AppendOwnBytes",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.Append(f.Data(), 2);
+                              },
+                              "ATAT"},
+                    FrameCase{"SetFromOwnBytes",
+                              [](cFrame& f) {
+                                  f.SetText("ATZ");
+                                  f.Set(f.Data() + 1, 2);
+                              },
+                              "TZ"},
+                    FrameCase{"Clear",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.Clear();
+                              },
+                              ""},
+                    FrameCase{"AssignEmptyToFull",
+                              [](cFrame& f) {
+                                  f.SetText("AT");
+                                  f.Assign(cFrame());
+                              },
+                              ""},
+                    FrameCase{"AssignText", [](cFrame& f) { f.AssignText("ATE0").AssignText("ATE1"); }, "ATE1"}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 TEST(Frame, AssignToItselfChangesNothing) {

@@ -14,7 +14,8 @@ using namespace std::chrono_literals;
 namespace {
 
 std::string Bytes(const cFrame& frame) {
-    return frame.Length() == 0 ? std::string() : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
+    return frame.Length() == 0 ? std::string()
+                               : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
 }
 
 cFrame Text(const std::string& text) {
@@ -25,8 +26,8 @@ cFrame Text(const std::string& text) {
 
 class Vendor : public cATQuroProtocol {
 public:
-    using cATQuroProtocol::cATQuroProtocol;
     using cATQuroProtocol::busy;
+    using cATQuroProtocol::cATQuroProtocol;
     using cATQuroProtocol::echoOff;
     using cATQuroProtocol::showTextParams;
     using cATQuroProtocol::textMode;
@@ -97,16 +98,14 @@ TEST_P(Scan, DropsWaitingInputBeforeTheTransaction) {
     EXPECT_EQ(phone.Lines(), std::vector<std::string>{"AT\r\n"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Scan, testing::Values(
-    ScanCase{"Nothing", "", 0},
-    ScanCase{"RingAndSimMessage", "\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n", 0},
-    ScanCase{"SimMessage", "\r\n+CMTI: \"SM\",3\r\n", 0},
-    ScanCase{"Report", "\r\n+CREG: 1\r\n", 0},
-    ScanCase{"RingHidesOtherStore", "\r\nRING\r\n\r\n+CMTI: \"ME\",3\r\n", 0},
-    ScanCase{"OtherStore", "\r\n+CMTI: \"ME\",3\r\n", 1},
-    ScanCase{"NoQuote", "\r\n+CMTI: SM,3\r\n", 1},
-    ScanCase{"StoreCutShort", "\r\n+CMTI: \"S", 1},
-    ScanCase{"NulBeforeIndication", std::string("\0\r\n+CMTI: \"ME\",3\r\n", 18), 1}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, Scan,
+    testing::Values(ScanCase{"Nothing", "", 0}, ScanCase{"RingAndSimMessage", "\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n", 0},
+                    ScanCase{"SimMessage", "\r\n+CMTI: \"SM\",3\r\n", 0}, ScanCase{"Report", "\r\n+CREG: 1\r\n", 0},
+                    ScanCase{"RingHidesOtherStore", "\r\nRING\r\n\r\n+CMTI: \"ME\",3\r\n", 0},
+                    ScanCase{"OtherStore", "\r\n+CMTI: \"ME\",3\r\n", 1}, ScanCase{"NoQuote", "\r\n+CMTI: SM,3\r\n", 1},
+                    ScanCase{"StoreCutShort", "\r\n+CMTI: \"S", 1},
+                    ScanCase{"NulBeforeIndication", std::string("\0\r\n+CMTI: \"ME\",3\r\n", 18), 1}),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VendorTest, ScanWhileBusyDoesNothing) {
@@ -141,16 +140,16 @@ TEST_P(Modes, FollowTheCommandsEvenWhenTheyFail) {
     EXPECT_FALSE(vendor.busy);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Modes, testing::Values(
-    ModeCase{"None", {"AT", "AT+CMGF=2"}, false, false},
-    ModeCase{"TextLowerCase", {"at+cmgf=1"}, true, false},
-    ModeCase{"TextThenPdu", {"AT+CMGF=1", "AT+CMGF=0"}, false, false},
-    ModeCase{"Headers", {"AT+CSDH=1"}, false, true},
-    ModeCase{"HeadersOff", {"AT+CSDH=1", "AT+CSDH=0"}, false, false},
-    ModeCase{"BothInOne", {"AT+CMGF=1;AT+CSDH=1"}, true, true},
-    ModeCase{"ChainedWithoutAT", {"AT+CMGF=1;+CSDH=1"}, true, false},
-    ModeCase{"TextWinsOverPdu", {"AT+CMGF=1;AT+CMGF=0"}, true, false}),
-    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Modes,
+                         testing::Values(ModeCase{"None", {"AT", "AT+CMGF=2"}, false, false},
+                                         ModeCase{"TextLowerCase", {"at+cmgf=1"}, true, false},
+                                         ModeCase{"TextThenPdu", {"AT+CMGF=1", "AT+CMGF=0"}, false, false},
+                                         ModeCase{"Headers", {"AT+CSDH=1"}, false, true},
+                                         ModeCase{"HeadersOff", {"AT+CSDH=1", "AT+CSDH=0"}, false, false},
+                                         ModeCase{"BothInOne", {"AT+CMGF=1;AT+CSDH=1"}, true, true},
+                                         ModeCase{"ChainedWithoutAT", {"AT+CMGF=1;+CSDH=1"}, true, false},
+                                         ModeCase{"TextWinsOverPdu", {"AT+CMGF=1;AT+CMGF=0"}, true, false}),
+                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- markers
 
@@ -164,7 +163,7 @@ struct MarkerCase {
     const char* expected;
     std::string phone;
     bool result;
-    std::string answer;       // the answer frame starts as "old"
+    std::string answer;  // the answer frame starts as "old"
     std::string expectedAfter;
     std::string leftover;
 };
@@ -186,34 +185,37 @@ TEST_P(Marker, ReadsItsAnswer) {
 
 const std::string kMessage = "\r\n" + kHeader + "\r\n" + kBody + "\r\n\r\nOK\r\n";
 
-INSTANTIATE_TEST_SUITE_P(Table, Marker, testing::Values(
-    MarkerCase{"Message", true, true, "*SMS*", kMessage, true, kHeader + "\r\n" + kBody, "", ""},
-    MarkerCase{"MessageWithoutHeaderValues", true, false, "*SMS*", kMessage, true,
-               kHeader + "\r" + "Hi\r" + "!\r", "", ""},
-    MarkerCase{"MessageInPduMode", false, true, "*SMS*", kMessage, true, kHeader + "\rHi\r!\r", "", ""},
-    MarkerCase{"NoMessage", true, true, "*SMS*", "\r\nOK\r\n", true, "old", "", ""},
-    MarkerCase{"MessageError", true, true, "*SMS*", "\r\nERROR\r\n", false, "old", "", ""},
-    MarkerCase{"MessageWithoutFinalOk", true, true, "*SMS*", "\r\n" + kHeader + "\r\n" + kBody + "\r\n\r\nERROR\r\n",
-               false, kHeader + "\r\n" + kBody, "", "ROR\r\n"},
-    MarkerCase{"MessageBodyCutShort", true, true, "*SMS*", "\r\n" + kHeader + "\r\nHi", false, "old", "", ""},
-    MarkerCase{"LengthNotANumber", true, true, "*SMS*", "\r\n+CMGR: x,5a\r\nHello", false, "old", "", "Hello"},
-    MarkerCase{"HeaderWithoutComma", true, true, "*SMS*", "\r\n+CMGR: 5\r\nHello", false, "old", "", "Hello"},
-    MarkerCase{"BodyBeyondTheBuffer", true, true, "*SMS*", "\r\n+CMGR: x,9000\r\nHello", false, "old", "", "Hello"},
-    MarkerCase{"HeaderBeyondTheBuffer", true, true, "*SMS*", "\r\n" + std::string(9000, 'x'), false, "old", "",
-               std::string(9000 - cATQuroProtocol::kMarkerAnswerSize, 'x')},
-    MarkerCase{"Prompt", false, false, "*SMS:SEND*", "\r\n> ", true, "> ", "", ""},
-    MarkerCase{"PromptRefused", false, false, "*SMS:SEND*", "\r\nERROR\r\n", false, "old", "", "ROR\r\n"},
-    MarkerCase{"PromptWithoutLineStart", false, false, "*SMS:SEND*", "> ", false, "old", "", ""},
-    MarkerCase{"Confirmation", false, false, "*SMS:ENDSEND*", "\r\n+CMGS: 12\r\n\r\nOK\r\n", true, "+CMGS: 12\n", "",
-               "\r\nOK\r\n"},
-    MarkerCase{"ConfirmationError", false, false, "*SMS:ENDSEND*", "\r\n+CMS ERROR: 500\r\n", true,
-               "+CMS ERROR: 500\n", "", ""},
-    MarkerCase{"ConfirmationMissing", false, false, "*SMS:ENDSEND*", "\r\nERROR\r\n", false, "old", "", "OR\r\n"},
-    MarkerCase{"ConfirmationWithoutLF", false, false, "*SMS:ENDSEND*", "\r\n+CMGS: 12\rX", false, "old", "", ""},
-    MarkerCase{"ConfirmationBeyondTheBuffer", false, false, "*SMS:ENDSEND*", "\r\n+CM" + std::string(9000, 'x'),
-               false, "old", "", std::string(9003 - cATQuroProtocol::kMarkerAnswerSize + 1, 'x')},
-    MarkerCase{"NotAMarker", true, true, "*sms*", "\r\n*sms*\r\n\r\nOK\r\n", true, "*sms*\r", "*sms*", ""},
-    MarkerCase{"PlainExpectation", true, true, "OK", "\r\nOK\r\n", true, "", "OK", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, Marker,
+    testing::Values(
+        MarkerCase{"Message", true, true, "*SMS*", kMessage, true, kHeader + "\r\n" + kBody, "", ""},
+        MarkerCase{"MessageWithoutHeaderValues", true, false, "*SMS*", kMessage, true, kHeader + "\r" + "Hi\r" + "!\r",
+                   "", ""},
+        MarkerCase{"MessageInPduMode", false, true, "*SMS*", kMessage, true, kHeader + "\rHi\r!\r", "", ""},
+        MarkerCase{"NoMessage", true, true, "*SMS*", "\r\nOK\r\n", true, "old", "", ""},
+        MarkerCase{"MessageError", true, true, "*SMS*", "\r\nERROR\r\n", false, "old", "", ""},
+        MarkerCase{"MessageWithoutFinalOk", true, true, "*SMS*",
+                   "\r\n" + kHeader + "\r\n" + kBody + "\r\n\r\nERROR\r\n", false, kHeader + "\r\n" + kBody, "",
+                   "ROR\r\n"},
+        MarkerCase{"MessageBodyCutShort", true, true, "*SMS*", "\r\n" + kHeader + "\r\nHi", false, "old", "", ""},
+        MarkerCase{"LengthNotANumber", true, true, "*SMS*", "\r\n+CMGR: x,5a\r\nHello", false, "old", "", "Hello"},
+        MarkerCase{"HeaderWithoutComma", true, true, "*SMS*", "\r\n+CMGR: 5\r\nHello", false, "old", "", "Hello"},
+        MarkerCase{"BodyBeyondTheBuffer", true, true, "*SMS*", "\r\n+CMGR: x,9000\r\nHello", false, "old", "", "Hello"},
+        MarkerCase{"HeaderBeyondTheBuffer", true, true, "*SMS*", "\r\n" + std::string(9000, 'x'), false, "old", "",
+                   std::string(9000 - cATQuroProtocol::kMarkerAnswerSize, 'x')},
+        MarkerCase{"Prompt", false, false, "*SMS:SEND*", "\r\n> ", true, "> ", "", ""},
+        MarkerCase{"PromptRefused", false, false, "*SMS:SEND*", "\r\nERROR\r\n", false, "old", "", "ROR\r\n"},
+        MarkerCase{"PromptWithoutLineStart", false, false, "*SMS:SEND*", "> ", false, "old", "", ""},
+        MarkerCase{"Confirmation", false, false, "*SMS:ENDSEND*", "\r\n+CMGS: 12\r\n\r\nOK\r\n", true, "+CMGS: 12\n",
+                   "", "\r\nOK\r\n"},
+        MarkerCase{"ConfirmationError", false, false, "*SMS:ENDSEND*", "\r\n+CMS ERROR: 500\r\n", true,
+                   "+CMS ERROR: 500\n", "", ""},
+        MarkerCase{"ConfirmationMissing", false, false, "*SMS:ENDSEND*", "\r\nERROR\r\n", false, "old", "", "OR\r\n"},
+        MarkerCase{"ConfirmationWithoutLF", false, false, "*SMS:ENDSEND*", "\r\n+CMGS: 12\rX", false, "old", "", ""},
+        MarkerCase{"ConfirmationBeyondTheBuffer", false, false, "*SMS:ENDSEND*", "\r\n+CM" + std::string(9000, 'x'),
+                   false, "old", "", std::string(9003 - cATQuroProtocol::kMarkerAnswerSize + 1, 'x')},
+        MarkerCase{"NotAMarker", true, true, "*sms*", "\r\n*sms*\r\n\r\nOK\r\n", true, "*sms*\r", "*sms*", ""},
+        MarkerCase{"PlainExpectation", true, true, "OK", "\r\nOK\r\n", true, "", "OK", ""}),
     [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VendorTest, MarkerServesOnlyTheFirstAttempt) {

@@ -42,15 +42,16 @@ std::string Run(const std::vector<std::string>& argv) {
 // Writes the picture to in.ppm, runs the tool that `argvFor(input, output)`
 // names, and takes the BMP from out.bmp, or from the tool's standard output
 // when it writes no file. Then checks the bit depth.
-std::vector<std::uint8_t> EncodeVia(
-    const RgbPicture& picture, int bitsPerPixel,
-    const std::function<std::vector<std::string>(const std::string&, const std::string&)>& argvFor) {
+std::vector<std::uint8_t>
+EncodeVia(const RgbPicture& picture, int bitsPerPixel,
+          const std::function<std::vector<std::string>(const std::string&, const std::string&)>& argvFor) {
     const TempDir dir;
     const auto input = dir / "in.ppm";
     const auto output = dir / "out.bmp";
     WritePpm(input, picture);
     const std::string out = Run(argvFor(input.string(), output.string()));
-    const auto bmp = std::filesystem::exists(output) ? ReadBytes(output) : std::vector<std::uint8_t>(out.begin(), out.end());
+    const auto bmp =
+        std::filesystem::exists(output) ? ReadBytes(output) : std::vector<std::uint8_t>(out.begin(), out.end());
     const int written = InspectBmp(bmp).bitsPerPixel;
     if (written != bitsPerPixel)
         throw std::runtime_error("encoder wrote " + std::to_string(written) + " bits per pixel, not " +
@@ -80,7 +81,8 @@ std::vector<std::uint8_t> ParsePnm(const std::string& data, char kind, int& widt
     height = std::stoi(token());
     const unsigned maxval = static_cast<unsigned>(std::stoul(token()));
     ++pos;  // the single whitespace before the samples
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (kind == '6' ? 3 : 1);
+    const std::size_t count =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (kind == '6' ? 3 : 1);
     const std::size_t sampleBytes = maxval > 255 ? 2 : 1;
     if (data.size() - pos < count * sampleBytes)
         throw std::runtime_error("PNM samples cut short");
@@ -93,7 +95,7 @@ std::vector<std::uint8_t> ParsePnm(const std::string& data, char kind, int& widt
     return samples;
 }
 
-} // namespace
+}  // namespace
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zedovude-test-XXXXXX").string();
@@ -154,17 +156,10 @@ std::vector<std::uint8_t> EncodeWithImageMagick(const RgbPicture& picture, Magic
                                                 const std::vector<std::string>& extraOptions) {
     std::vector<std::string> options;
     switch (bitsPerPixel) {
-    case 16:
-        options = {"-define", "bmp:subtype=RGB565"};
-        break;
-    case 24:
-        options = {"-type", "TrueColor"};
-        break;
-    case 32:
-        options = {"-type", "TrueColorAlpha"};
-        break;
-    default:
-        options = {"+dither", "-type", "Palette", "-compress", "None"};
+    case 16: options = {"-define", "bmp:subtype=RGB565"}; break;
+    case 24: options = {"-type", "TrueColor"}; break;
+    case 32: options = {"-type", "TrueColorAlpha"}; break;
+    default: options = {"+dither", "-type", "Palette", "-compress", "None"};
     }
     options.insert(options.end(), extraOptions.begin(), extraOptions.end());
     const std::string prefix = writer == MagickWriter::Bmp2 ? "BMP2:" : writer == MagickWriter::Bmp3 ? "BMP3:" : "BMP:";
@@ -198,8 +193,8 @@ ReferencePicture ReadReferencePicture(const std::filesystem::path& path) {
     // rounds it to 8 bits as the reader rounds wide bit-field channels.
     const auto rgb = ParsePnm(Run({kConvert, path.string(), "-depth", "16", "ppm:-"}), '6', pic.width, pic.height);
     int alphaWidth = 0, alphaHeight = 0;
-    const auto alpha =
-        ParsePnm(Run({kConvert, path.string(), "-alpha", "extract", "-depth", "8", "pgm:-"}), '5', alphaWidth, alphaHeight);
+    const auto alpha = ParsePnm(Run({kConvert, path.string(), "-alpha", "extract", "-depth", "8", "pgm:-"}), '5',
+                                alphaWidth, alphaHeight);
     if (alphaWidth != pic.width || alphaHeight != pic.height)
         throw std::runtime_error("alpha plane of " + path.string() + " has another size");
     for (std::size_t i = 0; i < alpha.size(); ++i) {

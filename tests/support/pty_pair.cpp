@@ -14,22 +14,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const char* what)
-{
+[[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string("PtyPair: ") + what + ": " + std::strerror(errno));
 }
 
 // Milliseconds left until the deadline, rounded up so a wait never ends early.
-int MsLeft(Clock::time_point deadline)
-{
+int MsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-} // namespace
+}  // namespace
 
-PtyPair::PtyPair()
-{
+PtyPair::PtyPair() {
     char path[128] = {};
     if (openpty(&masterFd, &slaveFd, path, nullptr, nullptr) != 0)
         Fail("openpty");
@@ -50,23 +47,20 @@ PtyPair::PtyPair()
         Fail("fcntl");
 }
 
-PtyPair::~PtyPair()
-{
+PtyPair::~PtyPair() {
     CloseMaster();
     if (slaveFd >= 0)
         close(slaveFd);
 }
 
-void PtyPair::CloseMaster()
-{
+void PtyPair::CloseMaster() {
     if (masterFd >= 0) {
         close(masterFd);
         masterFd = -1;
     }
 }
 
-bool PtyPair::WaitMaster(short events, Clock::time_point deadline) const
-{
+bool PtyPair::WaitMaster(short events, Clock::time_point deadline) const {
     if (masterFd < 0)
         return false;
     for (;;) {
@@ -80,8 +74,7 @@ bool PtyPair::WaitMaster(short events, Clock::time_point deadline) const
     }
 }
 
-bool PtyPair::Send(std::string_view bytes, std::chrono::milliseconds timeout)
-{
+bool PtyPair::Send(std::string_view bytes, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (!bytes.empty()) {
         if (!WaitMaster(POLLOUT, deadline))
@@ -97,8 +90,7 @@ bool PtyPair::Send(std::string_view bytes, std::chrono::milliseconds timeout)
     return true;
 }
 
-std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds timeout)
-{
+std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     std::string got;
     while (got.size() < count && WaitMaster(POLLIN, deadline)) {
@@ -114,8 +106,7 @@ std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds timeou
     return got;
 }
 
-std::string PtyPair::ReceiveUntil(std::string_view terminator, std::chrono::milliseconds timeout)
-{
+std::string PtyPair::ReceiveUntil(std::string_view terminator, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     std::string got;
     while (!std::string_view(got).ends_with(terminator) && WaitMaster(POLLIN, deadline)) {
@@ -130,8 +121,7 @@ std::string PtyPair::ReceiveUntil(std::string_view terminator, std::chrono::mill
     return got;
 }
 
-std::string PtyPair::Drain(std::chrono::milliseconds quiet)
-{
+std::string PtyPair::Drain(std::chrono::milliseconds quiet) {
     std::string got;
     for (;;) {
         const std::string more = Receive(4096, quiet);

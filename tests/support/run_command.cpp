@@ -41,7 +41,7 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
-} // namespace
+}  // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
     int outPipe[2], errPipe[2];

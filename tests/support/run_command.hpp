@@ -5,9 +5,9 @@
 #include <vector>
 
 struct CommandResult {
-    int exitStatus = -1;   // the exit code, or 128 + signal number
-    std::string out;       // standard output
-    std::string err;       // standard error
+    int exitStatus = -1;  // the exit code, or 128 + signal number
+    std::string out;      // standard output
+    std::string err;      // standard error
 };
 
 // Runs argv[0] (a path) with argv, no shell, stdin from /dev/null, and

@@ -30,10 +30,9 @@ std::filesystem::path UniqueLogPath() {
            ("ulo-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".log");
 }
 
-} // namespace
+}  // namespace
 
-SimProcess::SimProcess(const std::string& program, const std::vector<std::string>& options)
-    : logPath(UniqueLogPath()) {
+SimProcess::SimProcess(const std::string& program, const std::vector<std::string>& options) : logPath(UniqueLogPath()) {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), options.begin(), options.end());
     std::vector<char*> args;

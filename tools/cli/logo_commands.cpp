@@ -19,19 +19,16 @@ struct CommandHelp {
     const char* text;
 };
 
-constexpr CommandHelp kCheckHelp = {
-    "Usage: zedovude-cli check FILE\n",
-    "Reads FILE and tells whether the phone can take it as a logo: 100 x 58\n"
-    "pixels from a 16-colour (4 bits per pixel) BMP file, drawn in black,\n"
-    "dark grey, light grey and white. Other colours are allowed but turn white.\n"};
-constexpr CommandHelp kPacketsHelp = {
-    "Usage: zedovude-cli packets FILE\n",
-    "Prints the ten commands the upload sends for FILE, one a line, without\n"
-    "the line end.\n"};
-constexpr CommandHelp kPreviewHelp = {
-    "Usage: zedovude-cli preview FILE\n",
-    "Draws the logo as the phone will show it, other colours already white:\n"
-    "in the four greys on a terminal, as plain characters otherwise.\n"};
+constexpr CommandHelp kCheckHelp = {"Usage: zedovude-cli check FILE\n",
+                                    "Reads FILE and tells whether the phone can take it as a logo: 100 x 58\n"
+                                    "pixels from a 16-colour (4 bits per pixel) BMP file, drawn in black,\n"
+                                    "dark grey, light grey and white. Other colours are allowed but turn white.\n"};
+constexpr CommandHelp kPacketsHelp = {"Usage: zedovude-cli packets FILE\n",
+                                      "Prints the ten commands the upload sends for FILE, one a line, without\n"
+                                      "the line end.\n"};
+constexpr CommandHelp kPreviewHelp = {"Usage: zedovude-cli preview FILE\n",
+                                      "Draws the logo as the phone will show it, other colours already white:\n"
+                                      "in the four greys on a terminal, as plain characters otherwise.\n"};
 
 // The FILE argument, or nullopt after printing help or a usage error
 // (the exit status is then in status).
@@ -79,7 +76,7 @@ int CountForeignPixels(const LogoImage& image) {
     return count;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<LogoImage> LoadAcceptedLogo(const std::string& path, int& status) {
     auto image = Load(path, status);
@@ -134,7 +131,7 @@ void PrintColourPreview(const LogoImage& image) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int CheckCommand(const Arguments& args) {
     int status = kExitOk;
@@ -144,8 +141,8 @@ int CheckCommand(const Arguments& args) {
     const auto image = Load(*path, status);
     if (!image)
         return status;
-    std::cout << *path << ": " << image->Width() << " x " << image->Height() << " pixels, "
-              << image->BitsPerPixel() << " bits per pixel\n"
+    std::cout << *path << ": " << image->Width() << " x " << image->Height() << " pixels, " << image->BitsPerPixel()
+              << " bits per pixel\n"
               << "Pixels that would turn white: " << CountForeignPixels(*image) << '\n';
     if (!AcceptLogoImage(*image)) {
         std::cout << "Invalid logo file. " << RefusalReason(*image) << '\n';

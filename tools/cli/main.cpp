@@ -7,19 +7,18 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: zedovude-cli COMMAND FILE [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  check FILE     check a BMP file against the logo rules\n"
-    "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
-    "  preview FILE   draw the logo as the phone will show it\n"
-    "  send FILE [--port NAME]\n"
-    "                 upload the logo to the phone (default port com1)\n"
-    "\n"
-    "'zedovude-cli COMMAND --help' tells more about a command.\n"
-    "Exit status: 0 success, 1 invalid logo, 2 unreadable file, 3 port cannot be\n"
-    "opened, 4 phone does not respond, 5 packet refused or line failed, 64 usage.\n";
+constexpr const char* kUsage = "Usage: zedovude-cli COMMAND FILE [OPTIONS]\n"
+                               "\n"
+                               "Commands:\n"
+                               "  check FILE     check a BMP file against the logo rules\n"
+                               "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
+                               "  preview FILE   draw the logo as the phone will show it\n"
+                               "  send FILE [--port NAME]\n"
+                               "                 upload the logo to the phone (default port com1)\n"
+                               "\n"
+                               "'zedovude-cli COMMAND --help' tells more about a command.\n"
+                               "Exit status: 0 success, 1 invalid logo, 2 unreadable file, 3 port cannot be\n"
+                               "opened, 4 phone does not respond, 5 packet refused or line failed, 64 usage.\n";
 
 struct Command {
     std::string_view name;
@@ -33,7 +32,7 @@ constexpr Command kCommands[] = {
     {"send", SendCommand},
 };
 
-} // namespace
+}  // namespace
 
 void PrintError(const std::string& message) {
     std::cerr << "zedovude-cli: " << message << '\n';

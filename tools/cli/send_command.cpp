@@ -11,15 +11,14 @@
 namespace {
 
 constexpr const char* kSendUsage = "Usage: zedovude-cli send FILE [--port NAME]\n";
-constexpr const char* kSendHelp =
-    "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
-    "liveness check, line-speed search, and the ten AT+LOGO commands.\n"
-    "\n"
-    "  --port NAME   com1 .. com4 (the device in $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4,\n"
-    "                else /dev/ttyS0 .. /dev/ttyS3) or a device path; default com1\n"
-    "\n"
-    "Exit status: 0 uploaded, 1 invalid logo, 2 unreadable file, 3 port cannot be\n"
-    "opened, 4 phone does not respond, 5 packet refused or line failed, 64 usage.\n";
+constexpr const char* kSendHelp = "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
+                                  "liveness check, line-speed search, and the ten AT+LOGO commands.\n"
+                                  "\n"
+                                  "  --port NAME   com1 .. com4 (the device in $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4,\n"
+                                  "                else /dev/ttyS0 .. /dev/ttyS3) or a device path; default com1\n"
+                                  "\n"
+                                  "Exit status: 0 uploaded, 1 invalid logo, 2 unreadable file, 3 port cannot be\n"
+                                  "opened, 4 phone does not respond, 5 packet refused or line failed, 64 usage.\n";
 
 enum SendExit : int { kExitPortNotOpened = 3, kExitNoResponse = 4, kExitPacketRefused = 5 };
 
@@ -64,8 +63,8 @@ public:
 private:
     void DrawBar(int percent) {
         const int filled = percent / 5;
-        const std::string bar = "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " +
-                                std::to_string(percent) + "%";
+        const std::string bar =
+            "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " + std::to_string(percent) + "%";
         if (redraw_) {
             std::cerr << '\r' << bar << std::flush;
             barShown_ = true;
@@ -107,7 +106,7 @@ bool ParseSendArguments(const Arguments& args, SendOptions& options, std::string
     return problem.empty();
 }
 
-} // namespace
+}  // namespace
 
 int SendCommand(const Arguments& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {

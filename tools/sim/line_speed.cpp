@@ -5,13 +5,15 @@
 
 std::optional<std::uint32_t> ReadLineSpeed(int fd) {
     struct termios2 settings {};
-    if (::ioctl(fd, TCGETS2, &settings) != 0) return std::nullopt;
+    if (::ioctl(fd, TCGETS2, &settings) != 0)
+        return std::nullopt;
     return settings.c_ospeed;
 }
 
 bool SetRawLine(int fd, std::uint32_t baud) {
     struct termios2 settings {};
-    if (::ioctl(fd, TCGETS2, &settings) != 0) return false;
+    if (::ioctl(fd, TCGETS2, &settings) != 0)
+        return false;
     settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);

@@ -12,9 +12,9 @@ constexpr int kBandRows = 4;
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 constexpr int kPaletteSize = 16;
-constexpr int kRowBytes = (kLogoWidth * 4 + 31) / 32 * 4; // 52: 50 bytes of pixels, padded
+constexpr int kRowBytes = (kLogoWidth * 4 + 31) / 32 * 4;  // 52: 50 bytes of pixels, padded
 constexpr int kPixelOffset = kFileHeaderSize + kInfoHeaderSize + kPaletteSize * 4;
-constexpr int kPixelsPerMetre = 2835; // 72 dpi
+constexpr int kPixelsPerMetre = 2835;  // 72 dpi
 
 // The four greys first, so a pixel's index is 3 - code; the other twelve
 // colours of the usual 16-colour table fill the rest.
@@ -35,9 +35,13 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     Put16(out, value >> 16);
 }
 
-std::uint8_t PaletteIndex(std::uint8_t code) { return static_cast<std::uint8_t>(3 - code); }
+std::uint8_t PaletteIndex(std::uint8_t code) {
+    return static_cast<std::uint8_t>(3 - code);
+}
 
-std::uint8_t CodeAt(const LogoCodes& codes, int x, int y) { return codes[y * kLogoWidth + x]; }
+std::uint8_t CodeAt(const LogoCodes& codes, int x, int y) {
+    return codes[y * kLogoWidth + x];
+}
 
 std::string Reason(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
@@ -47,7 +51,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
@@ -60,10 +65,11 @@ std::string TrueColour(int layer, std::uint32_t rgb) {
            std::to_string((rgb >> 8) & 0xFF) + ';' + std::to_string(rgb & 0xFF) + 'm';
 }
 
-} // namespace
+}  // namespace
 
 void LogoAssembly::Take(int sequence, const LogoPiece& piece) {
-    if (sequence == 1) Clear();
+    if (sequence == 1)
+        Clear();
     pieces.at(static_cast<std::size_t>(sequence - 1)) = piece;
 }
 
@@ -75,13 +81,16 @@ LogoCodes LogoAssembly::Codes() const {
     std::array<std::uint8_t, kLogoPixelBytes> packed{};
     auto out = packed.begin();
     for (const auto& piece : pieces) {
-        if (piece) std::copy(piece->begin(), piece->end(), out);
+        if (piece)
+            std::copy(piece->begin(), piece->end(), out);
         out += kPacketPixelBytes;
     }
     return UnpackLogo(packed);
 }
 
-void LogoAssembly::Clear() { pieces.fill(std::nullopt); }
+void LogoAssembly::Clear() {
+    pieces.fill(std::nullopt);
+}
 
 LogoCodes UnpackLogo(std::span<const std::uint8_t, kLogoPixelBytes> packed) {
     LogoCodes codes{};
@@ -100,25 +109,25 @@ std::vector<std::uint8_t> EncodeLogoBmp(const LogoCodes& codes) {
     file.push_back('B');
     file.push_back('M');
     Put32(file, kPixelOffset + imageSize);
-    Put32(file, 0); // reserved
+    Put32(file, 0);  // reserved
     Put32(file, kPixelOffset);
 
     Put32(file, kInfoHeaderSize);
     Put32(file, kLogoWidth);
-    Put32(file, kLogoHeight); // positive: bottom-up rows
-    Put16(file, 1);           // planes
-    Put16(file, 4);           // bits per pixel
-    Put32(file, 0);           // no compression
+    Put32(file, kLogoHeight);  // positive: bottom-up rows
+    Put16(file, 1);            // planes
+    Put16(file, 4);            // bits per pixel
+    Put32(file, 0);            // no compression
     Put32(file, imageSize);
     Put32(file, kPixelsPerMetre);
     Put32(file, kPixelsPerMetre);
     Put32(file, kPaletteSize);
-    Put32(file, 0); // all colours important
+    Put32(file, 0);  // all colours important
 
     for (const std::uint32_t rgb : kPalette) {
-        file.push_back(static_cast<std::uint8_t>(rgb));       // blue
-        file.push_back(static_cast<std::uint8_t>(rgb >> 8));  // green
-        file.push_back(static_cast<std::uint8_t>(rgb >> 16)); // red
+        file.push_back(static_cast<std::uint8_t>(rgb));        // blue
+        file.push_back(static_cast<std::uint8_t>(rgb >> 8));   // green
+        file.push_back(static_cast<std::uint8_t>(rgb >> 16));  // red
         file.push_back(0);
     }
 
@@ -135,7 +144,8 @@ std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
     std::filesystem::path temporary = path;
     temporary += ".part-" + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Reason(temporary, errno);
+    if (fd < 0)
+        return Reason(temporary, errno);
     const bool written = WriteAll(fd, bytes);
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {

@@ -36,11 +36,17 @@ using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-void OnSignal(int signal) { stopSignal = signal; }
+void OnSignal(int signal) {
+    stopSignal = signal;
+}
 
-void Log(const std::string& text) { std::cerr << "ulo-sim: " << text << '\n' << std::flush; }
+void Log(const std::string& text) {
+    std::cerr << "ulo-sim: " << text << '\n' << std::flush;
+}
 
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string SystemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 class Descriptor {
 public:
@@ -59,7 +65,8 @@ public:
     int Get() const { return fd; }
     explicit operator bool() const { return fd >= 0; }
     void Close() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         fd = -1;
     }
 
@@ -75,7 +82,8 @@ public:
     DeviceLink(const DeviceLink&) = delete;
     DeviceLink& operator=(const DeviceLink&) = delete;
     ~DeviceLink() {
-        if (path.empty()) return;
+        if (path.empty())
+            return;
         std::string current(target.size() + 1, '\0');
         const ssize_t length = ::readlink(path.c_str(), current.data(), current.size());
         if (length == static_cast<ssize_t>(target.size()) && current.compare(0, target.size(), target) == 0)
@@ -90,7 +98,8 @@ public:
             return linkPath + " exists and is not a symbolic link; not replaced";
         const std::string temporary = linkPath + ".ulo-sim-" + std::to_string(::getpid());
         ::unlink(temporary.c_str());
-        if (::symlink(device.c_str(), temporary.c_str()) != 0) return SystemError(temporary);
+        if (::symlink(device.c_str(), temporary.c_str()) != 0)
+            return SystemError(temporary);
         if (::rename(temporary.c_str(), linkPath.c_str()) != 0) {
             const std::string error = SystemError(linkPath);
             ::unlink(temporary.c_str());
@@ -150,7 +159,8 @@ private:
 
 int Simulator::Run() {
     BlockSignals();
-    if (!OpenLine()) return kExitFailure;
+    if (!OpenLine())
+        return kExitFailure;
     if (!options.link.empty()) {
         if (const auto error = link.Make(options.link, devicePath)) {
             Log(*error);
@@ -162,8 +172,10 @@ int Simulator::Run() {
     Log("phone on " + devicePath + (options.link.empty() ? "" : " (link " + options.link + ")") + " at " +
         std::to_string(options.speed) + " baud, echo on");
     Serve();
-    if (ending == Ending::Signal) Log(std::string("stopped: ") + ::strsignal(stopSignal));
-    if (ending == Ending::Done) Log("upload complete and line closed by the host; exiting (--once)");
+    if (ending == Ending::Signal)
+        Log(std::string("stopped: ") + ::strsignal(stopSignal));
+    if (ending == Ending::Done)
+        Log("upload complete and line closed by the host; exiting (--once)");
     return ending == Ending::Failure || saveFailed ? kExitFailure : kExitOk;
 }
 
@@ -212,7 +224,8 @@ bool Simulator::OpenLine() {
 // seen here is the host's.
 void Simulator::WatchDevice() {
     watch = Descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-    if (watch && ::inotify_add_watch(watch.Get(), devicePath.c_str(), IN_OPEN | IN_CLOSE) >= 0) return;
+    if (watch && ::inotify_add_watch(watch.Get(), devicePath.c_str(), IN_OPEN | IN_CLOSE) >= 0)
+        return;
     Log(SystemError("cannot watch " + devicePath) + "; --once will not wait for the host to close the line");
     watch.Close();
 }
@@ -225,13 +238,16 @@ void Simulator::Serve() {
         }
         pollfd fds[2] = {{master.Get(), POLLIN, 0}, {watch.Get(), POLLIN, 0}};
         if (::ppoll(fds, watch ? 2 : 1, nullptr, &waitMask) < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             Log(SystemError("poll"));
             ending = Ending::Failure;
             break;
         }
-        if (watch && (fds[1].revents & POLLIN)) ReadHostEvents();
-        if (ending != Ending::None) break;
+        if (watch && (fds[1].revents & POLLIN))
+            ReadHostEvents();
+        if (ending != Ending::None)
+            break;
         if (fds[0].revents & POLLIN) {
             ReadFromHost();
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
@@ -249,8 +265,10 @@ void Simulator::ReadFromHost() {
             Hear(std::string_view(buffer, static_cast<std::size_t>(got)));
             continue;
         }
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && errno == EAGAIN) return;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && errno == EAGAIN)
+            return;
         Log(got == 0 ? std::string("the line closed") : SystemError("reading the line"));
         ending = Ending::Failure;
     }
@@ -273,11 +291,13 @@ void Simulator::Hear(std::string_view bytes) {
     for (const char c : bytes) {
         PhoneStep step = phone.Hear(static_cast<std::uint8_t>(c));
         echo += step.echo;
-        if (!step.reply) continue;
+        if (!step.reply)
+            continue;
         Send(echo);
         echo.clear();
         Reply(*step.reply);
-        if (ending != Ending::None) return;
+        if (ending != Ending::None)
+            return;
     }
     Send(echo);
 }
@@ -291,7 +311,8 @@ void Simulator::Reply(const PhoneReply& reply) {
         }
         Send(reply.bytes);
     }
-    if (reply.logo) FinishLogo(*reply.logo);
+    if (reply.logo)
+        FinishLogo(*reply.logo);
     if (reply.hangUp)
         PullCable();
     else
@@ -301,7 +322,8 @@ void Simulator::Reply(const PhoneReply& reply) {
 // Bytes for a host that has closed the line, or that has meanwhile moved to
 // another speed, are lost, as they would be on a real line.
 void Simulator::Send(std::string_view bytes) {
-    if (bytes.empty() || ending != Ending::None) return;
+    if (bytes.empty() || ending != Ending::None)
+        return;
     if (watch && hostOpens == 0) {
         Log("the host has closed the line: " + std::to_string(bytes.size()) + " bytes lost");
         return;
@@ -318,12 +340,15 @@ void Simulator::Send(std::string_view bytes) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
         }
-        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written < 0 && errno == EAGAIN) {
             pollfd writable = {master.Get(), POLLOUT, 0};
             const timespec second = {1, 0};
-            if (::ppoll(&writable, 1, &second, &waitMask) > 0) continue;
-            if (stopSignal == 0) Log("the host reads nothing: " + std::to_string(bytes.size()) + " bytes dropped");
+            if (::ppoll(&writable, 1, &second, &waitMask) > 0)
+                continue;
+            if (stopSignal == 0)
+                Log("the host reads nothing: " + std::to_string(bytes.size()) + " bytes dropped");
             return;
         }
         Log(SystemError("writing the line"));
@@ -344,14 +369,16 @@ void Simulator::FinishLogo(const LogoCodes& codes) {
         }
     }
     Log(message);
-    if (options.preview) std::cerr << PreviewText(codes, ::isatty(STDERR_FILENO) == 1) << std::flush;
+    if (options.preview)
+        std::cerr << PreviewText(codes, ::isatty(STDERR_FILENO) == 1) << std::flush;
 }
 
 // With --once the simulator leaves when a logo is in and the host has let go
 // of the line (after its closing ATZ). Without a watch on the device it can
 // only wait until the host has read the last answer.
 void Simulator::EndIfUploadDone() {
-    if (!options.once || !logoDone || ending != Ending::None) return;
+    if (!options.once || !logoDone || ending != Ending::None)
+        return;
     if (!watch) {
         WaitUntilHostHasRead();
         ending = Ending::Done;
@@ -380,7 +407,8 @@ void Simulator::ReadHostEvents() {
     alignas(inotify_event) char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(watch.Get(), buffer, sizeof buffer);
-        if (got <= 0) return;
+        if (got <= 0)
+            return;
         for (const char* at = buffer; at < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(at);
             HostEvent(event->mask);
@@ -391,7 +419,8 @@ void Simulator::ReadHostEvents() {
 
 void Simulator::HostEvent(std::uint32_t mask) {
     if (mask & IN_OPEN) {
-        if (hostOpens++ == 0) Log("the host opened the line");
+        if (hostOpens++ == 0)
+            Log("the host opened the line");
     }
     if ((mask & IN_CLOSE) && hostOpens > 0 && --hostOpens == 0) {
         // As a real port at its last close: exclusive use ends, and whatever
@@ -408,11 +437,14 @@ void Simulator::HostEvent(std::uint32_t mask) {
 // Waits until the bytes sent have left the slave's input queue, or 2 s.
 void Simulator::WaitUntilHostHasRead() {
     const auto deadline = Clock::now() + 2s;
-    if (!Pause(50ms)) return;
+    if (!Pause(50ms))
+        return;
     while (Clock::now() < deadline) {
         int waiting = 0;
-        if (::ioctl(slave.Get(), FIONREAD, &waiting) != 0 || waiting == 0) return;
-        if (!Pause(20ms)) return;
+        if (::ioctl(slave.Get(), FIONREAD, &waiting) != 0 || waiting == 0)
+            return;
+        if (!Pause(20ms))
+            return;
     }
 }
 
@@ -421,29 +453,28 @@ bool Simulator::Pause(Clock::duration length) {
     const auto deadline = Clock::now() + length;
     while (stopSignal == 0) {
         const auto left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) return true;
+        if (left <= Clock::duration::zero())
+            return true;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-        const timespec wait = {static_cast<time_t>(seconds.count()),
-                               static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
+        const timespec wait = {
+            static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
         ::ppoll(nullptr, 0, &wait, &waitMask);
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.action) {
-    case ParsedCommandLine::Action::Help:
-        std::cout << kUsage;
-        return kExitOk;
+    case ParsedCommandLine::Action::Help: std::cout << kUsage; return kExitOk;
     case ParsedCommandLine::Action::UsageError:
         Log(parsed.error);
         std::cerr << kUsage;
         return kExitUsage;
-    case ParsedCommandLine::Action::Run:
-        break;
+    case ParsedCommandLine::Action::Run: break;
     }
     return Simulator(parsed.options).Run();
 }

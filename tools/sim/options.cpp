@@ -5,35 +5,34 @@
 #include <optional>
 #include <string_view>
 
-const char* const kUsage =
-    "Usage: ulo-sim [OPTIONS]\n"
-    "\n"
-    "Plays the Ulo! phone on a pseudo-terminal, so that a logo upload can be\n"
-    "tried without the phone. Prints the terminal's device path on standard\n"
-    "output, logs every command it hears on standard error, and serves until\n"
-    "SIGINT, SIGTERM or SIGHUP.\n"
-    "\n"
-    "  --link PATH          also make PATH a symbolic link to the device\n"
-    "                       (removed at exit, left dangling after --hangup-after)\n"
-    "  --speed N            the phone's line speed in baud (default 19200); bytes\n"
-    "                       the host sends at another speed are lost\n"
-    "  --save FILE          write each complete logo to FILE as a 16-colour BMP\n"
-    "  --preview            draw each complete logo on standard error\n"
-    "  --once               exit once a logo is complete and the host has closed\n"
-    "                       the line\n"
-    "  --silent             hear everything, never echo nor answer\n"
-    "  --refuse N           always answer ERROR to packet N (1-10; repeatable)\n"
-    "  --refuse-once N      answer ERROR to packet N the first time only\n"
-    "                       (repeatable)\n"
-    "  --hangup-after N     after answering packet N, pull the cable: close the\n"
-    "                       line and exit\n"
-    "  --unsolicited        send RING and +CMTI lines after every answer\n"
-    "  --delay MS           wait MS milliseconds before every answer\n"
-    "  --help               show this text\n"
-    "\n"
-    "The phone answers ATZ, ATE0, ATE1, AT and AT+LOGO=\"...\" with OK or ERROR,\n"
-    "anything else with ERROR. Exit status: 0 normally, 1 on a system error or\n"
-    "a logo that could not be saved, 64 on a usage error.\n";
+const char* const kUsage = "Usage: ulo-sim [OPTIONS]\n"
+                           "\n"
+                           "Plays the Ulo! phone on a pseudo-terminal, so that a logo upload can be\n"
+                           "tried without the phone. Prints the terminal's device path on standard\n"
+                           "output, logs every command it hears on standard error, and serves until\n"
+                           "SIGINT, SIGTERM or SIGHUP.\n"
+                           "\n"
+                           "  --link PATH          also make PATH a symbolic link to the device\n"
+                           "                       (removed at exit, left dangling after --hangup-after)\n"
+                           "  --speed N            the phone's line speed in baud (default 19200); bytes\n"
+                           "                       the host sends at another speed are lost\n"
+                           "  --save FILE          write each complete logo to FILE as a 16-colour BMP\n"
+                           "  --preview            draw each complete logo on standard error\n"
+                           "  --once               exit once a logo is complete and the host has closed\n"
+                           "                       the line\n"
+                           "  --silent             hear everything, never echo nor answer\n"
+                           "  --refuse N           always answer ERROR to packet N (1-10; repeatable)\n"
+                           "  --refuse-once N      answer ERROR to packet N the first time only\n"
+                           "                       (repeatable)\n"
+                           "  --hangup-after N     after answering packet N, pull the cable: close the\n"
+                           "                       line and exit\n"
+                           "  --unsolicited        send RING and +CMTI lines after every answer\n"
+                           "  --delay MS           wait MS milliseconds before every answer\n"
+                           "  --help               show this text\n"
+                           "\n"
+                           "The phone answers ATZ, ATE0, ATE1, AT and AT+LOGO=\"...\" with OK or ERROR,\n"
+                           "anything else with ERROR. Exit status: 0 normally, 1 on a system error or\n"
+                           "a logo that could not be saved, 64 on a usage error.\n";
 
 namespace {
 
@@ -42,13 +41,14 @@ using Setter = std::function<std::optional<std::string>(std::string_view)>;
 struct Option {
     std::string_view name;
     bool takesValue;
-    Setter set; // returns an error text, or nullopt
+    Setter set;  // returns an error text, or nullopt
 };
 
 std::optional<long long> Number(std::string_view text) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -74,7 +74,8 @@ Setter Flag(bool& flag) {
 
 Setter Path(std::string_view name, std::string& path) {
     return [name, &path](std::string_view text) -> std::optional<std::string> {
-        if (text.empty()) return "--" + std::string(name) + " needs a path";
+        if (text.empty())
+            return "--" + std::string(name) + " needs a path";
         path = text;
         return std::nullopt;
     };
@@ -108,7 +109,7 @@ ParsedCommandLine UsageError(std::string error) {
     return parsed;
 }
 
-} // namespace
+}  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
@@ -116,24 +117,32 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::vector<Option> table = OptionTable(parsed.options, help);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (!arg.starts_with("--")) return UsageError("unexpected argument '" + args[i] + "'");
+        if (!arg.starts_with("--"))
+            return UsageError("unexpected argument '" + args[i] + "'");
         const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+        const std::string_view name =
+            arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
         const Option* option = nullptr;
         for (const Option& candidate : table)
-            if (candidate.name == name) option = &candidate;
-        if (!option) return UsageError("unknown option '" + args[i] + "'");
+            if (candidate.name == name)
+                option = &candidate;
+        if (!option)
+            return UsageError("unknown option '" + args[i] + "'");
 
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!option->takesValue) return UsageError("--" + std::string(name) + " takes no value");
+            if (!option->takesValue)
+                return UsageError("--" + std::string(name) + " takes no value");
             value = arg.substr(equals + 1);
         } else if (option->takesValue) {
-            if (i + 1 == args.size()) return UsageError("--" + std::string(name) + " needs a value");
+            if (i + 1 == args.size())
+                return UsageError("--" + std::string(name) + " needs a value");
             value = args[++i];
         }
-        if (const auto error = option->set(value)) return UsageError(*error);
+        if (const auto error = option->set(value))
+            return UsageError(*error);
     }
-    if (help) parsed.action = ParsedCommandLine::Action::Help;
+    if (help)
+        parsed.action = ParsedCommandLine::Action::Help;
     return parsed;
 }

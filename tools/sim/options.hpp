@@ -18,8 +18,8 @@ inline constexpr int kExitUsage = 64;
 extern const char* const kUsage;
 
 struct SimOptions {
-    std::string link;           // symbolic link to the device; empty for none
-    std::string save;           // BMP file for each complete logo; empty for none
+    std::string link;  // symbolic link to the device; empty for none
+    std::string save;  // BMP file for each complete logo; empty for none
     std::uint32_t speed = 19200;
     int delayMs = 0;
     bool preview = false;
@@ -31,7 +31,7 @@ struct ParsedCommandLine {
     enum class Action { Run, Help, UsageError };
     Action action = Action::Run;
     SimOptions options;
-    std::string error; // for UsageError
+    std::string error;  // for UsageError
 };
 
 // args excludes the program name.

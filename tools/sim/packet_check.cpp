@@ -10,34 +10,45 @@ constexpr int kChecksumOffset = kPacketSize - 4;
 
 // The 6-bit value of a Base64 character, or -1.
 int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
 std::uint32_t ReadBigEndian32(const std::uint8_t* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+           std::uint32_t{bytes[3]};
 }
 
 PacketFault FieldFault(const std::vector<std::uint8_t>& packet) {
-    if (packet.size() != kPacketSize) return PacketFault::Length;
+    if (packet.size() != kPacketSize)
+        return PacketFault::Length;
     if (ReadBigEndian32(packet.data() + kChecksumOffset) != Adler32(packet.data(), kChecksumOffset))
         return PacketFault::Checksum;
-    if (packet[0] < 1 || packet[0] > kPacketCount) return PacketFault::Sequence;
-    if (packet[1] != kPacketCount) return PacketFault::Count;
-    if (packet[2] != kLogoWidth) return PacketFault::Width;
-    if (packet[3] != kLogoHeight) return PacketFault::Height;
+    if (packet[0] < 1 || packet[0] > kPacketCount)
+        return PacketFault::Sequence;
+    if (packet[1] != kPacketCount)
+        return PacketFault::Count;
+    if (packet[2] != kLogoWidth)
+        return PacketFault::Width;
+    if (packet[3] != kLogoHeight)
+        return PacketFault::Height;
     return PacketFault::None;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0)
+        return std::nullopt;
     const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
     const std::string_view body = text.substr(0, text.size() - padding);
     std::vector<std::uint8_t> bytes;
@@ -46,7 +57,8 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
     int bitCount = 0;
     for (const char c : body) {
         const int value = Base64Value(c);
-        if (value < 0) return std::nullopt;
+        if (value < 0)
+            return std::nullopt;
         bits = (bits << 6) | static_cast<std::uint32_t>(value);
         bitCount += 6;
         if (bitCount >= 8) {
@@ -74,7 +86,8 @@ PacketCheck CheckLogoArgument(std::string_view argument) {
         check.fault = PacketFault::Base64;
         return check;
     }
-    if (!packet->empty()) check.sequence = packet->front();
+    if (!packet->empty())
+        check.sequence = packet->front();
     check.fault = FieldFault(*packet);
     if (check.fault == PacketFault::None)
         std::copy_n(packet->begin() + 4, kPacketPixelBytes, check.piece.begin());

@@ -18,12 +18,13 @@ constexpr std::string_view kLogoCommand = "AT+LOGO=";
 std::string CommandCase(std::string_view line) {
     std::string upper(line);
     const std::size_t quote = upper.find('"');
-    std::transform(upper.begin(), quote == std::string::npos ? upper.end() : upper.begin() + static_cast<std::ptrdiff_t>(quote),
+    std::transform(upper.begin(),
+                   quote == std::string::npos ? upper.end() : upper.begin() + static_cast<std::ptrdiff_t>(quote),
                    upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return upper;
 }
 
-} // namespace
+}  // namespace
 
 SimPhone::SimPhone(PhoneFaults faults) : faults(std::move(faults)) {}
 
@@ -35,7 +36,8 @@ PhoneStep SimPhone::Hear(std::uint8_t byte) {
         return step;
     }
     afterCr = c == kCr;
-    if (echoOn && !faults.silent) step.echo = std::string(1, c);
+    if (echoOn && !faults.silent)
+        step.echo = std::string(1, c);
     if (c == kCr) {
         step.reply = RunLine();
         line.clear();
@@ -50,9 +52,11 @@ PhoneStep SimPhone::Hear(std::uint8_t byte) {
 }
 
 std::optional<PhoneReply> SimPhone::RunLine() {
-    if (line.empty()) return std::nullopt;
+    if (line.empty())
+        return std::nullopt;
     const std::string heard = "heard " + LogText(line);
-    if (overflow) return Answer(false, heard, "line too long");
+    if (overflow)
+        return Answer(false, heard, "line too long");
     const std::string command = CommandCase(line);
     if (command == "ATZ" || command == "ATE1") {
         echoOn = true;
@@ -62,20 +66,25 @@ std::optional<PhoneReply> SimPhone::RunLine() {
         echoOn = false;
         return Answer(true, heard);
     }
-    if (command == "AT") return Answer(true, heard);
-    if (command.starts_with(kLogoCommand)) return RunLogo(std::string_view(line).substr(kLogoCommand.size()));
+    if (command == "AT")
+        return Answer(true, heard);
+    if (command.starts_with(kLogoCommand))
+        return RunLogo(std::string_view(line).substr(kLogoCommand.size()));
     return Answer(false, heard);
 }
 
 PhoneReply SimPhone::RunLogo(std::string_view argument) {
     const PacketCheck check = CheckLogoArgument(argument);
     std::string heard = "heard " + LogText(line);
-    if (check.sequence) heard += " (packet " + std::to_string(*check.sequence) + ")";
-    if (check.fault != PacketFault::None) return Answer(false, heard, FaultText(check.fault));
+    if (check.sequence)
+        heard += " (packet " + std::to_string(*check.sequence) + ")";
+    if (check.fault != PacketFault::None)
+        return Answer(false, heard, FaultText(check.fault));
 
     const int sequence = *check.sequence;
     const std::string number = std::to_string(sequence);
-    if (faults.refuse.contains(sequence)) return Answer(false, heard, "refused: --refuse " + number);
+    if (faults.refuse.contains(sequence))
+        return Answer(false, heard, "refused: --refuse " + number);
     if (faults.refuseOnce.contains(sequence) && refusedOnce.insert(sequence).second)
         return Answer(false, heard, "refused once: --refuse-once " + number);
 
@@ -97,7 +106,8 @@ PhoneReply SimPhone::Answer(bool ok, const std::string& heard, std::string_view 
         notes += "not sent: --silent";
     } else {
         reply.bytes = ok ? kOk : kError;
-        if (faults.unsolicited) reply.bytes += kUnsolicited;
+        if (faults.unsolicited)
+            reply.bytes += kUnsolicited;
     }
     reply.logLine = heard + (ok ? " -> OK" : " -> ERROR") + (notes.empty() ? "" : " (" + notes + ")");
     return reply;

@@ -20,23 +20,23 @@
 #include <string_view>
 
 struct PhoneFaults {
-    bool silent = false;           // never echoes nor answers
-    std::set<int> refuse;          // packets always answered ERROR
-    std::set<int> refuseOnce;      // packets answered ERROR the first time
-    std::optional<int> hangupAfter; // pull the cable after taking this packet
-    bool unsolicited = false;      // RING and +CMTI lines after each answer
+    bool silent = false;             // never echoes nor answers
+    std::set<int> refuse;            // packets always answered ERROR
+    std::set<int> refuseOnce;        // packets answered ERROR the first time
+    std::optional<int> hangupAfter;  // pull the cable after taking this packet
+    bool unsolicited = false;        // RING and +CMTI lines after each answer
 };
 
 struct PhoneReply {
-    std::string bytes;             // what goes on the line; empty when silent
-    std::string logLine;           // "heard AT -> OK"
-    std::optional<LogoCodes> logo; // set when this command completed a logo
-    bool hangUp = false;           // the cable is to be pulled after the reply
+    std::string bytes;              // what goes on the line; empty when silent
+    std::string logLine;            // "heard AT -> OK"
+    std::optional<LogoCodes> logo;  // set when this command completed a logo
+    bool hangUp = false;            // the cable is to be pulled after the reply
 };
 
 struct PhoneStep {
-    std::string echo;                // the byte echoed, or nothing
-    std::optional<PhoneReply> reply; // set when the byte ended a command
+    std::string echo;                 // the byte echoed, or nothing
+    std::optional<PhoneReply> reply;  // set when the byte ended a command
 };
 
 class SimPhone {

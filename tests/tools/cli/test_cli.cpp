@@ -61,9 +61,12 @@ TEST_F(CliFiles, RefusedAndUnreadableFiles) {
         int status;
         std::string says;
     } cases[] = {
-        {Save("wide.bmp", EncodeWithPpmtobmp(Picture(101, 58, 0), 4)), 1, "Invalid logo file. The picture is 101 pixels wide"},
-        {Save("high.bmp", EncodeWithPpmtobmp(Picture(100, 57, 0), 4)), 1, "Invalid logo file. The picture is 57 pixels high"},
-        {Save("true.bmp", EncodeWithPpmtobmp(Picture(100, 58, 0), 24)), 1, "Invalid logo file. The file has 24 bits per pixel"},
+        {Save("wide.bmp", EncodeWithPpmtobmp(Picture(101, 58, 0), 4)), 1,
+         "Invalid logo file. The picture is 101 pixels wide"},
+        {Save("high.bmp", EncodeWithPpmtobmp(Picture(100, 57, 0), 4)), 1,
+         "Invalid logo file. The picture is 57 pixels high"},
+        {Save("true.bmp", EncodeWithPpmtobmp(Picture(100, 58, 0), 24)), 1,
+         "Invalid logo file. The file has 24 bits per pixel"},
         {Save("junk.bmp", {'G', 'I', 'F', '8', '9', 'a'}), 2, "Not a BMP file."},
         {(dir_ / "missing.bmp").string(), 2, "No such file or directory"},
     };
@@ -77,12 +80,14 @@ TEST_F(CliFiles, RefusedAndUnreadableFiles) {
 }
 
 TEST(Cli, UsageErrorsAndHelp) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"check"}, {"check", "a", "b"}, {"packets", "--bogus"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"frobnicate"}, {"check"}, {"check", "a", "b"}, {"packets", "--bogus"}}) {
         const auto r = Cli(args);
         EXPECT_EQ(r.exitStatus, 64);
         EXPECT_NE(r.err.find("Usage: zedovude-cli"), std::string::npos) << r.err;
     }
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"check", "--help"}, {"packets", "--help"}, {"preview", "--help"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"check", "--help"}, {"packets", "--help"}, {"preview", "--help"}}) {
         const auto r = Cli(args);
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_NE(r.out.find("Usage: zedovude-cli"), std::string::npos) << r.out;
@@ -118,4 +123,4 @@ TEST(Cli, PlainPreviewShowsEveryPixel) {
     }
 }
 
-} // namespace
+}  // namespace

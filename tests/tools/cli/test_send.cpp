@@ -20,7 +20,9 @@ CommandResult Send(const std::string& port, const std::vector<std::string>& env 
     return RunCommand({ZEDOVUDE_CLI, "send", kSample, "--port", port}, env);
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The packet numbers the simulator heard, in order.
 std::vector<int> PacketsHeard(const std::string& log) {
@@ -74,7 +76,8 @@ TEST(Send, PhoneThatNeverAnswersIsSearchedAtEverySpeed) {
     const auto r = Send(sim.Device());
     EXPECT_EQ(r.exitStatus, 4) << r.err;
     EXPECT_TRUE(Contains(r.err, "Connection error.\nMobile phone does not respond.\n"
-                                "Please check cable and communication port.\n")) << r.err;
+                                "Please check cable and communication port.\n"))
+        << r.err;
     sim.Stop();
     EXPECT_EQ(SpeedsMissed(sim.Log()),
               (std::vector<int>{19200, 57600, 19200, 1200, 2400, 4800, 9600, 14400, 38400, 56000, 19200}))
@@ -97,7 +100,8 @@ TEST(Send, PortThatCannotBeOpened) {
         const auto r = Send(c.port);
         EXPECT_EQ(r.exitStatus, 3) << r.err;
         EXPECT_TRUE(Contains(r.err, "Connection error.\nCannot open communication port.\n"
-                                    "Please check cable and communication port.\n")) << r.err;
+                                    "Please check cable and communication port.\n"))
+            << r.err;
         EXPECT_TRUE(Contains(r.err, "Cause: " + c.cause)) << r.err;
     }
 }
@@ -135,4 +139,4 @@ TEST(Send, CablePulledMidUpload) {
     EXPECT_TRUE(sim.Wait(5s).has_value());
 }
 
-} // namespace
+}  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 
 struct SampleUpload {
-    LogoCodes codes{};                               // the logo, one code a pixel
+    LogoCodes codes{};  // the logo, one code a pixel
     std::array<LogoPacketBytes, kPacketCount> packets{};
-    std::array<std::string, kPacketCount> texts;     // 212 Base64 characters each
+    std::array<std::string, kPacketCount> texts;  // 212 Base64 characters each
 };
 
 // All four greys, different in every band and slot.

@@ -83,7 +83,8 @@ TEST(LogoBmp, StandardDecodersReadTheSamePixels) {
         SCOPED_TRACE(decoder);
         EXPECT_TRUE(DecodedRgb(decoder) == expected);
     }
-    const CommandResult identify = RunCommand({"/bin/sh", "-c", "identify -format '%w %h %z %k' '" + file.string() + "'"});
+    const CommandResult identify =
+        RunCommand({"/bin/sh", "-c", "identify -format '%w %h %z %k' '" + file.string() + "'"});
     EXPECT_EQ(identify.out, "100 58 4 4") << "100 x 58, 4 bits, the four greys in use";
     std::filesystem::remove(file);
 }
@@ -127,4 +128,4 @@ TEST(LogoPreview, ColourTextTakesTwoRowsALine) {
     EXPECT_EQ(lines, kLogoHeight / 2);
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,8 @@ using Action = ParsedCommandLine::Action;
 
 TEST(CommandLine, TakesEveryOptionInBothSpellings) {
     const ParsedCommandLine parsed = ParseCommandLine(
-        {"--link", "/tmp/phone", "--speed=57600", "--save", "out.bmp", "--preview", "--once", "--silent",
-         "--refuse", "3", "--refuse=5", "--refuse-once", "7", "--hangup-after", "9", "--unsolicited", "--delay=250"});
+        {"--link", "/tmp/phone", "--speed=57600", "--save", "out.bmp", "--preview", "--once", "--silent", "--refuse",
+         "3", "--refuse=5", "--refuse-once", "7", "--hangup-after", "9", "--unsolicited", "--delay=250"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const SimOptions& o = parsed.options;
     EXPECT_EQ(o.link, "/tmp/phone");
@@ -34,9 +34,22 @@ TEST(CommandLine, DefaultsToAPlainPhoneAt19200) {
 
 TEST(CommandLine, RefusesBadUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--speed"}, {"--speed", "fast"}, {"--speed", "0"}, {"--speed", "19200x"}, {"--speed=-1"},
-        {"--refuse", "0"}, {"--refuse", "11"}, {"--refuse-once", ""}, {"--hangup-after", "1.5"},
-        {"--delay", "-5"}, {"--link"}, {"--link="}, {"--once=yes"}, {"--bogus"}, {"-s"}, {"extra"},
+        {"--speed"},
+        {"--speed", "fast"},
+        {"--speed", "0"},
+        {"--speed", "19200x"},
+        {"--speed=-1"},
+        {"--refuse", "0"},
+        {"--refuse", "11"},
+        {"--refuse-once", ""},
+        {"--hangup-after", "1.5"},
+        {"--delay", "-5"},
+        {"--link"},
+        {"--link="},
+        {"--once=yes"},
+        {"--bogus"},
+        {"-s"},
+        {"extra"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front());
@@ -50,4 +63,4 @@ TEST(CommandLine, HelpWinsOverOtherOptions) {
     EXPECT_EQ(ParseCommandLine({"--speed", "9600", "--help"}).action, Action::Help);
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ std::string Resealed(LogoPacketBytes packet) {
 
 struct FaultCase {
     const char* name;
-    std::function<std::string(const LogoPacketBytes&, const std::string&)> argument; // from packet 4 and its text
+    std::function<std::string(const LogoPacketBytes&, const std::string&)> argument;  // from packet 4 and its text
     PacketFault fault;
 };
 
@@ -63,11 +63,36 @@ const std::vector<FaultCase> kFaultCases = {
          return QuotedBase64(bad.data(), kPacketSize);
      },
      PacketFault::Checksum},
-    {"sequence 0", [](auto packet, auto&) { packet[0] = 0; return Resealed(packet); }, PacketFault::Sequence},
-    {"sequence 11", [](auto packet, auto&) { packet[0] = 11; return Resealed(packet); }, PacketFault::Sequence},
-    {"count 9", [](auto packet, auto&) { packet[1] = 9; return Resealed(packet); }, PacketFault::Count},
-    {"width 99", [](auto packet, auto&) { packet[2] = 99; return Resealed(packet); }, PacketFault::Width},
-    {"height 57", [](auto packet, auto&) { packet[3] = 57; return Resealed(packet); }, PacketFault::Height},
+    {"sequence 0",
+     [](auto packet, auto&) {
+         packet[0] = 0;
+         return Resealed(packet);
+     },
+     PacketFault::Sequence},
+    {"sequence 11",
+     [](auto packet, auto&) {
+         packet[0] = 11;
+         return Resealed(packet);
+     },
+     PacketFault::Sequence},
+    {"count 9",
+     [](auto packet, auto&) {
+         packet[1] = 9;
+         return Resealed(packet);
+     },
+     PacketFault::Count},
+    {"width 99",
+     [](auto packet, auto&) {
+         packet[2] = 99;
+         return Resealed(packet);
+     },
+     PacketFault::Width},
+    {"height 57",
+     [](auto packet, auto&) {
+         packet[3] = 57;
+         return Resealed(packet);
+     },
+     PacketFault::Height},
 };
 
 TEST(PacketCheck, FindsTheFirstFaultOfEachKind) {
@@ -107,4 +132,4 @@ TEST(Base64Decode, RefusesMalformedTexts) {
     }
 }
 
-} // namespace
+}  // namespace

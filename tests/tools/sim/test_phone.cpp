@@ -9,7 +9,7 @@
 namespace {
 
 struct Heard {
-    std::string line;                 // echoes and answers, in order
+    std::string line;  // echoes and answers, in order
     std::vector<PhoneReply> replies;
 };
 
@@ -33,18 +33,18 @@ std::string LogoCommand(const SampleUpload& upload, int sequence) {
 TEST(SimPhone, AnswersTheCommandSet) {
     struct Case {
         const char* said;
-        const char* line; // what comes back, echo included
+        const char* line;  // what comes back, echo included
     };
     const Case cases[] = {
-        {"AT\r\n", "AT\r\r\nOK\r\n"},             // the LF after CR is neither heard nor echoed
+        {"AT\r\n", "AT\r\r\nOK\r\n"},  // the LF after CR is neither heard nor echoed
         {"at\r\n", "at\r\r\nOK\r\n"},
         {"Atz\r", "Atz\r\r\nOK\r\n"},
         {"ATE1\r\n", "ATE1\r\r\nOK\r\n"},
         {"ATI\r\n", "ATI\r\r\nERROR\r\n"},
         {"AT+LOGO\r\n", "AT+LOGO\r\r\nERROR\r\n"},
         {"xAT\r\n", "xAT\r\r\nERROR\r\n"},
-        {"\r\n", "\r"},                            // an empty line is echoed, not answered
-        {"A\nT\r\n", "A\nT\r\r\nOK\r\n"},          // a stray LF is no part of the command
+        {"\r\n", "\r"},                    // an empty line is echoed, not answered
+        {"A\nT\r\n", "A\nT\r\r\nOK\r\n"},  // a stray LF is no part of the command
         {"AT\r\nAT\r\n", "AT\r\r\nOK\r\nAT\r\r\nOK\r\n"},
     };
     for (const Case& c : cases) {
@@ -156,4 +156,4 @@ TEST(LogText, EscapesNoiseAndShortensLongLines) {
     EXPECT_EQ(LogText(longLine), "AT+LOGO=\"QQQQQQQQQQQQQQQ\u2026QQQQQQQQQQQ\"");
 }
 
-} // namespace
+}  // namespace

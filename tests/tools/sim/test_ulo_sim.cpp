@@ -42,7 +42,8 @@ std::filesystem::path TempPath(const std::string& name) {
 class HostLine {
 public:
     HostLine(const std::string& path, speed_t speed) : fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
-        if (fd < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+        if (fd < 0)
+            throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
         SetSpeed(speed);
     }
     ~HostLine() { Close(); }
@@ -59,7 +60,9 @@ public:
         ASSERT_EQ(::tcsetattr(fd, TCSANOW, &settings), 0);
     }
 
-    void Send(std::string_view bytes) { ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Send(std::string_view bytes) {
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
 
     // Everything read until it ends with `end`, or until the time-out.
     std::string ReceiveUntil(std::string_view end, std::chrono::milliseconds timeout = 3s) {
@@ -67,10 +70,12 @@ public:
         std::string got;
         while (!got.ends_with(end)) {
             pollfd p = {fd, POLLIN, 0};
-            if (::poll(&p, 1, MsLeft(deadline)) <= 0) break;
+            if (::poll(&p, 1, MsLeft(deadline)) <= 0)
+                break;
             char buffer[256];
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             got.append(buffer, static_cast<std::size_t>(n));
         }
         return got;
@@ -80,7 +85,8 @@ public:
     std::string ReceiveFor(std::chrono::milliseconds window) { return ReceiveUntil("\x01never", window); }
 
     void Close() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         fd = -1;
     }
 
@@ -202,7 +208,7 @@ TEST(UloSim, HostsCloseAsOnARealPort) {
         ASSERT_EQ(::ioctl(host.Fd(), TIOCEXCL), 0);
         host.Send("AT\r\n");
     }
-    HostLine next(sim.Device(), B19200); // root may open it anyway; the flag itself must go
+    HostLine next(sim.Device(), B19200);  // root may open it anyway; the flag itself must go
     int exclusive = 1;
     const auto deadline = Clock::now() + 3s;
     while (Clock::now() < deadline && ::ioctl(next.Fd(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
@@ -232,7 +238,8 @@ TEST(UloSim, HelpAndUsageErrors) {
     const CommandResult bad = RunCommand({ULO_SIM, "--refuse", "12"});
     EXPECT_EQ(bad.exitStatus, kExitUsage);
     EXPECT_TRUE(bad.out.empty());
-    EXPECT_TRUE(bad.err.starts_with("ulo-sim: --refuse needs a number from 1 to 10, not '12'\nUsage: ulo-sim")) << bad.err;
+    EXPECT_TRUE(bad.err.starts_with("ulo-sim: --refuse needs a number from 1 to 10, not '12'\nUsage: ulo-sim"))
+        << bad.err;
 }
 
-} // namespace
+}  // namespace
