@@ -1,5 +1,7 @@
 #include "pty_pair.hpp"
 
+#include "deadline.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,12 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string("PtyPair: ") + what + ": " + std::strerror(errno));
-}
-
-// Milliseconds left until the deadline, rounded up so a wait never ends early.
-int MsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 }  // namespace

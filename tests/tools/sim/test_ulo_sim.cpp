@@ -1,5 +1,6 @@
 // The real ulo-sim program, driven over its pseudo-terminal the way the
 // uploader drives the phone: open the printed path, set the line, talk.
+#include "deadline.hpp"
 #include "options.hpp"
 #include "run_command.hpp"
 #include "sim_process.hpp"
@@ -28,11 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-int MsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::path(testing::TempDir()) / ("ulo_sim_e2e_" + std::to_string(::getpid()) + "_" + name);
