@@ -1,13 +1,13 @@
-#include "QLMain.hpp"
+#include "app/QLMain.hpp"
 
-#include "about.hpp"
-#include "bmp_reader.hpp"
-#include "guideLines.hpp"
-#include "logo.hpp"
-#include "logo_transfer.hpp"
-#include "open_picture_dialog.hpp"
-#include "packets.hpp"
-#include "port_rs232.hpp"
+#include "forms/about.hpp"
+#include "logo/bmp_reader.hpp"
+#include "forms/guideLines.hpp"
+#include "logo/logo.hpp"
+#include "upload/logo_transfer.hpp"
+#include "app/open_picture_dialog.hpp"
+#include "logo/packets.hpp"
+#include "port/port_rs232.hpp"
 
 #include <QCoreApplication>
 #include <QFile>

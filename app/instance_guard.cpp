@@ -1,4 +1,4 @@
-#include "instance_guard.hpp"
+#include "app/instance_guard.hpp"
 
 #include <cstdlib>
 #include <fcntl.h>

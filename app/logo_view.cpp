@@ -1,4 +1,4 @@
-#include "logo_view.hpp"
+#include "app/logo_view.hpp"
 
 #include <QImage>
 #include <QPainter>

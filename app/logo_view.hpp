@@ -6,7 +6,7 @@
 // so that the window shows what the phone will show.
 #pragma once
 
-#include "logo_image.hpp"
+#include "logo/logo_image.hpp"
 
 #include <QWidget>
 

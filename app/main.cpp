@@ -1,10 +1,10 @@
 // The entry point: one copy per user, then the three windows and the event
 // loop. Command-line arguments are ignored; Qt sees only the program name.
-#include "QLMain.hpp"
-#include "about.hpp"
-#include "application.hpp"
-#include "guideLines.hpp"
-#include "instance_guard.hpp"
+#include "app/QLMain.hpp"
+#include "forms/about.hpp"
+#include "app/application.hpp"
+#include "forms/guideLines.hpp"
+#include "app/instance_guard.hpp"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "open_picture_dialog.hpp"
+#include "app/open_picture_dialog.hpp"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 // otherwise, and opens the sample logo unless given another. The transfer is caught in its "Connecting..." step, the
 // moment the window repaints before the port opens; the port is one that cannot exist, and the error box that follows
 // is closed unseen.
-#include "QLMain.hpp"
-#include "application.hpp"
+#include "app/QLMain.hpp"
+#include "app/application.hpp"
 
 #include <QDir>
 #include <QMessageBox>

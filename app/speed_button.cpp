@@ -1,4 +1,4 @@
-#include "speed_button.hpp"
+#include "app/speed_button.hpp"
 
 #include <QPainter>
 #include <QPixmap>

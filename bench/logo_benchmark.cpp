@@ -1,8 +1,8 @@
 // Time of the whole logo path for the sample logo: decode, accept, pack and
 // build the ten packets, as the Open command does it.
-#include "bmp_reader.hpp"
-#include "logo.hpp"
-#include "packets.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo.hpp"
+#include "logo/packets.hpp"
 
 #include <benchmark/benchmark.h>
 

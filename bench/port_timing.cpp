@@ -5,8 +5,8 @@
 // program prints the nominal duration next to the measured minimum, median
 // and maximum. A read must never end before its nominal time; the aim is a
 // median within 2 ms of it. Exits with 1 when any run ended early.
-#include "port_rs232.hpp"
-#include "pty_pair.hpp"
+#include "port/port_rs232.hpp"
+#include "tests/support/pty_pair.hpp"
 
 #include <algorithm>
 #include <chrono>

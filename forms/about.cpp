@@ -1,6 +1,6 @@
-#include "about.hpp"
+#include "forms/about.hpp"
 
-#include "resources.hpp"
+#include "forms/resources.hpp"
 #include "ui_about.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "guideLines.hpp"
+#include "forms/guideLines.hpp"
 
-#include "resources.hpp"
+#include "forms/resources.hpp"
 #include "ui_guideLines.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "resources.hpp"
+#include "forms/resources.hpp"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "bmp_reader.hpp"
+#include "logo/bmp_reader.hpp"
 
 #include <algorithm>
 #include <array>

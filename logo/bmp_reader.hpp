@@ -8,7 +8,7 @@
 // Every fault in the file raises BmpError with a plain sentence as message.
 #pragma once
 
-#include "logo_image.hpp"
+#include "logo/logo_image.hpp"
 
 #include <cstdint>
 #include <filesystem>

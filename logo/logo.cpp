@@ -1,4 +1,4 @@
-#include "logo.hpp"
+#include "logo/logo.hpp"
 
 #include <algorithm>
 

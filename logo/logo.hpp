@@ -7,7 +7,7 @@
 // of a band in the two lowest bits.
 #pragma once
 
-#include "logo_image.hpp"
+#include "logo/logo_image.hpp"
 
 #include <array>
 #include <cstdint>

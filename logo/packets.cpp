@@ -1,6 +1,6 @@
-#include "packets.hpp"
+#include "logo/packets.hpp"
 
-#include "logo.hpp"
+#include "logo/logo.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "port_rs232.hpp"
+#include "port/port_rs232.hpp"
 
-#include "line_speed.hpp"
+#include "port/line_speed.hpp"
 
 #include <algorithm>
 #include <cctype>

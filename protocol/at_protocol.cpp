@@ -1,8 +1,8 @@
-#include "at_protocol.hpp"
+#include "protocol/at_protocol.hpp"
 
-#include "mobile_error.hpp"
-#include "port.hpp"
-#include "port_rs232.hpp"
+#include "protocol/mobile_error.hpp"
+#include "port/port.hpp"
+#include "port/port_rs232.hpp"
 
 #include <algorithm>
 #include <array>

@@ -14,7 +14,7 @@
 // never falls silent fails like a silent phone instead of hanging.
 #pragma once
 
-#include "frame.hpp"
+#include "protocol/frame.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "at_quro_protocol.hpp"
+#include "protocol/at_quro_protocol.hpp"
 
-#include "port_rs232.hpp"
+#include "port/port_rs232.hpp"
 
 #include <algorithm>
 #include <cctype>

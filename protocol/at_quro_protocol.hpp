@@ -12,7 +12,7 @@
 // confirmation line). A marker is erased from the caller's frame when used.
 #pragma once
 
-#include "at_protocol.hpp"
+#include "protocol/at_protocol.hpp"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
-#include "app_test_support.hpp"
+#include "tests/app/app_test_support.hpp"
 
-#include "QLMain.hpp"
+#include "app/QLMain.hpp"
 
 #include <QApplication>
 #include <QFile>

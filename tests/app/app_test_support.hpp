@@ -10,10 +10,10 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "QLMain.hpp"
-#include "about.hpp"
-#include "application.hpp"
-#include "guideLines.hpp"
+#include "app/QLMain.hpp"
+#include "forms/about.hpp"
+#include "app/application.hpp"
+#include "forms/guideLines.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 // The single-instance guard, in process and with the real program: a second
 // copy ends at once with exit code 0 and without a word, and a copy killed
 // with SIGKILL does not block the next start.
-#include "app_test_support.hpp"
+#include "tests/app/app_test_support.hpp"
 
-#include "instance_guard.hpp"
+#include "app/instance_guard.hpp"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The main window as built: layout, start state, menus, COM choice,
 // shortcuts, the Help and About commands, and closing.
-#include "app_test_support.hpp"
+#include "tests/app/app_test_support.hpp"
 
-#include "port_rs232.hpp"
+#include "port/port_rs232.hpp"
 
 #include <QScreen>
 #include <QTimer>

@@ -1,12 +1,12 @@
 // The Open command on the real window: the dialog's settings, accepted,
 // refused, cancelled, missing and undecodable files, and one Open replacing
 // another.
-#include "app_test_support.hpp"
+#include "tests/app/app_test_support.hpp"
 
-#include "bmp_reader.hpp"
-#include "logo.hpp"
-#include "open_picture_dialog.hpp"
-#include "packets.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo.hpp"
+#include "app/open_picture_dialog.hpp"
+#include "logo/packets.hpp"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Send to phone on the real window against ulo-sim on a pseudo-terminal:
 // no logo, a port that cannot be opened, a silent phone, a refused packet,
 // and full uploads, with every status text, box, cursor and bar position.
-#include "app_test_support.hpp"
+#include "tests/app/app_test_support.hpp"
 
-#include "bmp_reader.hpp"
-#include "logo.hpp"
-#include "port_rs232.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo.hpp"
+#include "port/port_rs232.hpp"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // Renders the guidelines window and the About window on the offscreen
 // platform into <dir>/guidelines.png and <dir>/about.png for the
 // documentation.
-#include "about.hpp"
-#include "guideLines.hpp"
+#include "forms/about.hpp"
+#include "forms/guideLines.hpp"
 
 #include <QApplication>
 #include <QDir>

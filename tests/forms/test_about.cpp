@@ -1,7 +1,7 @@
 // The About window on a real event loop: its layout, the hidden credits as a
 // state machine, the link's outcomes (with a stand-in opener and with stub
 // xdg-open programs run for real), where it opens and how it closes.
-#include "about.hpp"
+#include "forms/about.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 // The guidelines window on a real event loop: its text, its look, where it
 // appears beside the main window, and that the text never keeps the focus.
-#include "guideLines.hpp"
+#include "forms/guideLines.hpp"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,8 +1,8 @@
 // Any bytes may come in as a "BMP file": the reader must refuse them cleanly
 // or hand on an image that the rule, the packer and the packets take safely.
-#include "bmp_reader.hpp"
-#include "logo.hpp"
-#include "packets.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo.hpp"
+#include "logo/packets.hpp"
 
 #include <cstdint>
 #include <cstring>

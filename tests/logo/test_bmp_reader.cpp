@@ -1,7 +1,7 @@
 // The BMP reader against real encoders, the public BMP corpus, and files
 // broken by hand one field at a time.
-#include "bmp_encoders.hpp"
-#include "bmp_reader.hpp"
+#include "tests/support/bmp_encoders.hpp"
+#include "logo/bmp_reader.hpp"
 
 #include <gtest/gtest.h>
 

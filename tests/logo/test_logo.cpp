@@ -1,5 +1,5 @@
 // Acceptance and packing of a decoded logo image.
-#include "logo.hpp"
+#include "logo/logo.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The ten packets, their checksums and Base64 texts.
-#include "logo.hpp"
-#include "packets.hpp"
+#include "logo/logo.hpp"
+#include "logo/packets.hpp"
 
 #include <gtest/gtest.h>
 

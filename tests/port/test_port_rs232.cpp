@@ -1,8 +1,8 @@
 // cPortRS232 on real pseudo-terminal pairs: the port opens the slave as its
 // serial device, the test plays the far end on the master.
-#include "line_speed.hpp"
-#include "port_rs232.hpp"
-#include "pty_pair.hpp"
+#include "port/line_speed.hpp"
+#include "port/port_rs232.hpp"
+#include "tests/support/pty_pair.hpp"
 
 #include <gtest/gtest.h>
 

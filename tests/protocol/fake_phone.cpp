@@ -1,6 +1,6 @@
-#include "fake_phone.hpp"
+#include "tests/protocol/fake_phone.hpp"
 
-#include "line_speed.hpp"
+#include "port/line_speed.hpp"
 
 #include <memory>
 

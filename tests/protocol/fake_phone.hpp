@@ -9,7 +9,7 @@
 // again: a line that never falls silent.
 #pragma once
 
-#include "pty_pair.hpp"
+#include "tests/support/pty_pair.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // cATProtocol::Connect and the line-speed search against a phone that
 // answers at one speed only. Each drain waits out a one-second read, and every
 // speed tried costs about a second and a half: these tests are slow.
-#include "at_protocol.hpp"
-#include "at_quro_protocol.hpp"
-#include "fake_phone.hpp"
-#include "line_speed.hpp"
-#include "port_rs232.hpp"
+#include "protocol/at_protocol.hpp"
+#include "protocol/at_quro_protocol.hpp"
+#include "tests/protocol/fake_phone.hpp"
+#include "port/line_speed.hpp"
+#include "port/port_rs232.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // cATProtocol against a scripted phone on a pseudo-terminal.
-#include "at_protocol.hpp"
-#include "fake_phone.hpp"
-#include "mobile_error.hpp"
-#include "port_rs232.hpp"
+#include "protocol/at_protocol.hpp"
+#include "tests/protocol/fake_phone.hpp"
+#include "protocol/mobile_error.hpp"
+#include "port/port_rs232.hpp"
 
 #include <gtest/gtest.h>
 

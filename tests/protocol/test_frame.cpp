@@ -1,6 +1,6 @@
 // cFrame and cIOFrame: the byte-string and record rules, and EMobileError.
-#include "frame.hpp"
-#include "mobile_error.hpp"
+#include "protocol/frame.hpp"
+#include "protocol/mobile_error.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // cATQuroProtocol: the scan of waiting input, the mode flags and the three
 // answer markers, against a pseudo-terminal.
-#include "at_quro_protocol.hpp"
-#include "fake_phone.hpp"
-#include "port_rs232.hpp"
+#include "protocol/at_quro_protocol.hpp"
+#include "tests/protocol/fake_phone.hpp"
+#include "port/port_rs232.hpp"
 
 #include <gtest/gtest.h>
 

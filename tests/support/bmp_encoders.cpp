@@ -1,6 +1,6 @@
-#include "bmp_encoders.hpp"
+#include "tests/support/bmp_encoders.hpp"
 
-#include "run_command.hpp"
+#include "tests/support/run_command.hpp"
 
 #include <cctype>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "pty_pair.hpp"
+#include "tests/support/pty_pair.hpp"
 
-#include "deadline.hpp"
+#include "tests/support/deadline.hpp"
 
 #include <algorithm>
 #include <cerrno>

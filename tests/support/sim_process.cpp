@@ -1,6 +1,6 @@
-#include "sim_process.hpp"
+#include "tests/support/sim_process.hpp"
 
-#include "deadline.hpp"
+#include "tests/support/deadline.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,7 +5,7 @@
 // the window and reports through its exit status.
 #pragma once
 
-#include "logo_image.hpp"
+#include "logo/logo_image.hpp"
 
 #include <optional>
 #include <string>

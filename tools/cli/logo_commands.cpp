@@ -1,9 +1,9 @@
 // check, packets and preview: the file through the reader, the rule and the packer.
-#include "cli.hpp"
+#include "tools/cli/cli.hpp"
 
-#include "bmp_reader.hpp"
-#include "logo.hpp"
-#include "packets.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo.hpp"
+#include "logo/packets.hpp"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "cli.hpp"
+#include "tools/cli/cli.hpp"
 
 #include <cstdio>
 #include <cstring>

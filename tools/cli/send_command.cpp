@@ -1,7 +1,7 @@
 // send: the whole upload from a terminal, with the window's texts.
-#include "cli.hpp"
+#include "tools/cli/cli.hpp"
 
-#include "logo_transfer.hpp"
+#include "upload/logo_transfer.hpp"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "line_speed.hpp"
+#include "tools/sim/line_speed.hpp"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>

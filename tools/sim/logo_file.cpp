@@ -1,4 +1,4 @@
-#include "logo_file.hpp"
+#include "tools/sim/logo_file.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -9,8 +9,8 @@
 // text.
 #pragma once
 
-#include "logo.hpp"
-#include "packet_check.hpp"
+#include "logo/logo.hpp"
+#include "tools/sim/packet_check.hpp"
 
 #include <array>
 #include <cstdint>

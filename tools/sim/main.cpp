@@ -11,9 +11,9 @@
 // the line: at the host's last close the exclusive-use flag is cleared, as a
 // real serial port forgets it at its last close. Signals stay blocked except
 // inside ppoll(), so they only ever end a wait.
-#include "line_speed.hpp"
-#include "options.hpp"
-#include "phone.hpp"
+#include "tools/sim/line_speed.hpp"
+#include "tools/sim/options.hpp"
+#include "tools/sim/phone.hpp"
 
 #include <chrono>
 #include <csignal>

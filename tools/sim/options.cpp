@@ -1,4 +1,4 @@
-#include "options.hpp"
+#include "tools/sim/options.hpp"
 
 #include <charconv>
 #include <functional>

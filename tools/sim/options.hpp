@@ -5,7 +5,7 @@
 // range, and says whether to run, print the help, or stop with a usage error.
 #pragma once
 
-#include "phone.hpp"
+#include "tools/sim/phone.hpp"
 
 #include <cstdint>
 #include <string>

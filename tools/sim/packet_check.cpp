@@ -1,6 +1,6 @@
-#include "packet_check.hpp"
+#include "tools/sim/packet_check.hpp"
 
-#include "logo.hpp"
+#include "logo/logo.hpp"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // back its sequence number and its 150 pixel bytes.
 #pragma once
 
-#include "packets.hpp"
+#include "logo/packets.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "phone.hpp"
+#include "tools/sim/phone.hpp"
 
 #include <algorithm>
 #include <array>

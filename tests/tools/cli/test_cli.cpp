@@ -1,9 +1,9 @@
 // zedovude-cli check, packets and preview, run as a user runs them.
-#include "bmp_encoders.hpp"
-#include "bmp_reader.hpp"
-#include "logo.hpp"
-#include "packets.hpp"
-#include "run_command.hpp"
+#include "tests/support/bmp_encoders.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo.hpp"
+#include "logo/packets.hpp"
+#include "tests/support/run_command.hpp"
 
 #include <gtest/gtest.h>
 

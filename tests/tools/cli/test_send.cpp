@@ -1,9 +1,9 @@
 // zedovude-cli send against the phone simulator on a pseudo-terminal.
-#include "bmp_encoders.hpp"
-#include "bmp_reader.hpp"
-#include "port_rs232.hpp"
-#include "run_command.hpp"
-#include "sim_process.hpp"
+#include "tests/support/bmp_encoders.hpp"
+#include "logo/bmp_reader.hpp"
+#include "port/port_rs232.hpp"
+#include "tests/support/run_command.hpp"
+#include "tests/support/sim_process.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "sample_upload.hpp"
+#include "tests/tools/sim/sample_upload.hpp"
 
-#include "logo.hpp"
+#include "logo/logo.hpp"
 
 #include <vector>
 

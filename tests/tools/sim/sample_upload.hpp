@@ -3,8 +3,8 @@
 // what the uploader really sends.
 #pragma once
 
-#include "logo_file.hpp"
-#include "packets.hpp"
+#include "tools/sim/logo_file.hpp"
+#include "logo/packets.hpp"
 
 #include <array>
 #include <string>

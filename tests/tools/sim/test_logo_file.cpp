@@ -1,8 +1,8 @@
 // Reassembly of the ten packets and the BMP file the simulator writes, read
 // back by real decoders.
-#include "logo_file.hpp"
-#include "run_command.hpp"
-#include "sample_upload.hpp"
+#include "tools/sim/logo_file.hpp"
+#include "tests/support/run_command.hpp"
+#include "tests/tools/sim/sample_upload.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The simulator's command line.
-#include "options.hpp"
+#include "tools/sim/options.hpp"
 
 #include <gtest/gtest.h>
 

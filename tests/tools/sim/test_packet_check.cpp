@@ -1,7 +1,7 @@
 // The phone's checks of one AT+LOGO argument, against packets made by the
 // uploader's own encoder.
-#include "packet_check.hpp"
-#include "sample_upload.hpp"
+#include "tools/sim/packet_check.hpp"
+#include "tests/tools/sim/sample_upload.hpp"
 
 #include <gtest/gtest.h>
 

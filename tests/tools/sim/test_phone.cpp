@@ -1,6 +1,6 @@
 // The phone's dialogue, byte by byte, without a terminal.
-#include "phone.hpp"
-#include "sample_upload.hpp"
+#include "tools/sim/phone.hpp"
+#include "tests/tools/sim/sample_upload.hpp"
 
 #include <gtest/gtest.h>
 

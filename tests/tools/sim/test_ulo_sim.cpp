@@ -1,10 +1,10 @@
 // The real ulo-sim program, driven over its pseudo-terminal the way the
 // uploader drives the phone: open the printed path, set the line, talk.
-#include "deadline.hpp"
-#include "options.hpp"
-#include "run_command.hpp"
-#include "sim_process.hpp"
-#include "sample_upload.hpp"
+#include "tests/support/deadline.hpp"
+#include "tools/sim/options.hpp"
+#include "tests/support/run_command.hpp"
+#include "tests/support/sim_process.hpp"
+#include "tests/tools/sim/sample_upload.hpp"
 
 #include <gtest/gtest.h>
 

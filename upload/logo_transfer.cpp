@@ -1,9 +1,9 @@
-#include "logo_transfer.hpp"
+#include "upload/logo_transfer.hpp"
 
-#include "at_quro_protocol.hpp"
-#include "frame.hpp"
-#include "packets.hpp"
-#include "port_rs232.hpp"
+#include "protocol/at_quro_protocol.hpp"
+#include "protocol/frame.hpp"
+#include "logo/packets.hpp"
+#include "port/port_rs232.hpp"
 
 #include <memory>
 #include <string>
