@@ -247,7 +247,7 @@ void TForm1::SendLogo() {
     char portName[5] = "";
     GetPortName(portName);
     TransferSteps steps(*this);
-    TransferLogo(portName, steps);
+    TransferLogo(portName, LogoPacketTextStrings(), steps);
 }
 
 void TForm1::GetPortName(char* buffer) const {

@@ -1,16 +1,20 @@
 // The logo rule and the phone's pixel layout.
 //
 // How it works: a logo is a 100 x 58 picture from a 16-colour file, drawn in
-// four greys. PackLogo first turns every other colour white in the picture
-// itself (so a window showing it shows what the phone will show), then packs
-// it at two bits a pixel: bands of four rows, one byte per column, the top row
-// of a band in the two lowest bits.
+// four greys. CheckLogoImage says whether a picture may be a logo and, when
+// not, why. ForceLogoColours turns every other colour white in the picture
+// itself (so a window showing it shows what the phone will show), and
+// PackImage packs it at two bits a pixel: bands of four rows, one byte per
+// column, the top row of a band in the two lowest bits. AcceptLogoImage,
+// PackLogo and the global PackedLogo are the program's names for the same
+// steps, kept for the window that uses them.
 #pragma once
 
 #include "logo/logo_image.hpp"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 inline constexpr int kLogoWidth = 100;
 inline constexpr int kLogoHeight = 58;
@@ -31,8 +35,20 @@ struct PackedLogoRecord {
     std::array<std::uint8_t, kLogoPixelBytes> pixels;
 };
 
-// Rewritten as a whole by every PackLogo; all zero at start.
-extern PackedLogoRecord PackedLogo;
+// What the logo rule found, in the rule's order: the height, the width, then
+// the file's pixel format.
+enum class LogoRefusal { None, Height, Width, BitsPerPixel };
+
+struct LogoVerdict {
+    LogoRefusal refusal = LogoRefusal::None;
+    // Why, in a sentence, e.g. "The file has 24 bits per pixel; a logo file
+    // has 4 (16 colours)."; empty when accepted.
+    std::string reason;
+
+    bool Accepted() const { return refusal == LogoRefusal::None; }
+};
+
+LogoVerdict CheckLogoImage(const LogoImage& image);
 
 // True when the image may be a logo: 58 rows, 100 columns, from a 4-bit file.
 bool AcceptLogoImage(const LogoImage& image);
@@ -48,6 +64,15 @@ inline std::uint8_t LogoColourCode(std::uint32_t rgb) {
 inline bool IsLogoColour(std::uint32_t rgb) {
     return (rgb == kBlack) | (rgb == kDarkGrey) | (rgb == kLightGrey) | (rgb == kWhite);
 }
+
+// Turns every colour but the four greys white; returns how many pixels changed.
+int ForceLogoColours(LogoImage& image);
+
+// The packed record of an accepted image whose colours were forced.
+PackedLogoRecord PackImage(const LogoImage& image);
+
+// Rewritten as a whole by every PackLogo; all zero at start.
+extern PackedLogoRecord PackedLogo;
 
 // Forces foreign colours to white in the image, then fills PackedLogo.
 // The image must have been accepted by AcceptLogoImage.

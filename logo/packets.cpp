@@ -1,7 +1,5 @@
 #include "logo/packets.hpp"
 
-#include "logo/logo.hpp"
-
 #include <algorithm>
 
 std::array<LogoPacketBytes, kPacketCount> LogoPacket{};
@@ -71,18 +69,50 @@ void Base64Encode(std::uint8_t count, const std::uint8_t* input, char* output) {
     output[out] = '\0';
 }
 
-void BuildLogoPackets() {
-    LogoPacket = {};
-    LogoPacketText = {};
+std::array<LogoPacketBytes, kPacketCount> PacketsOf(const PackedLogoRecord& packed) {
+    std::array<LogoPacketBytes, kPacketCount> packets{};
     for (int n = 1; n <= kPacketCount; ++n) {
-        LogoPacketBytes& packet = LogoPacket[n - 1];
+        LogoPacketBytes& packet = packets[n - 1];
         packet[0] = static_cast<std::uint8_t>(n);
         packet[1] = kPacketCount;
-        packet[2] = PackedLogo.width;
-        packet[3] = PackedLogo.height;
-        const auto piece = PackedLogo.pixels.begin() + (n - 1) * kPacketPixelBytes;
+        packet[2] = packed.width;
+        packet[3] = packed.height;
+        const auto piece = packed.pixels.begin() + (n - 1) * kPacketPixelBytes;
         std::copy(piece, piece + kPacketPixelBytes, packet.begin() + 4);
         PutBigEndian32(packet.data(), kChecksumOffset, Adler32(packet.data(), kChecksumOffset));
-        Base64Encode(kPacketSize, packet.data(), LogoPacketText[n - 1].data());
     }
+    return packets;
+}
+
+LogoPacketTexts PacketTextsOf(const PackedLogoRecord& packed) {
+    LogoPacketTexts texts;
+    const auto packets = PacketsOf(packed);
+    for (int i = 0; i < kPacketCount; ++i) {
+        LogoPacketChars text{};
+        Base64Encode(kPacketSize, packets[i].data(), text.data());
+        texts[i] = text.data();
+    }
+    return texts;
+}
+
+std::string LogoCommand(std::string_view packetText) {
+    std::string command(kLogoCommandPrefix);
+    command += '"';
+    command += packetText;
+    command += '"';
+    return command;
+}
+
+void BuildLogoPackets() {
+    LogoPacket = PacketsOf(PackedLogo);
+    LogoPacketText = {};
+    for (int i = 0; i < kPacketCount; ++i)
+        Base64Encode(kPacketSize, LogoPacket[i].data(), LogoPacketText[i].data());
+}
+
+LogoPacketTexts LogoPacketTextStrings() {
+    LogoPacketTexts texts;
+    for (int i = 0; i < kPacketCount; ++i)
+        texts[i] = LogoPacketText[i].data();
+    return texts;
 }

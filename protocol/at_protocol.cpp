@@ -35,10 +35,6 @@ int ClampTimeout(std::uint32_t ms) {
     return static_cast<int>(std::min<std::uint32_t>(ms, INT_MAX));
 }
 
-std::string_view View(const cFrame& frame) {
-    return {reinterpret_cast<const char*>(frame.Data()), frame.Length()};
-}
-
 void CallBack(cIOFrame& frame, IOFrameFlags when) {
     if ((frame.flags & when) != 0 && frame.callback != nullptr)
         frame.callback(&frame);
@@ -290,7 +286,7 @@ bool cATProtocol::MatchAnswer(cFrame& answer, cFrame& expected, int timeoutMs) {
         answer.Clear();
         if (result != arOk)
             return false;
-        const std::string_view wanted = View(expected);
+        const std::string_view wanted = FrameView(expected);
         if (wanted.empty() || text.empty())
             return true;
         if (wanted.front() == '?' || text.find(wanted) != std::string::npos) {
@@ -350,5 +346,5 @@ bool cATProtocol::ExpectText(const cFrame& expected, int timeoutMs) {
     if (line.empty() || line.back() != '\r')
         return false;
     line.pop_back();
-    return line.find(View(expected)) != std::string::npos;
+    return line.find(FrameView(expected)) != std::string::npos;
 }

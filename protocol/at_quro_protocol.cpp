@@ -16,10 +16,6 @@ constexpr std::string_view kStoredMessageMarker = "*SMS*";
 constexpr std::string_view kPromptMarker = "*SMS:SEND*";
 constexpr std::string_view kConfirmationMarker = "*SMS:ENDSEND*";
 
-std::string_view View(const cFrame& frame) {
-    return {reinterpret_cast<const char*>(frame.Data()), frame.Length()};
-}
-
 void SetFrame(cFrame& frame, std::string_view bytes) {
     frame.Set(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
@@ -110,7 +106,7 @@ void cATQuroProtocol::NoteModes(std::string command) {
 bool cATQuroProtocol::Transact(cIOFrame& frame) {
     ScanPendingInput();
     // Copied first: a record flagged iofDeleteWhenDone is gone after the engine's Transact.
-    std::string command(View(frame.command));
+    std::string command(FrameView(frame.command));
     busy = true;
     const bool result = cATProtocol::Transact(frame);
     NoteModes(std::move(command));
@@ -119,7 +115,7 @@ bool cATQuroProtocol::Transact(cIOFrame& frame) {
 }
 
 bool cATQuroProtocol::MatchAnswer(cFrame& answer, cFrame& expected, int timeoutMs) {
-    const std::string_view marker = View(expected);
+    const std::string_view marker = FrameView(expected);
     if (marker != kStoredMessageMarker && marker != kPromptMarker && marker != kConfirmationMarker)
         return cATProtocol::MatchAnswer(answer, expected, timeoutMs);
     const bool prompt = marker == kPromptMarker;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class cFrame {
 public:
@@ -38,6 +39,11 @@ private:
     std::unique_ptr<std::uint8_t[]> data;
     std::uint32_t length = 0;
 };
+
+// The frame's bytes as a view, valid until the frame changes.
+inline std::string_view FrameView(const cFrame& frame) {
+    return {reinterpret_cast<const char*>(frame.Data()), frame.Length()};
+}
 
 enum IOFrameStatus : std::uint8_t {
     iosIdle = 0,     // constructed

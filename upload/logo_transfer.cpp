@@ -1,10 +1,10 @@
 #include "upload/logo_transfer.hpp"
 
+#include "port/port_rs232.hpp"
 #include "protocol/at_quro_protocol.hpp"
 #include "protocol/frame.hpp"
-#include "logo/packets.hpp"
-#include "port/port_rs232.hpp"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,25 +14,11 @@ constexpr std::uint32_t kPacketWriteTimeoutMs = 500;
 constexpr std::uint32_t kPacketReadTimeoutMs = 1000;
 constexpr std::uint8_t kPacketAttempts = 2;
 
-std::string PortErrorText(const cPortRS232& port) {
+int PortErrorCode(const cPortRS232& port) {
     int code = 0;
     std::string text;
     port.LastError(code, text);
-    return code != 0 ? text : std::string();
-}
-
-std::string PacketCommand(int sequence) {
-    return "AT+LOGO=\"" + std::string(LogoPacketText[sequence - 1].data()) + "\"";
-}
-
-// Why a packet was not taken, as far as the port and the record tell.
-std::string RefusalCause(const cPortRS232& port, const cIOFrame& frame, int sequence) {
-    std::string cause = "packet " + std::to_string(sequence) + ": ";
-    if (const auto portError = PortErrorText(port); !portError.empty())
-        return cause + portError;
-    if (frame.errorText.Length() != 0)
-        return cause + std::string(reinterpret_cast<const char*>(frame.errorText.Data()), frame.errorText.Length());
-    return cause + "the phone did not answer OK";
+    return code;
 }
 
 }  // namespace
@@ -52,44 +38,65 @@ const char* TransferMessageText(TransferFailure failure) {
     return "Transmission error. Please try again.";
 }
 
-bool TransferLogo(const char* portName, TransferObserver& observer) {
-    const std::string device = cPortRS232::DevicePath(portName);
+std::string TransferCauseText(const TransferError& error) {
+    const std::string system = error.systemError != 0 ? std::strerror(error.systemError) : "";
+    switch (error.failure) {
+    case TransferFailure::PortNotOpened: return error.device + ": " + system;
+    case TransferFailure::NoResponse: return error.device + ": no answer to AT at any line speed";
+    case TransferFailure::PacketRefused: break;
+    }
+    const std::string cause = "packet " + std::to_string(error.packet) + ": ";
+    if (!system.empty())
+        return cause + system;
+    if (!error.phoneText.empty())
+        return cause + error.phoneText;
+    return cause + "the phone did not answer OK";
+}
+
+std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,
+                                          TransferObserver& observer) {
     auto port = std::make_unique<cPortRS232>();
     std::unique_ptr<cATQuroProtocol> protocol;
+    TransferError error;
+    error.device = cPortRS232::DevicePath(portName);
 
     // Failing sees the objects alive; they go, protocol first, before Failed.
-    const auto fail = [&](TransferFailure failure, int packet, std::string cause) {
-        const TransferError error{failure, packet, std::move(cause)};
+    const auto fail = [&](TransferFailure failure) {
+        error.failure = failure;
+        error.systemError = PortErrorCode(*port);
         observer.Failing(error);
         protocol.reset();
         port.reset();
         observer.Failed(error);
-        return false;
+        return error;
     };
 
     if (!port->Open(portName))
-        return fail(TransferFailure::PortNotOpened, 0, device + ": " + PortErrorText(*port));
+        return fail(TransferFailure::PortNotOpened);
 
     protocol = std::make_unique<cATQuroProtocol>(port.get());
     protocol->Connect();
     if (!protocol->IsAlive())
-        return fail(TransferFailure::NoResponse, 0, device + ": no answer to AT at any line speed");
+        return fail(TransferFailure::NoResponse);
 
     observer.Saving();
     for (int n = 1; n <= kPacketCount; ++n) {
         cIOFrame frame;
-        frame.Command().SetText(PacketCommand(n).c_str());
+        frame.Command().SetText(LogoCommand(texts[static_cast<std::size_t>(n - 1)]).c_str());
         frame.ExpectedResult().SetText("OK");
         frame.writeTimeout = kPacketWriteTimeoutMs;
         frame.readTimeout = kPacketReadTimeoutMs;
         frame.attempts = kPacketAttempts;
-        if (!protocol->Transact(frame))
-            return fail(TransferFailure::PacketRefused, n, RefusalCause(*port, frame, n));
+        if (!protocol->Transact(frame)) {
+            error.packet = n;
+            error.phoneText = std::string(FrameView(frame.errorText));
+            return fail(TransferFailure::PacketRefused);
+        }
         observer.PacketTaken(n);
     }
 
     protocol.reset();
     port.reset();
     observer.Finished();
-    return true;
+    return std::nullopt;
 }

@@ -2,22 +2,33 @@
 // the vendor protocol on it, Connect (result ignored), IsAlive, then ten
 // "AT+LOGO=" transactions; the protocol is destroyed before the port, and the
 // first failure ends it all. The window and the command-line tool both drive
-// it and show its steps through a TransferObserver.
+// it and show its steps through a TransferObserver; a failure comes back as a
+// TransferError that keeps its parts (the device, errno, the phone's text)
+// until a front end shows them.
 #pragma once
 
+#include "logo/packets.hpp"
+
+#include <optional>
+#include <span>
 #include <string>
 
 enum class TransferFailure { PortNotOpened, NoResponse, PacketRefused };
 
 struct TransferError {
-    TransferFailure failure;
-    int packet = 0;     // the refused packet's sequence number (1..10), else 0
-    std::string cause;  // what the system knows of the cause, e.g. "/dev/ttyS0: Permission denied"
+    TransferFailure failure = TransferFailure::PacketRefused;
+    std::string device;     // the device path the port name stood for
+    int packet = 0;         // the refused packet's sequence number (1..10), else 0
+    int systemError = 0;    // errno of the port's last failure, 0 when none
+    std::string phoneText;  // what the phone or the protocol said of the failure, if anything
 };
 
 // What the user is told of a failure: the status line and the message.
 const char* TransferStatusText(TransferFailure failure);
 const char* TransferMessageText(TransferFailure failure);
+// What is known of the cause, in one line, e.g. "/dev/ttyS0: Permission denied"
+// or "packet 4: the phone did not answer OK".
+std::string TransferCauseText(const TransferError& error);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence.
 class TransferObserver {
@@ -35,6 +46,8 @@ public:
     virtual void Finished() {}
 };
 
-// Uploads the ten packet texts (LogoPacketText) over the named port
-// ("com1".."com4" or a device path). Returns true when all ten were taken.
-bool TransferLogo(const char* portName, TransferObserver& observer);
+// Uploads the ten packet texts, in sequence order, over the named port
+// ("com1".."com4" or a device path). Nothing when all ten were taken, else
+// the failure.
+std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,
+                                          TransferObserver& observer);

@@ -29,15 +29,29 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<std::uint8_t> head, std::s
     return v;
 }
 
-void ExpectPacket(int n, const std::vector<std::uint8_t>& first154, std::initializer_list<std::uint8_t> checksum) {
+// The packet's bytes, and its text against a golden value (made by
+// Python's base64 module from the same bytes).
+void ExpectPacket(int n, const std::vector<std::uint8_t>& first154, std::initializer_list<std::uint8_t> checksum,
+                  const char* golden) {
     const auto& packet = LogoPacket[n - 1];
     ASSERT_EQ(first154.size(), 154u);
     EXPECT_TRUE(std::equal(first154.begin(), first154.end(), packet.begin())) << "packet " << n;
     EXPECT_TRUE(std::equal(checksum.begin(), checksum.end(), packet.begin() + 154)) << "packet " << n;
-    char text[kPacketTextSize];
-    Base64Encode(kPacketSize, packet.data(), text);
-    EXPECT_STREQ(LogoPacketText[n - 1].data(), text);
+    EXPECT_STREQ(LogoPacketText[n - 1].data(), golden);
 }
+
+constexpr const char* kWhitePacket1 =
+    "AQpkOgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAGTEAKo=";
+constexpr const char* kWhitePacket10 =
+    "CgpkOgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAGouALM=";
+constexpr const char* kBlackPacket1 =
+    "AQpkOv////////////////////////////////////////////////////////////////////////////////////////////////////"
+    "///////////////////////////////////////////////////////////////////////////////////////////////////3gblhQ=";
+constexpr const char* kBlackPacket10 =
+    "CgpkOv//////////////////////////////////////////////////////////////////Dw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw"
+    "8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PD/4IOF0=";
 
 TEST(Base64Encode, PaddingAndRfc4648Vectors) {
     const std::pair<std::string, std::string> cases[] = {{"", ""},
@@ -84,16 +98,16 @@ TEST(BuildLogoPackets, EveryTextIs212CharactersOneEqualsAndZeroTail) {
 
 TEST(BuildLogoPackets, AllWhiteLogo) {
     BuildUniform(kWhite);
-    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA});
-    ExpectPacket(10, Bytes({0x0A, 0x0A, 0x64, 0x3A}, 150, 0), {0x6A, 0x2E, 0x00, 0xB3});
+    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA}, kWhitePacket1);
+    ExpectPacket(10, Bytes({0x0A, 0x0A, 0x64, 0x3A}, 150, 0), {0x6A, 0x2E, 0x00, 0xB3}, kWhitePacket10);
 }
 
 TEST(BuildLogoPackets, AllBlackLogo) {
     BuildUniform(kBlack);
-    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0xFF), {0x78, 0x1B, 0x96, 0x14});
+    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0xFF), {0x78, 0x1B, 0x96, 0x14}, kBlackPacket1);
     auto last = Bytes({0x0A, 0x0A, 0x64, 0x3A}, 50, 0xFF);
     last.insert(last.end(), 100, 0x0F);
-    ExpectPacket(10, last, {0xFE, 0x08, 0x38, 0x5D});
+    ExpectPacket(10, last, {0xFE, 0x08, 0x38, 0x5D}, kBlackPacket10);
 }
 
 TEST(BuildLogoPackets, PiecesFollowThePixelDataNotTheBands) {
@@ -109,7 +123,15 @@ TEST(BuildLogoPackets, PiecesFollowThePixelDataNotTheBands) {
 TEST(BuildLogoPackets, RebuildReplacesEverything) {
     BuildUniform(kBlack);
     BuildUniform(kWhite);
-    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA});
+    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA}, kWhitePacket1);
+}
+
+TEST(PacketTextsOf, TheSameTextsWithoutTheGlobals) {
+    BuildUniform(kBlack);
+    const LogoPacketTexts texts = PacketTextsOf(PackedLogo);
+    EXPECT_EQ(texts[0], kBlackPacket1);
+    EXPECT_EQ(texts[9], kBlackPacket10);
+    EXPECT_EQ(LogoCommand(texts[0]), std::string("AT+LOGO=\"") + kBlackPacket1 + "\"");
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string Bytes(const cFrame& frame) {
-    return frame.Length() == 0 ? std::string()
-                               : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
-}
-
 cFrame Text(const char* text) {
     cFrame frame;
     frame.SetText(text);
@@ -77,7 +72,7 @@ TEST(EngineWithoutPort, EveryOperationFailsAndTouchesNothing) {
     record.flags = 0x0F;
     seen.clear();
     EXPECT_FALSE(engine.Transact(record));
-    EXPECT_EQ(Bytes(record.command), "AT");
+    EXPECT_EQ(FrameView(record.command), "AT");
     EXPECT_EQ(record.status, iosIdle);
     EXPECT_TRUE(seen.empty());
 
@@ -113,9 +108,9 @@ TEST_P(CommandOnTheWire, EndsInOneLineEnd) {
     cIOFrame record = Record(GetParam().command);
     EXPECT_TRUE(engine.Transact(record));
     EXPECT_EQ(phone.Lines(), std::vector<std::string>{GetParam().onWire});
-    EXPECT_EQ(Bytes(record.command), GetParam().onWire);  // the line end stays in the record
+    EXPECT_EQ(FrameView(record.command), GetParam().onWire);  // the line end stays in the record
     EXPECT_EQ(record.status, iosSent);
-    EXPECT_EQ(Bytes(record.answer), "");
+    EXPECT_EQ(FrameView(record.answer), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandOnTheWire,
@@ -155,7 +150,7 @@ TEST_P(Answer, IsMatched) {
     cFrame answer = Text("stale");
     cFrame expected = Text(c.expected);
     EXPECT_EQ(engine.MatchAnswer(answer, expected, 100), c.result);
-    EXPECT_EQ(Bytes(answer), c.answer);
+    EXPECT_EQ(FrameView(answer), c.answer);
     EXPECT_EQ(handed, c.handed);
 }
 
@@ -232,7 +227,7 @@ TEST_F(EngineTest, EchoIsReadBackBeforeTheAnswer) {
     cIOFrame record = Record("AT+CSQ");
     record.expectedAnswer.SetText("?");
     EXPECT_TRUE(engine.Transact(record));
-    EXPECT_EQ(Bytes(record.answer), "+CSQ: 9,0\r");
+    EXPECT_EQ(FrameView(record.answer), "+CSQ: 9,0\r");
 }
 
 TEST_F(EngineTest, SlowEchoIsReadInTwoStepsWithAPause) {
@@ -400,7 +395,7 @@ TEST_F(EngineTest, RaisedErrorFailsEveryAttempt) {
     record.flags = iofOnFailure;
     EXPECT_FALSE(expecting.Transact(record));
     EXPECT_EQ(record.status, iosFailed);
-    EXPECT_EQ(Bytes(record.errorText), "Mobile phone does not answer.");
+    EXPECT_EQ(FrameView(record.errorText), "Mobile phone does not answer.");
     EXPECT_EQ(seen, (std::vector<IOFrameStatus>{iosFailed, iosFailed}));
     EXPECT_EQ(phone.Lines().size(), 2u);
     expecting.SetPort(nullptr);
@@ -428,7 +423,7 @@ TEST_F(EngineTest, ErrorOnFirstAttemptThenSuccessKeepsTheText) {
     record.callback = RaiseOnceThenNote;
     record.flags = iofBeforeSend;
     EXPECT_TRUE(engine.Transact(record));
-    EXPECT_EQ(Bytes(record.errorText), "first attempt refused");
+    EXPECT_EQ(FrameView(record.errorText), "first attempt refused");
     EXPECT_EQ(record.status, iosSent);
     EXPECT_EQ(phone.Lines(), std::vector<std::string>{"AT\r\n"});  // the first attempt never wrote
 }
@@ -440,7 +435,7 @@ TEST_F(EngineTest, OtherExceptionEndsAtOnceAndKeepsTheRecord) {
     record->flags = iofBeforeSend | iofOnFailure | iofDeleteWhenDone;
     EXPECT_FALSE(engine.Transact(*record));  // the raising failure callback does not escape either
     EXPECT_EQ(record->status, iosFailed);
-    EXPECT_EQ(Bytes(record->errorText), "Undefined error occurred in protocol level.");
+    EXPECT_EQ(FrameView(record->errorText), "Undefined error occurred in protocol level.");
     EXPECT_EQ(seen, (std::vector<IOFrameStatus>{iosSending, iosFailed}));
     EXPECT_TRUE(phone.Lines().empty());
     delete record;
@@ -453,7 +448,7 @@ TEST_F(EngineTest, ErrorRaisedAfterAMatchEndsTheTransaction) {
     record.callback = RaiseAlways;
     record.flags = iofOnSuccess | iofOnFailure;
     EXPECT_FALSE(engine.Transact(record));
-    EXPECT_EQ(Bytes(record.errorText), "every time");
+    EXPECT_EQ(FrameView(record.errorText), "every time");
     EXPECT_EQ(record.status, iosFailed);
     EXPECT_EQ(phone.Lines().size(), 1u);
 }
@@ -513,7 +508,7 @@ TEST_F(EngineTest, EndlessTextFails) {
     cFrame answer;
     cFrame expected = Text("?");
     EXPECT_FALSE(engine.MatchAnswer(answer, expected, 200));
-    EXPECT_EQ(Bytes(answer), "");
+    EXPECT_EQ(FrameView(answer), "");
 }
 
 TEST_F(EngineTest, EndlessLineFails) {

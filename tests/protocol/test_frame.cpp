@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string Bytes(const cFrame& frame) {
-    return frame.Length() == 0 ? std::string()
-                               : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
-}
-
 // Data is null exactly when Length is 0.
 void ExpectInvariant(const cFrame& frame) {
     EXPECT_EQ(frame.Data() == nullptr, frame.Length() == 0);
@@ -32,7 +27,7 @@ class FrameOperation : public testing::TestWithParam<FrameCase> {};
 TEST_P(FrameOperation, GivesTheBytes) {
     cFrame frame;
     GetParam().apply(frame);
-    EXPECT_EQ(Bytes(frame), GetParam().bytes);
+    EXPECT_EQ(FrameView(frame), GetParam().bytes);
     EXPECT_EQ(frame.LastByte(), GetParam().bytes.empty() ? 0 : static_cast<std::uint8_t>(GetParam().bytes.back()));
     ExpectInvariant(frame);
 }
@@ -106,7 +101,7 @@ TEST(Frame, AssignToItselfChangesNothing) {
     const std::uint8_t* const before = frame.Data();
     EXPECT_EQ(&frame.Assign(frame), &frame);
     EXPECT_EQ(frame.Data(), before);
-    EXPECT_EQ(Bytes(frame), "AT");
+    EXPECT_EQ(FrameView(frame), "AT");
 }
 
 TEST(Frame, CopiesOwnTheirBytes) {
@@ -119,8 +114,8 @@ TEST(Frame, CopiesOwnTheirBytes) {
         EXPECT_NE(copy->Data(), source.Data());
         copy->Append("+X", 2);
     }
-    EXPECT_EQ(Bytes(source), "AT");
-    EXPECT_EQ(Bytes(constructed), "AT+X");
+    EXPECT_EQ(FrameView(source), "AT");
+    EXPECT_EQ(FrameView(constructed), "AT+X");
 }
 
 TEST(IOFrame, StartsAtItsDefaults) {
@@ -164,12 +159,12 @@ cIOFrame FullRecord() {
 }
 
 void ExpectSameRecord(const cIOFrame& a, const cIOFrame& b) {
-    EXPECT_EQ(Bytes(a.command), Bytes(b.command));
-    EXPECT_EQ(Bytes(a.answer), Bytes(b.answer));
-    EXPECT_EQ(Bytes(a.expectedResult), Bytes(b.expectedResult));
-    EXPECT_EQ(Bytes(a.expectedAnswer), Bytes(b.expectedAnswer));
-    EXPECT_EQ(Bytes(a.spareFrame), Bytes(b.spareFrame));
-    EXPECT_EQ(Bytes(a.errorText), Bytes(b.errorText));
+    EXPECT_EQ(FrameView(a.command), FrameView(b.command));
+    EXPECT_EQ(FrameView(a.answer), FrameView(b.answer));
+    EXPECT_EQ(FrameView(a.expectedResult), FrameView(b.expectedResult));
+    EXPECT_EQ(FrameView(a.expectedAnswer), FrameView(b.expectedAnswer));
+    EXPECT_EQ(FrameView(a.spareFrame), FrameView(b.spareFrame));
+    EXPECT_EQ(FrameView(a.errorText), FrameView(b.errorText));
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.callback, b.callback);
     EXPECT_EQ(a.writeTimeout, b.writeTimeout);
@@ -191,7 +186,7 @@ TEST(IOFrame, CopiesEveryFieldAndOwnTheirFrames) {
         EXPECT_NE(copy->command.Data(), source.command.Data());
         copy->command.SetText("ATZ");
     }
-    EXPECT_EQ(Bytes(source.command), "AT+LOGO=\"x\"");
+    EXPECT_EQ(FrameView(source.command), "AT+LOGO=\"x\"");
 }
 
 TEST(IOFrame, AssignToItselfChangesNothing) {

@@ -13,11 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string Bytes(const cFrame& frame) {
-    return frame.Length() == 0 ? std::string()
-                               : std::string(reinterpret_cast<const char*>(frame.Data()), frame.Length());
-}
-
 cFrame Text(const std::string& text) {
     cFrame frame;
     frame.Set(text.data(), static_cast<std::uint32_t>(text.size()));
@@ -178,8 +173,8 @@ TEST_P(Marker, ReadsItsAnswer) {
     cFrame answer = Text("old");
     cFrame expected = Text(c.expected);
     EXPECT_EQ(vendor.MatchAnswer(answer, expected, 100), c.result);
-    EXPECT_EQ(Bytes(answer), c.answer);
-    EXPECT_EQ(Bytes(expected), c.expectedAfter);
+    EXPECT_EQ(FrameView(answer), c.answer);
+    EXPECT_EQ(FrameView(expected), c.expectedAfter);
     EXPECT_EQ(Leftover(), c.leftover);
 }
 
@@ -226,7 +221,7 @@ TEST_F(VendorTest, MarkerServesOnlyTheFirstAttempt) {
     record.readTimeout = 1000;
     record.attempts = 2;
     EXPECT_TRUE(vendor.Transact(record));
-    EXPECT_EQ(Bytes(record.expectedAnswer), "");
+    EXPECT_EQ(FrameView(record.expectedAnswer), "");
     EXPECT_EQ(phone.Lines().size(), 2u);
 }
 

@@ -1,16 +1,14 @@
 // check, packets and preview: the file through the reader, the rule and the packer.
-#include "tools/cli/cli.hpp"
-
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
-#include "logo/packets.hpp"
+#include "logo/logo_codes.hpp"
+#include "logo/preview.hpp"
+#include "tools/cli/cli.hpp"
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -57,18 +55,6 @@ std::optional<LogoImage> Load(const std::string& path, int& status) {
     }
 }
 
-// Why the rule refuses the image, in the rule's own order.
-std::string RefusalReason(const LogoImage& image) {
-    std::ostringstream reason;
-    if (image.Height() != kLogoHeight)
-        reason << "The picture is " << image.Height() << " pixels high; a logo is " << kLogoHeight << ".";
-    else if (image.Width() != kLogoWidth)
-        reason << "The picture is " << image.Width() << " pixels wide; a logo is " << kLogoWidth << ".";
-    else
-        reason << "The file has " << image.BitsPerPixel() << " bits per pixel; a logo file has 4 (16 colours).";
-    return reason.str();
-}
-
 int CountForeignPixels(const LogoImage& image) {
     int count = 0;
     for (const auto rgb : image.Pixels())
@@ -78,60 +64,20 @@ int CountForeignPixels(const LogoImage& image) {
 
 }  // namespace
 
-std::optional<LogoImage> LoadAcceptedLogo(const std::string& path, int& status) {
+std::optional<AcceptedLogo> LoadAcceptedLogo(const std::string& path, int& status) {
     auto image = Load(path, status);
     if (!image)
         return std::nullopt;
-    if (!AcceptLogoImage(*image)) {
-        std::cerr << "Invalid logo file. " << RefusalReason(*image) << '\n';
+    if (const LogoVerdict verdict = CheckLogoImage(*image); !verdict.Accepted()) {
+        std::cerr << "Invalid logo file. " << verdict.reason << '\n';
         status = kExitInvalidLogo;
         return std::nullopt;
     }
-    PackLogo(*image);
-    BuildLogoPackets();
-    return image;
+    ForceLogoColours(*image);
+    AcceptedLogo logo{std::move(*image), {}};
+    logo.texts = PacketTextsOf(PackImage(logo.image));
+    return logo;
 }
-
-namespace {
-
-const char* PreviewCharacter(std::uint32_t rgb) {
-    switch (LogoColourCode(rgb)) {
-    case 3: return "#";
-    case 2: return "+";
-    case 1: return ".";
-    default: return " ";
-    }
-}
-
-void PrintPlainPreview(const LogoImage& image) {
-    for (int y = 0; y < image.Height(); ++y) {
-        std::string line;
-        for (int x = 0; x < image.Width(); ++x)
-            line += PreviewCharacter(image.Pixel(x, y));
-        std::cout << line << '\n';
-    }
-}
-
-std::string TrueColour(int layer, std::uint32_t rgb) {
-    std::ostringstream s;
-    s << "\x1b[" << layer << ";2;" << (rgb >> 16) << ';' << ((rgb >> 8) & 0xFF) << ';' << (rgb & 0xFF) << 'm';
-    return s.str();
-}
-
-// Two pixel rows a text line: the upper half block takes the top pixel as
-// foreground and the bottom one as background.
-void PrintColourPreview(const LogoImage& image) {
-    for (int y = 0; y < image.Height(); y += 2) {
-        std::string line;
-        for (int x = 0; x < image.Width(); ++x) {
-            const auto bottom = y + 1 < image.Height() ? image.Pixel(x, y + 1) : kWhite;
-            line += TrueColour(38, image.Pixel(x, y)) + TrueColour(48, bottom) + "\u2580";
-        }
-        std::cout << line << "\x1b[0m\n";
-    }
-}
-
-}  // namespace
 
 int CheckCommand(const Arguments& args) {
     int status = kExitOk;
@@ -144,8 +90,8 @@ int CheckCommand(const Arguments& args) {
     std::cout << *path << ": " << image->Width() << " x " << image->Height() << " pixels, " << image->BitsPerPixel()
               << " bits per pixel\n"
               << "Pixels that would turn white: " << CountForeignPixels(*image) << '\n';
-    if (!AcceptLogoImage(*image)) {
-        std::cout << "Invalid logo file. " << RefusalReason(*image) << '\n';
+    if (const LogoVerdict verdict = CheckLogoImage(*image); !verdict.Accepted()) {
+        std::cout << "Invalid logo file. " << verdict.reason << '\n';
         return kExitInvalidLogo;
     }
     std::cout << "Valid logo file.\n";
@@ -155,10 +101,13 @@ int CheckCommand(const Arguments& args) {
 int PacketsCommand(const Arguments& args) {
     int status = kExitOk;
     const auto path = FileArgument(args, kPacketsHelp, status);
-    if (!path || !LoadAcceptedLogo(*path, status))
+    if (!path)
         return status;
-    for (const auto& text : LogoPacketText)
-        std::cout << "AT+LOGO=\"" << text.data() << "\"\n";
+    const auto logo = LoadAcceptedLogo(*path, status);
+    if (!logo)
+        return status;
+    for (const auto& text : logo->texts)
+        std::cout << LogoCommand(text) << '\n';
     return kExitOk;
 }
 
@@ -167,12 +116,9 @@ int PreviewCommand(const Arguments& args) {
     const auto path = FileArgument(args, kPreviewHelp, status);
     if (!path)
         return status;
-    const auto image = LoadAcceptedLogo(*path, status);
-    if (!image)
+    const auto logo = LoadAcceptedLogo(*path, status);
+    if (!logo)
         return status;
-    if (isatty(STDOUT_FILENO))
-        PrintColourPreview(*image);
-    else
-        PrintPlainPreview(*image);
+    std::cout << PreviewText(CodesOf(logo->image), isatty(STDOUT_FILENO) != 0);
     return kExitOk;
 }

@@ -16,9 +16,7 @@ constexpr const char* kUsage = "Usage: zedovude-cli COMMAND FILE [OPTIONS]\n"
                                "  send FILE [--port NAME]\n"
                                "                 upload the logo to the phone (default port com1)\n"
                                "\n"
-                               "'zedovude-cli COMMAND --help' tells more about a command.\n"
-                               "Exit status: 0 success, 1 invalid logo, 2 unreadable file, 3 port cannot be\n"
-                               "opened, 4 phone does not respond, 5 packet refused or line failed, 64 usage.\n";
+                               "'zedovude-cli COMMAND --help' tells more about a command.\n";
 
 struct Command {
     std::string_view name;
@@ -40,18 +38,18 @@ void PrintError(const std::string& message) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << kUsage;
+        std::cerr << kUsage << ExitStatusHelp();
         return kExitUsage;
     }
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        std::cout << kUsage;
+        std::cout << kUsage << ExitStatusHelp();
         return kExitOk;
     }
     for (const auto& command : kCommands)
         if (command.name == name)
             return command.run(Arguments(argv + 2, argv + argc));
     PrintError("unknown command '" + std::string(name) + "'");
-    std::cerr << kUsage;
+    std::cerr << kUsage << ExitStatusHelp();
     return kExitUsage;
 }

@@ -1,8 +1,8 @@
 // send: the whole upload from a terminal, with the window's texts.
 #include "tools/cli/cli.hpp"
-
 #include "upload/logo_transfer.hpp"
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <iostream>
@@ -16,11 +16,7 @@ constexpr const char* kSendHelp = "Checks FILE like 'packets', then uploads it t
                                   "\n"
                                   "  --port NAME   com1 .. com4 (the device in $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4,\n"
                                   "                else /dev/ttyS0 .. /dev/ttyS3) or a device path; default com1\n"
-                                  "\n"
-                                  "Exit status: 0 uploaded, 1 invalid logo, 2 unreadable file, 3 port cannot be\n"
-                                  "opened, 4 phone does not respond, 5 packet refused or line failed, 64 usage.\n";
-
-enum SendExit : int { kExitPortNotOpened = 3, kExitNoResponse = 4, kExitPacketRefused = 5 };
+                                  "\n";
 
 struct SendOptions {
     std::string file;
@@ -46,19 +42,15 @@ public:
     void PacketTaken(int sequence) override { DrawBar(sequence * 10); }
 
     void Failing(const TransferError& error) override {
-        failure_ = error.failure;
         Status(TransferStatusText(error.failure));
         std::cerr << TransferMessageText(error.failure) << '\n';
-        if (!error.cause.empty())
-            std::cerr << "Cause: " << error.cause << '\n';
-        if (error.cause.find("Permission denied") != std::string::npos)
+        std::cerr << "Cause: " << TransferCauseText(error) << '\n';
+        if (error.systemError == EACCES)
             std::cerr << "Hint: serial devices belong to the 'dialout' group; "
                          "add yourself with 'sudo usermod -aG dialout $USER' and log in again.\n";
     }
 
     void Finished() override { Status("Ready."); }
-
-    TransferFailure Failure() const { return failure_; }
 
 private:
     void DrawBar(int percent) {
@@ -81,7 +73,6 @@ private:
 
     const bool redraw_;
     bool barShown_ = false;
-    TransferFailure failure_ = TransferFailure::PacketRefused;
 };
 
 bool ParseSendArguments(const Arguments& args, SendOptions& options, std::string& problem) {
@@ -110,7 +101,7 @@ bool ParseSendArguments(const Arguments& args, SendOptions& options, std::string
 
 int SendCommand(const Arguments& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kSendUsage << '\n' << kSendHelp;
+        std::cout << kSendUsage << '\n' << kSendHelp << ExitStatusHelp();
         return kExitOk;
     }
     SendOptions options;
@@ -120,14 +111,16 @@ int SendCommand(const Arguments& args) {
         return kExitUsage;
     }
     int status = kExitOk;
-    if (!LoadAcceptedLogo(options.file, status))
+    const auto logo = LoadAcceptedLogo(options.file, status);
+    if (!logo)
         return status;
 
     TerminalObserver observer;
     observer.Status("Connecting...");
-    if (TransferLogo(options.port.c_str(), observer))
+    const auto failure = TransferLogo(options.port.c_str(), logo->texts, observer);
+    if (!failure)
         return kExitOk;
-    switch (observer.Failure()) {
+    switch (failure->failure) {
     case TransferFailure::PortNotOpened: return kExitPortNotOpened;
     case TransferFailure::NoResponse: return kExitNoResponse;
     case TransferFailure::PacketRefused: break;

@@ -14,6 +14,8 @@
 #include "tools/sim/line_speed.hpp"
 #include "tools/sim/options.hpp"
 #include "tools/sim/phone.hpp"
+#include "logo/logo_file.hpp"
+#include "logo/preview.hpp"
 
 #include <chrono>
 #include <csignal>

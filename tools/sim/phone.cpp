@@ -12,7 +12,6 @@ constexpr char kLf = '\n';
 constexpr std::string_view kOk = "\r\nOK\r\n";
 constexpr std::string_view kError = "\r\nERROR\r\n";
 constexpr std::string_view kUnsolicited = "\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n";
-constexpr std::string_view kLogoCommand = "AT+LOGO=";
 
 // Commands are case-insensitive up to the first quote; the quoted text is not.
 std::string CommandCase(std::string_view line) {
@@ -68,8 +67,8 @@ std::optional<PhoneReply> SimPhone::RunLine() {
     }
     if (command == "AT")
         return Answer(true, heard);
-    if (command.starts_with(kLogoCommand))
-        return RunLogo(std::string_view(line).substr(kLogoCommand.size()));
+    if (command.starts_with(kLogoCommandPrefix))
+        return RunLogo(std::string_view(line).substr(kLogoCommandPrefix.size()));
     return Answer(false, heard);
 }
 

@@ -11,7 +11,7 @@
 // caller only moves bytes, waits and writes files.
 #pragma once
 
-#include "tools/sim/logo_file.hpp"
+#include "tools/sim/logo_assembly.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,8 @@
 // zedovude-cli check, packets and preview, run as a user runs them.
+#include "logo/logo_codes.hpp"
 #include "tests/support/bmp_encoders.hpp"
-#include "logo/bmp_reader.hpp"
-#include "logo/logo.hpp"
-#include "logo/packets.hpp"
 #include "tests/support/run_command.hpp"
+#include "tools/sim/logo_assembly.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,19 +93,34 @@ TEST(Cli, UsageErrorsAndHelp) {
     }
 }
 
+// The sample's pixels as two-bit codes, read by ImageMagick rather than by
+// the reader under test.
+LogoCodes SampleCodes() {
+    const RgbPicture picture = ReadReferencePicture(kSample).picture;
+    LogoCodes codes{};
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        codes[i] = LogoColourCode(picture.pixels[i]);
+    return codes;
+}
+
 TEST(Cli, PacketsAreTheTenUploadCommands) {
     const auto r = Cli({"packets", kSample});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    LogoImage image = LoadBmpFile(kSample);
-    ASSERT_TRUE(AcceptLogoImage(image));
-    PackLogo(image);
-    BuildLogoPackets();
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 10u);
-    for (int n = 0; n < 10; ++n) {
-        EXPECT_EQ(lines[n].size(), 222u);
-        EXPECT_EQ(lines[n], "AT+LOGO=\"" + std::string(LogoPacketText[n].data()) + "\"");
+    // The phone simulator's own checks decode every command.
+    LogoAssembly assembly;
+    for (int n = 1; n <= 10; ++n) {
+        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(line.size(), 222u);
+        ASSERT_TRUE(line.starts_with("AT+LOGO=")) << line;
+        const PacketCheck check = CheckLogoArgument(std::string_view(line).substr(8));
+        ASSERT_EQ(check.fault, PacketFault::None) << "packet " << n;
+        ASSERT_EQ(check.sequence, n);
+        assembly.Take(n, check.piece);
     }
+    ASSERT_TRUE(assembly.Complete());
+    EXPECT_EQ(assembly.Codes(), SampleCodes());
 }
 
 TEST(Cli, PlainPreviewShowsEveryPixel) {
@@ -114,12 +128,12 @@ TEST(Cli, PlainPreviewShowsEveryPixel) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 58u);
-    LogoImage image = LoadBmpFile(kSample);
+    const LogoCodes codes = SampleCodes();
     const std::string chars = " .+#";
     for (int y = 0; y < 58; ++y) {
         ASSERT_EQ(lines[y].size(), 100u);
         for (int x = 0; x < 100; ++x)
-            ASSERT_EQ(lines[y][x], chars[LogoColourCode(image.Pixel(x, y))]) << x << ',' << y;
+            ASSERT_EQ(lines[y][x], chars[CodeAt(codes, x, y)]) << x << ',' << y;
     }
 }
 

@@ -4,11 +4,6 @@
 
 #include <vector>
 
-std::uint32_t CodeColour(std::uint8_t code) {
-    constexpr std::array<std::uint32_t, 4> kColours = {kWhite, kLightGrey, kDarkGrey, kBlack};
-    return kColours.at(code);
-}
-
 SampleUpload MakeSampleUpload() {
     SampleUpload upload;
     std::vector<std::uint32_t> pixels;

@@ -3,7 +3,7 @@
 // what the uploader really sends.
 #pragma once
 
-#include "tools/sim/logo_file.hpp"
+#include "tools/sim/logo_assembly.hpp"
 #include "logo/packets.hpp"
 
 #include <array>
@@ -20,6 +20,3 @@ SampleUpload MakeSampleUpload();
 
 // The argument of AT+LOGO for a packet of any bytes: its Base64 in quotes.
 std::string QuotedBase64(const std::uint8_t* bytes, int count);
-
-// The RGB colour a code stands for.
-std::uint32_t CodeColour(std::uint8_t code);

@@ -5,6 +5,7 @@
 #include "tests/support/run_command.hpp"
 #include "tests/support/sim_process.hpp"
 #include "tests/tools/sim/sample_upload.hpp"
+#include "logo/logo_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,34 @@
+// The logo as one two-bit code a pixel: 0 white, 1 light grey, 2 dark grey,
+// 3 black (the codes the phone's layout packs).
+//
+// How it works: LogoCodes is the plain 100 x 58 grid, row-major, top row
+// first, that everything which makes or receives a logo works on (the
+// simulator's reassembly, picture conversion, the editor). UnpackLogo is the
+// inverse of the packing in logo.hpp, written independently of it; the
+// conversions to and from a LogoImage go through the four greys.
+#pragma once
+
+#include "logo/logo.hpp"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+using LogoCodes = std::array<std::uint8_t, kLogoWidth * kLogoHeight>;
+
+// The grey a code stands for; codes above 3 are taken modulo 4.
+std::uint32_t CodeColour(std::uint8_t code);
+
+inline std::uint8_t CodeAt(const LogoCodes& codes, int x, int y) {
+    return codes[static_cast<std::size_t>(y * kLogoWidth + x)];
+}
+
+// Unpacks the phone's 2-bit layout (bands of four rows, one byte a column,
+// the top row of a band in the two lowest bits).
+LogoCodes UnpackLogo(std::span<const std::uint8_t, kLogoPixelBytes> packed);
+
+// The codes of a 100 x 58 image; colours other than the greys count as white.
+LogoCodes CodesOf(const LogoImage& image);
+
+// A 100 x 58 picture of the codes, as if read from a 16-colour file.
+LogoImage ImageOf(const LogoCodes& codes);

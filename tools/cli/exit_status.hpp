@@ -1,0 +1,33 @@
+// The exit statuses of zedovude-cli, in one table that the help texts are
+// made from.
+#pragma once
+
+#include <string>
+
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitInvalidLogo = 1,
+    kExitUnreadable = 2,
+    kExitPortNotOpened = 3,
+    kExitNoResponse = 4,
+    kExitPacketRefused = 5,
+    kExitUsage = 64,
+};
+
+struct ExitStatusMeaning {
+    ExitStatus status;
+    const char* meaning;
+};
+
+inline constexpr ExitStatusMeaning kExitStatusMeanings[] = {
+    {kExitOk, "success"},
+    {kExitInvalidLogo, "invalid logo"},
+    {kExitUnreadable, "unreadable file"},
+    {kExitPortNotOpened, "port cannot be opened"},
+    {kExitNoResponse, "phone does not respond"},
+    {kExitPacketRefused, "packet refused or line failed"},
+    {kExitUsage, "usage"},
+};
+
+// "Exit status: 0 success, 1 invalid logo, ..." wrapped at 80 columns.
+std::string ExitStatusHelp();
