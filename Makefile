@@ -2,7 +2,7 @@
 #   make demo   build and run the main job on the sample logo
 #   make test   build and run every test (normal and sanitizer builds)
 #   make run    build and start the program
-#   make fuzz   run the fuzzer for FUZZ_SECONDS
+#   make fuzz   run each fuzzer for FUZZ_SECONDS
 #   make bench  run the benchmarks
 
 BUILD       ?= build
@@ -37,7 +37,7 @@ test-asan: deps
 
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEDOVUDE_FUZZ=ON -DZEDOVUDE_GUI=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_logo
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_logo fuzz_answer
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build

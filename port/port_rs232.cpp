@@ -394,6 +394,14 @@ bool cPortRS232::SetBreak(bool on) {
     return ::ioctl(handle, on ? TIOCSBRK : TIOCCBRK) == 0;
 }
 
+int cPortRS232::LineSpeed() const {
+    std::uint32_t output = 0;
+    std::uint32_t input = 0;
+    if (!IsOpen() || !GetLineSpeed(handle, output, input))
+        return 0;
+    return static_cast<int>(output);
+}
+
 int cPortRS232::InQueueCount() {
     if (!IsOpen())
         return 0;

@@ -59,6 +59,9 @@ public:
     // Stores the speed for every later Open and applies it at once when the
     // port is open. A speed the device refuses, or one below 1, fails.
     bool SetBaudRate(int baud);
+    // The speed the open line runs at now (a profile may have changed it
+    // without changing the remembered one); 0 when closed or unknown.
+    int LineSpeed() const;
     // Received bytes waiting in the input queue; 0 when closed or unknown.
     // Leaves the error record alone.
     int InQueueCount();

@@ -21,6 +21,7 @@ constexpr std::uint8_t kLineEnd[2] = {kCR, kLF};
 
 constexpr const char* kNoAnswerText = "Mobile phone does not answer.";
 constexpr const char* kUndefinedErrorText = "Undefined error occurred in protocol level.";
+constexpr const char* kRepeatUnansweredText = "the phone left a repeated command unanswered";
 // An expectation no answer contains: every information text goes to the handler.
 constexpr const char* kPollExpectation = "WHAT EVER BUT NOT THIS TEXT";
 
@@ -50,13 +51,6 @@ void CallBackOnFailureQuietly(cIOFrame& frame) {
 }
 
 }  // namespace
-
-AtResult ClassifyResultLine(const char* line) {
-    for (std::uint8_t i = 0; i < std::size(ResultCodeTexts); ++i)
-        if (std::strcmp(line, ResultCodeTexts[i]) == 0)
-            return static_cast<AtResult>(i);
-    return std::strstr(line, "+CMTI") != nullptr ? arRing : arText;
-}
 
 cATProtocol::cATProtocol(cPort* port) {
     SetPort(port);
@@ -187,6 +181,7 @@ bool cATProtocol::Transact(cIOFrame& frame) {
         return false;
     bool result = false;
     int counter = 0;  // wider than a byte: a raise after a match cannot wrap it back to 0
+    answersOwed = 0;
     while (frame.attempts > counter) {
         try {
             Pause(50);
@@ -204,6 +199,7 @@ bool cATProtocol::Transact(cIOFrame& frame) {
                 CallBack(frame, iofOnFailure);
                 continue;
             }
+            ++answersOwed;
             CallBack(frame, iofAfterSend);
             frame.status = iosSent;
             if (!echoOff && written > 2 && !SwallowEcho(written)) {
@@ -212,7 +208,7 @@ bool cATProtocol::Transact(cIOFrame& frame) {
                 result = false;
                 continue;
             }
-            if (MatchAnswer(frame.answer, frame.expectedAnswer, ClampTimeout(frame.readTimeout))) {
+            if (MatchAttemptAnswer(frame)) {
                 counter = kDoneCounter;
                 CallBack(frame, iofOnSuccess);
             } else {
@@ -239,64 +235,95 @@ bool cATProtocol::Transact(cIOFrame& frame) {
     return result;
 }
 
-AtResult cATProtocol::ReadAnswerLines(std::string& text, int timeoutMs, Clock::time_point deadline) {
-    AtResult result = arText;
-    while (result == arText) {
-        // One line: up to a CR that is not its first byte, or a failed read.
-        std::string line;
-        bool endedByCR = false;
-        std::uint8_t byte = 0;
-        while (line.size() < kLineBufferSize) {
-            if (Clock::now() >= deadline || !ReadByte(byte, timeoutMs))
-                break;
-            if (byte == kCR && !line.empty()) {
-                endedByCR = true;
-                break;
-            }
-            line.push_back(static_cast<char>(byte));
-        }
-        if (line.empty() || (!endedByCR && line.size() >= kLineBufferSize))
-            return arError;  // nothing came, or the line would overflow its buffer
-        if (line.size() >= 2 && line[0] == '\r' && line[1] == '\n')
-            line.erase(0, 2);
-        result = ClassifyResultLine(line.c_str());
-        ReadByte(byte, timeoutMs);  // the LF after the CR, if it comes
-        if (result == arRing) {
-            result = arText;
-        } else if (result == arText) {
-            if (text.size() + line.size() + 1 > kTextBufferSize)
-                return arError;
-            text += line;
-            text += '\r';
+bool cATProtocol::MatchAttemptAnswer(cIOFrame& frame) {
+    const int timeoutMs = ClampTimeout(frame.readTimeout);
+    bool matched = MatchAnswer(frame.answer, frame.expectedAnswer, timeoutMs);
+    if ((frame.flags & iofAwaitLateAnswer) != 0) {
+        // Silence may only mean a slow phone: its answer to this attempt
+        // still counts when it comes within one more read time-out.
+        if (!matched && lastOutcome == AnswerOutcome::Silent)
+            matched = MatchAnswer(frame.answer, frame.expectedAnswer, timeoutMs);
+        // An OK read after a repeat may answer the earlier copy; the copies
+        // still owed must be answered OK too.
+        if (matched && answersOwed > 0)
+            matched = SettleOwedAnswers(frame);
+    }
+    if (!matched && lastOutcome == AnswerOutcome::Refused)
+        frame.errorText.AssignText(lastFinalLine.c_str());
+    return matched;
+}
+
+bool cATProtocol::SettleOwedAnswers(cIOFrame& frame) {
+    const auto deadline = Clock::now() + 2 * std::chrono::milliseconds(frame.readTimeout);
+    while (answersOwed > 0) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        cFrame answer;
+        cFrame anything;
+        if (left <= 0 || !MatchAnswer(answer, anything, static_cast<int>(left))) {
+            if (lastOutcome != AnswerOutcome::Refused)
+                frame.errorText.AssignText(kRepeatUnansweredText);
+            return false;
         }
     }
-    return result;
+    return true;
+}
+
+Clock::duration cATProtocol::AnswerTimeLimit() const {
+    const auto* serial = dynamic_cast<const cPortRS232*>(port);
+    const int baud = serial != nullptr ? serial->LineSpeed() : 0;
+    if (baud <= 0)
+        return kAnswerTimeLimit;
+    // Ten bits a byte on the line: start, eight data bits, stop.
+    return kAnswerTimeLimit + std::chrono::microseconds(std::int64_t{kAnswerBytesAllowance} * 10'000'000 / baud);
+}
+
+AtAnswerParser::Status cATProtocol::ReadAnswer(AtAnswerParser& parser, int timeoutMs, Clock::time_point deadline) {
+    auto status = AtAnswerParser::Status::NeedMore;
+    while (status == AtAnswerParser::Status::NeedMore) {
+        std::uint8_t byte = 0;
+        status = Clock::now() < deadline && ReadByte(byte, timeoutMs) ? parser.Feed(byte) : parser.Cut();
+    }
+    return status;
 }
 
 bool cATProtocol::MatchAnswer(cFrame& answer, cFrame& expected, int timeoutMs) {
+    lastFinalLine.clear();
+    lastOutcome = AnswerOutcome::Silent;
     if (!WaitLineStart(timeoutMs))
         return false;
-    const auto deadline = Clock::now() + kAnswerTimeLimit;
+    const auto deadline = Clock::now() + AnswerTimeLimit();
     // Text that lacks the expectation goes to the handler and the next answer
     // is read the same way; a loop rather than a call of the virtual slot,
     // which in the vendor variant would hand the same arguments straight back.
     for (;;) {
-        std::string text;
-        const AtResult result = ReadAnswerLines(text, timeoutMs, deadline);
+        AtAnswerParser parser;
+        const auto status = ReadAnswer(parser, timeoutMs, deadline);
         answer.Clear();
-        if (result != arOk)
+        if (status == AtAnswerParser::Status::Broken) {
+            lastOutcome = AnswerOutcome::Broken;
             return false;
+        }
+        const AtAnswer& got = parser.Answer();
+        answersOwed = std::max(answersOwed - 1, 0);
+        lastFinalLine = got.finalLine;
+        if (!got.Ok()) {
+            lastOutcome = AnswerOutcome::Refused;
+            return false;
+        }
+        lastOutcome = AnswerOutcome::Ok;
         const std::string_view wanted = FrameView(expected);
-        if (wanted.empty() || text.empty())
+        if (wanted.empty() || got.text.empty())
             return true;
-        if (wanted.front() == '?' || text.find(wanted) != std::string::npos) {
-            answer.Set(text.data(), static_cast<std::uint32_t>(text.size()));
+        if (wanted.front() == '?' || got.text.find(wanted) != std::string::npos) {
+            answer.Set(got.text.data(), static_cast<std::uint32_t>(got.text.size()));
             return true;
         }
         if (unsolicitedHandler != nullptr)
-            unsolicitedHandler(text.c_str(), static_cast<std::int32_t>(text.size()), 0);
-        if (Clock::now() >= deadline || !WaitLineStart(timeoutMs))
+            unsolicitedHandler(got.text.c_str(), static_cast<std::int32_t>(got.text.size()), 0);
+        if (Clock::now() >= deadline || !WaitLineStart(timeoutMs)) {
+            lastOutcome = AnswerOutcome::Silent;
             return false;
+        }
     }
 }
 

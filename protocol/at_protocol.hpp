@@ -14,6 +14,8 @@
 // never falls silent fails like a silent phone instead of hanging.
 #pragma once
 
+#include "protocol/at_answer_parser.hpp"
+#include "protocol/at_result.hpp"
 #include "protocol/frame.hpp"
 
 #include <chrono>
@@ -22,22 +24,6 @@
 
 class cPort;
 class cPortRS232;
-
-enum AtResult : std::uint8_t {
-    arOk = 0,
-    arConnect = 1,
-    arRing = 2,
-    arNoCarrier = 3,
-    arError = 4,
-    arNoDialtone = 5,
-    arBusy = 6,
-    arFcError = 7,
-    arText = 8,  // an information line, no result code yet
-};
-
-inline constexpr const char* ResultCodeTexts[8] = {
-    "OK", "CONNECT", "RING", "NO CARRIER", "ERROR", "NO DIALTONE", "BUSY", "+FCERROR",
-};
 
 // The speeds SearchLineSpeed tries, in order, up to the terminating 0.
 inline constexpr std::int32_t LineSpeedList[11] = {
@@ -48,9 +34,15 @@ inline constexpr std::int32_t LineSpeedList[11] = {
 // text (NUL-terminated as well), its length and a value that is always 0.
 using UnsolicitedTextHandler = int (*)(const char* text, std::int32_t length, std::int32_t reserved);
 
-// The result code a whole line is (case-sensitive), arRing for any line with
-// "+CMTI" in it, arText otherwise.
-AtResult ClassifyResultLine(const char* line);
+// A record flag of the engine's own (a bit the record leaves free): the
+// phone may take longer than the read time-out. An attempt that met silence
+// waits once more, as long, for a late answer before it is repeated, and the
+// transaction succeeds only once every copy of the command sent has been
+// answered OK, so no late answer is ever taken for the next command's.
+inline constexpr std::uint8_t iofAwaitLateAnswer = 0x10;
+
+// How the last answer the engine read ended.
+enum class AnswerOutcome { Silent, Ok, Refused, Broken };
 
 class cProtocol {
 public:
@@ -77,14 +69,15 @@ class cATProtocol : public cProtocol {
 public:
     // Sizes of the engine's buffers and bounds of its loops.
     static constexpr std::uint32_t kEchoBufferSize = 1024;
-    static constexpr std::size_t kLineBufferSize = 32768;  // one answer line, its CR included
-    static constexpr std::size_t kTextBufferSize = 32768;  // the information text of one answer
-    static constexpr std::size_t kExpectLineSize = 256;    // one ExpectText line, its CR and LF included
+    static constexpr std::size_t kExpectLineSize = 256;  // one ExpectText line, its CR and LF included
     // A drain in Connect stops after this long even if the line never falls silent.
     static constexpr std::chrono::milliseconds kDrainTimeLimit{3000};
     // MatchAnswer reads nothing more once this long has passed since the
-    // answer's opening CR LF, RING lines and further answers included.
+    // answer's opening CR LF, RING lines and further answers included, plus
+    // the time kAnswerBytesAllowance bytes take at the line's speed, so that
+    // a slow line can still bring a long answer.
     static constexpr std::chrono::milliseconds kAnswerTimeLimit{5000};
+    static constexpr int kAnswerBytesAllowance = 2048;
 
     explicit cATProtocol(cPort* port);
     // Sends "ATZ" (through this class's own Transact); the port stays open.
@@ -106,6 +99,13 @@ public:
     bool WaitLineStart(int timeoutMs);
     bool SendLineEnd();
 
+    // How the last answer read ended, and its final result line ("ERROR",
+    // "+CME ERROR: 10"; empty when none came).
+    AnswerOutcome LastOutcome() const { return lastOutcome; }
+    const std::string& LastFinalLine() const { return lastFinalLine; }
+    // Commands written whose final result has not been read yet.
+    int AnswersOwed() const { return answersOwed; }
+
 protected:
     bool ReadByte(std::uint8_t& byte, int timeoutMs);
 
@@ -118,5 +118,17 @@ private:
     bool AliveOnceEchoIsOff(cPortRS232& serial);
     bool RunCommand(const char* text, std::uint32_t writeTimeout, std::uint32_t readTimeout, std::uint8_t attempts);
     bool SwallowEcho(std::uint32_t written);
-    AtResult ReadAnswerLines(std::string& text, int timeoutMs, std::chrono::steady_clock::time_point deadline);
+    // Reads the rest of one answer after its opening CR LF.
+    AtAnswerParser::Status ReadAnswer(AtAnswerParser& parser, int timeoutMs,
+                                      std::chrono::steady_clock::time_point deadline);
+    std::chrono::steady_clock::duration AnswerTimeLimit() const;
+    // One attempt's answer, with the late-answer rules of iofAwaitLateAnswer.
+    bool MatchAttemptAnswer(cIOFrame& frame);
+    // Reads the answers still owed, within twice the read time-out; false
+    // when one of them was not OK or they did not all come.
+    bool SettleOwedAnswers(cIOFrame& frame);
+
+    AnswerOutcome lastOutcome = AnswerOutcome::Silent;
+    std::string lastFinalLine;
+    int answersOwed = 0;
 };

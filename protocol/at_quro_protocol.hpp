@@ -13,6 +13,7 @@
 #pragma once
 
 #include "protocol/at_protocol.hpp"
+#include "protocol/vendor_scan.hpp"
 
 #include <cstddef>
 #include <string>
@@ -21,9 +22,6 @@ class cPortRS232;
 
 class cATQuroProtocol : public cATProtocol {
 public:
-    // Marker answers are collected in a buffer of this size.
-    static constexpr std::size_t kMarkerAnswerSize = 8192;
-
     explicit cATQuroProtocol(cPortRS232* port);
     ~cATQuroProtocol() override;
 

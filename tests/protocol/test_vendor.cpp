@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"HeaderWithoutComma", true, true, "*SMS*", "\r\n+CMGR: 5\r\nHello", false, "old", "", "Hello"},
         MarkerCase{"BodyBeyondTheBuffer", true, true, "*SMS*", "\r\n+CMGR: x,9000\r\nHello", false, "old", "", "Hello"},
         MarkerCase{"HeaderBeyondTheBuffer", true, true, "*SMS*", "\r\n" + std::string(9000, 'x'), false, "old", "",
-                   std::string(9000 - cATQuroProtocol::kMarkerAnswerSize, 'x')},
+                   std::string(9000 - kMarkerAnswerSize, 'x')},
         MarkerCase{"Prompt", false, false, "*SMS:SEND*", "\r\n> ", true, "> ", "", ""},
         MarkerCase{"PromptRefused", false, false, "*SMS:SEND*", "\r\nERROR\r\n", false, "old", "", "ROR\r\n"},
         MarkerCase{"PromptWithoutLineStart", false, false, "*SMS:SEND*", "> ", false, "old", "", ""},
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"ConfirmationMissing", false, false, "*SMS:ENDSEND*", "\r\nERROR\r\n", false, "old", "", "OR\r\n"},
         MarkerCase{"ConfirmationWithoutLF", false, false, "*SMS:ENDSEND*", "\r\n+CMGS: 12\rX", false, "old", "", ""},
         MarkerCase{"ConfirmationBeyondTheBuffer", false, false, "*SMS:ENDSEND*", "\r\n+CM" + std::string(9000, 'x'),
-                   false, "old", "", std::string(9003 - cATQuroProtocol::kMarkerAnswerSize + 1, 'x')},
+                   false, "old", "", std::string(9003 - kMarkerAnswerSize + 1, 'x')},
         MarkerCase{"NotAMarker", true, true, "*sms*", "\r\n*sms*\r\n\r\nOK\r\n", true, "*sms*\r", "*sms*", ""},
         MarkerCase{"PlainExpectation", true, true, "OK", "\r\nOK\r\n", true, "", "OK", ""}),
     [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
