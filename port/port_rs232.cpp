@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -110,6 +111,26 @@ void ApplyFrame(termios& settings, std::uint8_t byteSize, std::uint8_t parity, s
         settings.c_cflag |= CSTOPB;
 }
 
+// Whether some holder has set the tty's exclusive flag.
+bool HeldExclusively(int fd) {
+    int exclusive = 0;
+    return ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
+// Bytes written but still in the driver's output queue.
+int QueuedOutput(int fd) {
+    int queued = 0;
+    return ::ioctl(fd, TIOCOUTQ, &queued) == 0 ? queued : 0;
+}
+
+// Drops output the driver still holds. Only when it holds some: on a
+// pseudo-terminal (which never reports a queue) the flush would also drop
+// bytes already delivered to the far end.
+void DropQueuedOutput(int fd) {
+    if (QueuedOutput(fd) > 0)
+        ::tcflush(fd, TCOFLUSH);
+}
+
 // Time left until the deadline as a ppoll() time-out, at most one slice.
 // ppoll takes nanoseconds, so the wait does not round up to whole
 // milliseconds; the kernel never ends it early.
@@ -165,10 +186,19 @@ bool cPortRS232::Open(const char* deviceName) {
         RecordError(errno);
         return false;
     }
-    // flock keeps out other programs and other ports, root included;
-    // TIOCEXCL also keeps out programs that do not lock.
-    if (::flock(handle, LOCK_EX | LOCK_NB) != 0 || ::ioctl(handle, TIOCEXCL) != 0 || !Configure()) {
-        const int cause = errno == EWOULDBLOCK ? EBUSY : errno;
+    // flock keeps out other programs and other ports that lock; TIOCEXCL
+    // keeps out programs that do not lock, but root passes it, so a flag
+    // that another holder already set is honoured here by hand.
+    int cause = 0;
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0)
+        cause = errno == EWOULDBLOCK ? EBUSY : errno;
+    else if (HeldExclusively(handle))
+        cause = EBUSY;
+    else if (::ioctl(handle, TIOCEXCL) != 0)
+        cause = errno;
+    else if (setExclusive = true; !Configure())
+        cause = errno;
+    if (cause != 0) {
         Release();
         RecordError(cause);
         return false;
@@ -203,8 +233,14 @@ bool cPortRS232::Release() {
     if (!IsOpen())
         return true;
     // The exclusive flag belongs to the tty, not to this descriptor: drop it
-    // so that the device can be opened again while others keep it open.
-    ::ioctl(handle, TIOCNXCL);
+    // (only when this port set it) so that the device can be opened again
+    // while others keep it open. Output still queued is dropped first: the
+    // driver would otherwise hold the close until it drained, up to its
+    // closing delay of 30 s on a line whose flow control holds it back.
+    DropQueuedOutput(handle);
+    if (setExclusive)
+        ::ioctl(handle, TIOCNXCL);
+    setExclusive = false;
     const int closed = ::close(handle);
     handle = -1;
     if (closed != 0) {
@@ -267,6 +303,11 @@ bool cPortRS232::SetBaudRate(int baud) {
         RecordError(errno);
         return false;
     }
+    // Some drivers take a speed they cannot make and keep their old one.
+    if (LineSpeed() != baud) {
+        RecordError(EINVAL);
+        return false;
+    }
     return true;
 }
 
@@ -320,24 +361,42 @@ bool cPortRS232::Write(const void* data, int length, std::uint32_t& written, int
     const auto deadline =
         CallDeadline(Clock::now(), timeouts.writeTotalMultiplierMs, length, timeouts.writeTotalConstantMs);
     const auto* bytes = static_cast<const unsigned char*>(data);
-    while (written < static_cast<std::uint32_t>(length)) {
+    std::uint32_t taken = 0;  // bytes the driver has accepted
+    while (taken < static_cast<std::uint32_t>(length)) {
         const int ready = Wait(POLLOUT, deadline);
         if (ready < 0)
             return false;
-        if (ready == 0) {
-            RecordError(ETIMEDOUT);
-            return false;
-        }
-        const ssize_t n = ::write(handle, bytes + written, static_cast<std::size_t>(length) - written);
+        if (ready == 0)
+            return GiveUpWriting(taken, written);
+        const ssize_t n = ::write(handle, bytes + taken, static_cast<std::size_t>(length) - taken);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
             RecordError(errno);
             return false;
         }
-        written += static_cast<std::uint32_t>(n);
+        taken += static_cast<std::uint32_t>(n);
     }
+    // Taken by the driver is not yet on the line: a UART whose flow control
+    // holds it back keeps the bytes queued, and the call waits for them to go.
+    while (QueuedOutput(handle) > 0) {
+        if (Clock::now() >= deadline)
+            return GiveUpWriting(taken, written);
+        const timespec slice{0, 1'000'000};  // the queue has no event to wait for
+        ::nanosleep(&slice, nullptr);
+    }
+    written = taken;
     return true;
+}
+
+bool cPortRS232::GiveUpWriting(std::uint32_t taken, std::uint32_t& written) {
+    // What never left is dropped, so the phone never gets a stale command
+    // later and a close does not wait for it.
+    const auto queued = static_cast<std::uint32_t>(QueuedOutput(handle));
+    DropQueuedOutput(handle);
+    written = taken - std::min(queued, taken);
+    RecordError(ETIMEDOUT);
+    return false;
 }
 
 bool cPortRS232::Read(void* buffer, int length, std::uint32_t& got, int timeoutMs) {

@@ -41,9 +41,11 @@ public:
     // The remembered speed is not changed, so a reopen goes back to it. True
     // without effect on a closed port.
     bool SetProfile(std::uint8_t profile) override;
-    // Writes length bytes within 5 ms per byte plus timeoutMs. True only when
-    // all went out; written tells how many did. Records ETIMEDOUT when time
-    // ran out, EIO on a hang-up, EBADF on a closed port.
+    // Writes length bytes within 5 ms per byte plus timeoutMs, and waits
+    // until they have left the driver's output queue for the line. True only
+    // when all went out; written tells how many did. When time runs out, what
+    // is still queued is dropped and ETIMEDOUT recorded; EIO on a hang-up,
+    // EBADF on a closed port.
     bool Write(const void* data, int length, std::uint32_t& written, int timeoutMs) override;
     // Reads length bytes within 5 ms per byte plus timeoutMs; after the first
     // byte, a gap of more than 100 ms also ends it. True only when all came;
@@ -57,7 +59,8 @@ public:
     bool SetBreak(bool on) override;
 
     // Stores the speed for every later Open and applies it at once when the
-    // port is open. A speed the device refuses, or one below 1, fails.
+    // port is open. A speed the device refuses or does not keep (read back),
+    // or one below 1, fails.
     bool SetBaudRate(int baud);
     // The speed the open line runs at now (a profile may have changed it
     // without changing the remembered one); 0 when closed or unknown.
@@ -93,12 +96,16 @@ private:
     bool Configure();
     // Closes the device without touching the error record unless it fails.
     bool Release();
+    // A write that ran out of time: drops what is still queued, counts what
+    // left, records ETIMEDOUT; always false.
+    bool GiveUpWriting(std::uint32_t taken, std::uint32_t& written);
     void RecordError(int code);
     // Waits until fd is ready for `events` or the deadline passes; 1 ready,
     // 0 deadline, -1 hang-up or failure (already recorded).
     int Wait(short events, std::chrono::steady_clock::time_point deadline);
 
     int handle = -1;
+    bool setExclusive = false;  // this port set the tty's exclusive flag
     Timeouts timeouts;
     std::uint32_t baudRate = 9600;
     std::uint8_t byteSize = 8;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -237,6 +239,7 @@ TEST_F(PortTest, DeviceHeldByAnotherProcessIsBusy) {
         close(release[1]);
         // Hold the device until the parent closes its end of the pipe.
         const bool released = read(release[0], &wait, 1) >= 0;
+        holder.Close();
         _exit(told && released ? 0 : 1);
     }
     close(opened[1]);
@@ -256,6 +259,36 @@ TEST_F(PortTest, DeviceHeldByAnotherProcessIsBusy) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     close(opened[0]);
     EXPECT_TRUE(OpenSlave()) << ErrorText(port);
+}
+
+// Root passes the kernel's exclusive-use check, so the port must honour a
+// flag another holder set, and must not clear it on its way out.
+TEST_F(PortTest, AnotherHoldersExclusiveFlagKeepsEvenRootOut) {
+    struct Holder {
+        const char* name;
+        bool locks;
+    };
+    for (const Holder& holder :
+         {Holder{.name = "TIOCEXCL only", .locks = false}, Holder{.name = "flock and TIOCEXCL", .locks = true}}) {
+        SCOPED_TRACE(holder.name);
+        const int fd = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        if (holder.locks) {
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        }
+        ASSERT_EQ(ioctl(fd, TIOCEXCL), 0);
+
+        EXPECT_FALSE(OpenSlave());
+        EXPECT_EQ(ErrorCode(port), EBUSY);
+        int exclusive = 0;
+        ASSERT_EQ(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 1) << "the holder's flag is still set";
+
+        ioctl(fd, TIOCNXCL);
+        close(fd);
+        EXPECT_TRUE(OpenSlave()) << "free again once the holder let go";
+        port.Close();
+    }
 }
 
 // A program that opens the device without locking it is kept out too, as
