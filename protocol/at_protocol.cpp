@@ -72,7 +72,14 @@ bool cATProtocol::WaitLineStart(int timeoutMs) {
         return false;
     std::uint8_t start[2] = {};
     std::uint32_t got = 0;
-    return port->Read(start, 2, got, timeoutMs) && start[0] == kCR && start[1] == kLF;
+    const bool read = port->Read(start, 2, got, timeoutMs);
+    const bool opened = read && start[0] == kCR && start[1] == kLF;
+    if (!opened && got > 0) {
+        // Noted for the diagnosis of a connect that finds no phone.
+        heardBytes = true;
+        heardEcho = heardEcho || (got == 2 && start[0] == 'A' && start[1] == 'T');
+    }
+    return opened;
 }
 
 bool cATProtocol::SendLineEnd() {
@@ -120,6 +127,9 @@ void cATProtocol::Drain() {
 }
 
 bool cATProtocol::Connect() {
+    connectFault = ConnectFault::None;
+    heardBytes = false;
+    heardEcho = false;
     if (port == nullptr || !port->SetProfile(Phone19200))
         return false;
     Reset();
@@ -138,14 +148,20 @@ bool cATProtocol::SearchLineSpeed() {
     for (const std::int32_t speed : LineSpeedList) {
         if (speed == 0)
             break;
-        if (!serial->SetBaudRate(speed))
+        if (!serial->SetBaudRate(speed)) {
+            connectFault = ConnectFault::SpeedNotSet;
+            faultSpeed = speed;
             return false;
+        }
         Reset();
         if (IsAlive() || AliveOnceEchoIsOff(*serial)) {
             SetEcho(false);
+            connectFault = ConnectFault::None;
             return true;
         }
+        heardBytes = heardBytes || serial->InQueueCount() > 0;
     }
+    connectFault = heardEcho ? ConnectFault::Echoing : heardBytes ? ConnectFault::Garbled : ConnectFault::NoAnswer;
     return false;
 }
 

@@ -44,6 +44,15 @@ inline constexpr std::uint8_t iofAwaitLateAnswer = 0x10;
 // How the last answer the engine read ended.
 enum class AnswerOutcome { Silent, Ok, Refused, Broken };
 
+// Why the last line-speed search found no phone.
+enum class ConnectFault {
+    None,
+    SpeedNotSet,  // the port refused a speed of the list (FaultSpeed())
+    Echoing,      // the phone sent the commands back but never answered OK
+    Garbled,      // bytes came back, none of them an answer
+    NoAnswer,     // silence at every speed
+};
+
 class cProtocol {
 public:
     cProtocol() = default;
@@ -105,6 +114,9 @@ public:
     const std::string& LastFinalLine() const { return lastFinalLine; }
     // Commands written whose final result has not been read yet.
     int AnswersOwed() const { return answersOwed; }
+    // Why the last Connect's search failed; None after a found phone.
+    ConnectFault LastConnectFault() const { return connectFault; }
+    int FaultSpeed() const { return faultSpeed; }
 
 protected:
     bool ReadByte(std::uint8_t& byte, int timeoutMs);
@@ -131,4 +143,8 @@ private:
     AnswerOutcome lastOutcome = AnswerOutcome::Silent;
     std::string lastFinalLine;
     int answersOwed = 0;
+    ConnectFault connectFault = ConnectFault::None;
+    int faultSpeed = 0;
+    bool heardBytes = false;  // during a connect: bytes that opened no answer
+    bool heardEcho = false;   // ... and among them the phone's echo of "AT"
 };

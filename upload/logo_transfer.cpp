@@ -38,19 +38,38 @@ const char* TransferMessageText(TransferFailure failure) {
     return "Transmission error. Please try again.";
 }
 
+namespace {
+
+std::string NoResponseCause(const TransferError& error, const std::string& system) {
+    if (error.connectFault == ConnectFault::SpeedNotSet)
+        return "the line speed " + std::to_string(error.faultSpeed) + " baud cannot be set" +
+               (system.empty() ? "" : " (" + system + ")");
+    if (!system.empty())
+        return "the line failed: " + system;
+    switch (error.connectFault) {
+    case ConnectFault::Echoing: return "the phone sends the commands back but never answers them";
+    case ConnectFault::Garbled: return "only unreadable bytes came back at every line speed";
+    default: return "no answer to AT at any line speed";
+    }
+}
+
+}  // namespace
+
 std::string TransferCauseText(const TransferError& error) {
     const std::string system = error.systemError != 0 ? std::strerror(error.systemError) : "";
     switch (error.failure) {
     case TransferFailure::PortNotOpened: return error.device + ": " + system;
-    case TransferFailure::NoResponse: return error.device + ": no answer to AT at any line speed";
+    case TransferFailure::NoResponse: return error.device + ": " + NoResponseCause(error, system);
     case TransferFailure::PacketRefused: break;
     }
     const std::string cause = "packet " + std::to_string(error.packet) + ": ";
     if (!system.empty())
         return cause + system;
     if (!error.phoneText.empty())
-        return cause + error.phoneText;
-    return cause + "the phone did not answer OK";
+        return cause + "the phone answered \"" + error.phoneText + "\"";
+    if (!error.detail.empty())
+        return cause + error.detail;
+    return cause + "the phone did not answer";
 }
 
 std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,
@@ -76,8 +95,11 @@ std::optional<TransferError> TransferLogo(const char* portName, std::span<const 
 
     protocol = std::make_unique<cATQuroProtocol>(port.get());
     protocol->Connect();
-    if (!protocol->IsAlive())
+    if (!protocol->IsAlive()) {
+        error.connectFault = protocol->LastConnectFault();
+        error.faultSpeed = protocol->FaultSpeed();
         return fail(TransferFailure::NoResponse);
+    }
 
     observer.Saving();
     for (int n = 1; n <= kPacketCount; ++n) {
@@ -87,9 +109,14 @@ std::optional<TransferError> TransferLogo(const char* portName, std::span<const 
         frame.writeTimeout = kPacketWriteTimeoutMs;
         frame.readTimeout = kPacketReadTimeoutMs;
         frame.attempts = kPacketAttempts;
+        // Storing a packet may take the phone longer than the read time-out.
+        frame.flags = iofAwaitLateAnswer;
         if (!protocol->Transact(frame)) {
             error.packet = n;
-            error.phoneText = std::string(FrameView(frame.errorText));
+            if (protocol->LastOutcome() == AnswerOutcome::Refused)
+                error.phoneText = protocol->LastFinalLine();
+            else
+                error.detail = std::string(FrameView(frame.errorText));
             return fail(TransferFailure::PacketRefused);
         }
         observer.PacketTaken(n);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "logo/packets.hpp"
+#include "protocol/at_protocol.hpp"
 
 #include <optional>
 #include <span>
@@ -17,17 +18,23 @@ enum class TransferFailure { PortNotOpened, NoResponse, PacketRefused };
 
 struct TransferError {
     TransferFailure failure = TransferFailure::PacketRefused;
-    std::string device;     // the device path the port name stood for
-    int packet = 0;         // the refused packet's sequence number (1..10), else 0
-    int systemError = 0;    // errno of the port's last failure, 0 when none
-    std::string phoneText;  // what the phone or the protocol said of the failure, if anything
+    std::string device;   // the device path the port name stood for
+    int packet = 0;       // the refused packet's sequence number (1..10), else 0
+    int systemError = 0;  // errno of the port's last failure, 0 when none
+    // Why the line-speed search found no phone (NoResponse), and the speed
+    // that could not be set when that was why.
+    ConnectFault connectFault = ConnectFault::None;
+    int faultSpeed = 0;
+    std::string phoneText;  // the phone's own final result, e.g. "ERROR", "+CME ERROR: 10"
+    std::string detail;     // what the protocol knows besides, e.g. "Mobile phone does not answer."
 };
 
 // What the user is told of a failure: the status line and the message.
 const char* TransferStatusText(TransferFailure failure);
 const char* TransferMessageText(TransferFailure failure);
-// What is known of the cause, in one line, e.g. "/dev/ttyS0: Permission denied"
-// or "packet 4: the phone did not answer OK".
+// What is known of the cause, in one line, e.g. "/dev/ttyS0: Permission denied",
+// "/dev/ttyUSB0: no answer to AT at any line speed" or
+// "packet 4: the phone answered \"+CME ERROR: 10\"".
 std::string TransferCauseText(const TransferError& error);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence.

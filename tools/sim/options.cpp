@@ -24,10 +24,20 @@ const char* const kUsage = "Usage: ulo-sim [OPTIONS]\n"
                            "  --refuse N           always answer ERROR to packet N (1-10; repeatable)\n"
                            "  --refuse-once N      answer ERROR to packet N the first time only\n"
                            "                       (repeatable)\n"
+                           "  --cme-error N        answer packet N with \"+CME ERROR: 100\" (repeatable)\n"
                            "  --hangup-after N     after answering packet N, pull the cable: close the\n"
                            "                       line and exit\n"
+                           "  --hangup-during N    pull the cable halfway through the N-th AT+LOGO\n"
+                           "                       command heard, and exit\n"
                            "  --unsolicited        send RING and +CMTI lines after every answer\n"
+                           "  --unsolicited-before send RING and +CMTI lines just before every answer\n"
                            "  --delay MS           wait MS milliseconds before every answer\n"
+                           "  --store-delay MS     wait MS more before every AT+LOGO answer, as a phone\n"
+                           "                       that is slow to store a packet\n"
+                           "  --split MS           send answers in pieces of 3 bytes, MS milliseconds\n"
+                           "                       apart (1-99: below the line's 100 ms gap)\n"
+                           "  --garbage            answer bytes heard at a wrong line speed with noise,\n"
+                           "                       as a real line does, instead of silence\n"
                            "  --help               show this text\n"
                            "\n"
                            "The phone answers ATZ, ATE0, ATE1, AT and AT+LOGO=\"...\" with OK or ERROR,\n"
@@ -94,6 +104,15 @@ std::vector<Option> OptionTable(SimOptions& o, bool& help) {
          Ranged("refuse-once", 1, 10, [&o](long long v) { o.faults.refuseOnce.insert(static_cast<int>(v)); })},
         {"hangup-after", true,
          Ranged("hangup-after", 1, 10, [&o](long long v) { o.faults.hangupAfter = static_cast<int>(v); })},
+        {"hangup-during", true,
+         Ranged("hangup-during", 1, 100, [&o](long long v) { o.faults.hangupDuring = static_cast<int>(v); })},
+        {"cme-error", true,
+         Ranged("cme-error", 1, 10, [&o](long long v) { o.faults.cmeError.insert(static_cast<int>(v)); })},
+        {"store-delay", true,
+         Ranged("store-delay", 0, kMaxDelay, [&o](long long v) { o.faults.storeDelayMs = static_cast<int>(v); })},
+        {"split", true, Ranged("split", 1, 99, [&o](long long v) { o.splitMs = static_cast<int>(v); })},
+        {"garbage", false, Flag(o.garbage)},
+        {"unsolicited-before", false, Flag(o.faults.unsolicitedBefore)},
         {"preview", false, Flag(o.preview)},
         {"once", false, Flag(o.once)},
         {"silent", false, Flag(o.faults.silent)},

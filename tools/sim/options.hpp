@@ -22,6 +22,8 @@ struct SimOptions {
     std::string save;  // BMP file for each complete logo; empty for none
     std::uint32_t speed = 19200;
     int delayMs = 0;
+    int splitMs = 0;       // answers go in pieces this far apart; 0: whole
+    bool garbage = false;  // noise back for bytes heard at a wrong speed
     bool preview = false;
     bool once = false;
     PhoneFaults faults;

@@ -9,9 +9,12 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-constexpr std::string_view kOk = "\r\nOK\r\n";
-constexpr std::string_view kError = "\r\nERROR\r\n";
+constexpr std::string_view kOk = "OK";
+constexpr std::string_view kError = "ERROR";
+constexpr std::string_view kCmeError = "+CME ERROR: 100";
 constexpr std::string_view kUnsolicited = "\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n";
+// Far enough into an AT+LOGO command that its sequence number has gone by.
+constexpr std::size_t kHangupAt = 100;
 
 // Commands are case-insensitive up to the first quote; the quoted text is not.
 std::string CommandCase(std::string_view line) {
@@ -46,6 +49,10 @@ PhoneStep SimPhone::Hear(std::uint8_t byte) {
             line += c;
         else
             overflow = true;
+        if (line.size() == kLogoCommandPrefix.size() && CommandCase(line) == kLogoCommandPrefix)
+            ++logoCommandsStarted;
+        step.hangUp = faults.hangupDuring == logoCommandsStarted && line.size() == kHangupAt &&
+                      CommandCase(line).starts_with(kLogoCommandPrefix);
     }
     return step;
 }
@@ -55,21 +62,21 @@ std::optional<PhoneReply> SimPhone::RunLine() {
         return std::nullopt;
     const std::string heard = "heard " + LogText(line);
     if (overflow)
-        return Answer(false, heard, "line too long");
+        return Answer(kError, heard, "line too long");
     const std::string command = CommandCase(line);
     if (command == "ATZ" || command == "ATE1") {
         echoOn = true;
-        return Answer(true, heard);
+        return Answer(kOk, heard);
     }
     if (command == "ATE0") {
         echoOn = false;
-        return Answer(true, heard);
+        return Answer(kOk, heard);
     }
     if (command == "AT")
-        return Answer(true, heard);
+        return Answer(kOk, heard);
     if (command.starts_with(kLogoCommandPrefix))
         return RunLogo(std::string_view(line).substr(kLogoCommandPrefix.size()));
-    return Answer(false, heard);
+    return Answer(kError, heard);
 }
 
 PhoneReply SimPhone::RunLogo(std::string_view argument) {
@@ -78,17 +85,19 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
     if (check.sequence)
         heard += " (packet " + std::to_string(*check.sequence) + ")";
     if (check.fault != PacketFault::None)
-        return Answer(false, heard, FaultText(check.fault));
+        return Answer(kError, heard, FaultText(check.fault));
 
     const int sequence = *check.sequence;
     const std::string number = std::to_string(sequence);
     if (faults.refuse.contains(sequence))
-        return Answer(false, heard, "refused: --refuse " + number);
+        return Stored(Answer(kError, heard, "refused: --refuse " + number));
     if (faults.refuseOnce.contains(sequence) && refusedOnce.insert(sequence).second)
-        return Answer(false, heard, "refused once: --refuse-once " + number);
+        return Stored(Answer(kError, heard, "refused once: --refuse-once " + number));
+    if (faults.cmeError.contains(sequence))
+        return Stored(Answer(kCmeError, heard, "--cme-error " + number));
 
     assembly.Take(sequence, check.piece);
-    PhoneReply reply = Answer(true, heard);
+    PhoneReply reply = Stored(Answer(kOk, heard));
     if (assembly.Complete()) {
         reply.logo = assembly.Codes();
         assembly.Clear();
@@ -97,18 +106,25 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
     return reply;
 }
 
-PhoneReply SimPhone::Answer(bool ok, const std::string& heard, std::string_view note) const {
+PhoneReply SimPhone::Stored(PhoneReply reply) const {
+    reply.delayMs = faults.storeDelayMs;
+    return reply;
+}
+
+PhoneReply SimPhone::Answer(std::string_view result, const std::string& heard, std::string_view note) const {
     PhoneReply reply;
     std::string notes(note);
     if (faults.silent) {
         notes += notes.empty() ? "" : "; ";
         notes += "not sent: --silent";
     } else {
-        reply.bytes = ok ? kOk : kError;
+        if (faults.unsolicitedBefore)
+            reply.bytes = kUnsolicited;
+        reply.bytes += "\r\n" + std::string(result) + "\r\n";
         if (faults.unsolicited)
             reply.bytes += kUnsolicited;
     }
-    reply.logLine = heard + (ok ? " -> OK" : " -> ERROR") + (notes.empty() ? "" : " (" + notes + ")");
+    reply.logLine = heard + " -> " + std::string(result) + (notes.empty() ? "" : " (" + notes + ")");
     return reply;
 }
 

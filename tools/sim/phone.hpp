@@ -7,8 +7,9 @@
 // answered "\r\nOK\r\n" or "\r\nERROR\r\n", anything else "\r\nERROR\r\n"; the
 // letters outside the quotes may be in any case; an empty line is ignored.
 // Good logo packets are collected until all ten are in. The fault switches
-// (silence, refusals, hang-up, unsolicited lines) are applied here too, so the
-// caller only moves bytes, waits and writes files.
+// (silence, refusals, extended errors, a slow packet store, hang-ups,
+// unsolicited lines) are applied here too, so the caller only moves bytes,
+// waits and writes files.
 #pragma once
 
 #include "tools/sim/logo_assembly.hpp"
@@ -20,16 +21,21 @@
 #include <string_view>
 
 struct PhoneFaults {
-    bool silent = false;             // never echoes nor answers
-    std::set<int> refuse;            // packets always answered ERROR
-    std::set<int> refuseOnce;        // packets answered ERROR the first time
-    std::optional<int> hangupAfter;  // pull the cable after taking this packet
-    bool unsolicited = false;        // RING and +CMTI lines after each answer
+    bool silent = false;              // never echoes nor answers
+    std::set<int> refuse;             // packets always answered ERROR
+    std::set<int> refuseOnce;         // packets answered ERROR the first time
+    std::set<int> cmeError;           // packets answered "+CME ERROR: 100"
+    int storeDelayMs = 0;             // extra time before every AT+LOGO answer
+    std::optional<int> hangupAfter;   // pull the cable after taking this packet
+    std::optional<int> hangupDuring;  // pull the cable halfway through the n-th AT+LOGO command
+    bool unsolicited = false;         // RING and +CMTI lines after each answer
+    bool unsolicitedBefore = false;   // RING and +CMTI lines just before each answer
 };
 
 struct PhoneReply {
     std::string bytes;              // what goes on the line; empty when silent
     std::string logLine;            // "heard AT -> OK"
+    int delayMs = 0;                // to wait before the bytes, on top of any general delay
     std::optional<LogoCodes> logo;  // set when this command completed a logo
     bool hangUp = false;            // the cable is to be pulled after the reply
 };
@@ -37,6 +43,7 @@ struct PhoneReply {
 struct PhoneStep {
     std::string echo;                 // the byte echoed, or nothing
     std::optional<PhoneReply> reply;  // set when the byte ended a command
+    bool hangUp = false;              // pull the cable now, in the middle of a command
 };
 
 class SimPhone {
@@ -52,9 +59,13 @@ public:
 private:
     std::optional<PhoneReply> RunLine();
     PhoneReply RunLogo(std::string_view argument);
-    PhoneReply Answer(bool ok, const std::string& heard, std::string_view note = {}) const;
+    // The final result line ("OK", "ERROR", ...) in its CR LF frame.
+    PhoneReply Answer(std::string_view result, const std::string& heard, std::string_view note = {}) const;
+    // A reply to an AT+LOGO command: it waits for the packet store.
+    PhoneReply Stored(PhoneReply reply) const;
 
     PhoneFaults faults;
+    int logoCommandsStarted = 0;  // for hangupDuring
     bool echoOn = true;
     bool afterCr = false;
     bool overflow = false;

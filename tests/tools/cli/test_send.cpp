@@ -79,6 +79,7 @@ TEST(Send, PhoneThatNeverAnswersIsSearchedAtEverySpeed) {
                                 "Please check cable and communication port.\n"))
         << r.err;
     sim.Stop();
+    EXPECT_TRUE(Contains(r.err, "Cause: " + sim.Device() + ": no answer to AT at any line speed")) << r.err;
     EXPECT_EQ(SpeedsMissed(sim.Log()),
               (std::vector<int>{19200, 57600, 19200, 1200, 2400, 4800, 9600, 14400, 38400, 56000, 19200}))
         << sim.Log();
@@ -125,6 +126,90 @@ TEST(Send, PacketRefusedOnceIsTakenOnTheSecondAttempt) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     sim.Stop();
     EXPECT_EQ(PacketsHeard(sim.Log()), (std::vector<int>{1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// Phones that are not perfect: slow, chatty, split, erring, cut off. Every
+// row checks the exit status, what the user is told, and which packets the
+// phone heard, so a failure can never pass for success.
+struct PhoneRow {
+    const char* name;
+    std::vector<std::string> sim;  // ulo-sim's switches
+    int exitStatus;
+    std::string says;        // in what zedovude-cli prints
+    std::vector<int> heard;  // packets the phone heard, in order
+    bool received = false;   // the phone saved exactly the sample
+};
+
+const std::vector<int> kAllPackets = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+class ImperfectPhone : public testing::TestWithParam<PhoneRow> {};
+
+TEST_P(ImperfectPhone, NeverPassesAFailureForSuccess) {
+    const PhoneRow& row = GetParam();
+    TempDir dir;
+    const auto saved = (dir / "received.bmp").string();
+    std::vector<std::string> options = row.sim;
+    options.insert(options.end(), {"--save", saved});
+    SimProcess sim(ULO_SIM, options);
+    ASSERT_FALSE(sim.Device().empty());
+    const auto r = Send(sim.Device());
+    EXPECT_EQ(r.exitStatus, row.exitStatus) << r.err;
+    EXPECT_TRUE(Contains(r.err, row.says)) << r.err;
+    EXPECT_EQ(r.exitStatus == 0, r.err.ends_with("Ready.\n")) << r.err;
+    sim.Stop();
+    EXPECT_EQ(PacketsHeard(sim.Log()), row.heard) << sim.Log();
+    if (row.received) {
+        EXPECT_EQ(LoadBmpFile(saved).Pixels(), LoadBmpFile(kSample).Pixels());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ImperfectPhone,
+                         testing::Values(PhoneRow{.name = "SlowStoreTakesTheLogo",
+                                                  .sim = {"--store-delay", "1100"},
+                                                  .exitStatus = 0,
+                                                  .says = "100%",
+                                                  .heard = kAllPackets,
+                                                  .received = true},
+                                         PhoneRow{.name = "SlowStoreRefusesTheLastPacket",
+                                                  .sim = {"--store-delay", "1100", "--refuse", "10"},
+                                                  .exitStatus = 5,
+                                                  .says = "Cause: packet 10: the phone answered \"ERROR\"",
+                                                  .heard = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10}},
+                                         PhoneRow{.name = "SlowStoreRefusesPacket5",
+                                                  .sim = {"--store-delay", "1100", "--refuse", "5"},
+                                                  .exitStatus = 5,
+                                                  .says = "Cause: packet 5: the phone answered \"ERROR\"",
+                                                  .heard = {1, 2, 3, 4, 5, 5}},
+                                         PhoneRow{.name = "ExtendedErrorIsQuoted",
+                                                  .sim = {"--cme-error", "3"},
+                                                  .exitStatus = 5,
+                                                  .says = "Cause: packet 3: the phone answered \"+CME ERROR: 100\"",
+                                                  .heard = {1, 2, 3, 3}},
+                                         PhoneRow{.name = "AnswersInPieces",
+                                                  .sim = {"--split", "60"},
+                                                  .exitStatus = 0,
+                                                  .says = "Ready.",
+                                                  .heard = kAllPackets,
+                                                  .received = true},
+                                         PhoneRow{.name = "UnsolicitedLinesJustBeforeAnswers",
+                                                  .sim = {"--unsolicited-before"},
+                                                  .exitStatus = 0,
+                                                  .says = "Ready.",
+                                                  .heard = kAllPackets,
+                                                  .received = true},
+                                         PhoneRow{.name = "CablePulledInTheMiddleOfAPacket",
+                                                  .sim = {"--hangup-during", "4"},
+                                                  .exitStatus = 5,
+                                                  .says = "Cause: packet 4: Input/output error",
+                                                  .heard = {1, 2, 3}}),
+                         [](const testing::TestParamInfo<PhoneRow>& info) { return std::string(info.param.name); });
+
+TEST(Send, NoiseAtEveryWrongSpeedIsToldApartFromSilence) {
+    SimProcess sim(ULO_SIM, {"--speed", "300", "--garbage"});
+    const auto r = Send(sim.Device());
+    EXPECT_EQ(r.exitStatus, 4) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Cause: " + sim.Device() + ": only unreadable bytes came back at every line speed"))
+        << r.err;
 }
 
 TEST(Send, CablePulledMidUpload) {
