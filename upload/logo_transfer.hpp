@@ -8,6 +8,7 @@
 #pragma once
 
 #include "logo/packets.hpp"
+#include "port/open_advice.hpp"
 
 #include <optional>
 #include <span>
@@ -29,6 +30,10 @@ const char* TransferMessageText(TransferFailure failure);
 // What is known of the cause, in one line, e.g. "/dev/ttyS0: Permission denied"
 // or "packet 4: the phone did not answer OK".
 std::string TransferCauseText(const TransferError& error);
+// The cause and a remedy: for a port that could not be opened those of
+// AdviseOnOpenFailure (which group to join, which program holds the port),
+// else TransferCauseText and no remedy.
+OpenAdvice TransferAdvice(const TransferError& error);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence.
 class TransferObserver {
