@@ -8,7 +8,8 @@
 // already names, fill the numbers still free; a number left over falls back
 // to /dev/ttyS(n-1). ResolvePortName reads the environment, and sysfs only
 // when a COM name is not set in the environment: a listing costs a few
-// hundred system calls, well below a millisecond.
+// hundred system calls, about a millisecond at most (bench/
+// port_discovery_benchmark), so callers may ask again each time.
 #pragma once
 
 #include "port/serial_ports.hpp"

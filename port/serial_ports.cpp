@@ -1,12 +1,14 @@
 #include "port/serial_ports.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,14 +18,21 @@ namespace {
 // (ttyUSB: port, interface, device; ttyACM: interface, device).
 constexpr int kUsbSearchDepth = 3;
 
-// The first line of a sysfs attribute, "" when it cannot be read.
+// The first line of a sysfs attribute, "" when it cannot be read. Plain
+// read(2): a listing reads dozens of these, and a stream costs several
+// times as much to set up.
 std::string ReadAttribute(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())) != 0)
-        line.pop_back();
-    return line;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::array<char, 256> buffer{};
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    ::close(fd);
+    std::string_view text(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    text = text.substr(0, text.find('\n'));
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
+        text.remove_suffix(1);
+    return std::string(text);
 }
 
 // The prefix followed by one or more digits and nothing else.
