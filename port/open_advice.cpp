@@ -1,5 +1,6 @@
 #include "port/open_advice.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
@@ -37,19 +38,30 @@ std::string UserName(uid_t id) {
     return found->pw_name;
 }
 
+// Whether this process has the group's rights: its own group or one of
+// the groups it got when the user logged in.
+bool InGroup(gid_t id) {
+    if (getegid() == id)
+        return true;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    return std::ranges::find(groups, id) != groups.end();
+}
+
 OpenAdvice PermissionAdvice(const std::string& device, const std::string& cause) {
     struct stat info {};
     if (::stat(device.c_str(), &info) == 0) {
         constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
-        const std::string group = GroupName(info.st_gid);
-        if ((info.st_mode & kGroupReadWrite) == kGroupReadWrite && !group.empty())
-            return {cause + "; it belongs to the group '" + group + "', which you are not a member of",
-                    "Add yourself to the group with 'sudo usermod -aG " + group +
-                        " $USER', then log out and in again."};
         if ((info.st_mode & kGroupReadWrite) != kGroupReadWrite)
             return {cause + "; only its owner '" + UserName(info.st_uid) + "' may open it",
                     "Ask the administrator to give a group read and write access to it "
                     "(a udev rule with GROUP=\"dialout\", MODE=\"0660\")."};
+        // A member of the group refused all the same (an access list, a
+        // security module) gains nothing by joining it again.
+        if (const std::string group = GroupName(info.st_gid); !group.empty() && !InGroup(info.st_gid))
+            return {cause + "; it belongs to the group '" + group + "', which you are not a member of",
+                    "Add yourself to the group with 'sudo usermod -aG " + group +
+                        " $USER', then log out and in again."};
     }
     return {cause, "Ask the administrator of this computer for read and write access to " + device + "."};
 }

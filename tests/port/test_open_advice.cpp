@@ -64,6 +64,12 @@ TEST_F(OpenAdviceTest, PermissionDeniedOnADeviceNoGroupMayOpen) {
                              "(a udev rule with GROUP=\"dialout\", MODE=\"0660\").");
 }
 
+TEST_F(OpenAdviceTest, PermissionDeniedInAGroupWeAreInNeedsTheAdministrator) {
+    const std::string device = Device("root", 0660);
+    EXPECT_EQ(AdviseOnOpenFailure(device, EACCES).remedy,
+              "Ask the administrator of this computer for read and write access to " + device + ".");
+}
+
 TEST(OpenAdvice, CausesAndRemedies) {
     const std::string device = "/dev/zedovude-no-such-port";
     const struct {
