@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A USB device sits this many levels at most above the tty's `device`
-// (ttyUSB: port, interface, device; ttyACM: interface, device).
+// How far above the tty's `device` the USB device may sit: two levels for
+// ttyUSB (port, interface, device), one for ttyACM (interface, device), and
+// one to spare.
 constexpr int kUsbSearchDepth = 3;
 
 // The first line of a sysfs attribute, "" when it cannot be read. Plain
@@ -74,12 +75,12 @@ std::map<std::string, std::string> StableNames(const fs::path& dev) {
 }
 
 // Fills the USB parts from the first directory at or above the tty's
-// device that has an idVendor. False when there is none.
-bool ReadUsbDevice(const fs::path& ttyEntry, SerialPortInfo& port) {
+// device that has an idVendor; leaves them empty when there is none.
+void ReadUsbDevice(const fs::path& ttyEntry, SerialPortInfo& port) {
     std::error_code error;
     fs::path dir = fs::canonical(ttyEntry / "device", error);
     if (error)
-        return false;
+        return;
     for (int level = 0; level <= kUsbSearchDepth && dir.has_relative_path(); ++level, dir = dir.parent_path()) {
         if (!fs::exists(dir / "idVendor", error))
             continue;
@@ -88,9 +89,8 @@ bool ReadUsbDevice(const fs::path& ttyEntry, SerialPortInfo& port) {
         port.manufacturer = ReadAttribute(dir / "manufacturer");
         port.product = ReadAttribute(dir / "product");
         port.serialNumber = ReadAttribute(dir / "serial");
-        return true;
+        return;
     }
-    return false;
 }
 
 }  // namespace
