@@ -1,11 +1,10 @@
 #include "port/port_rs232.hpp"
 
+#include "port/com_ports.hpp"
 #include "port/line_speed.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -157,19 +156,7 @@ cPortRS232::~cPortRS232() {
 }
 
 std::string cPortRS232::DevicePath(const char* deviceName) {
-    if (deviceName == nullptr)
-        return {};
-    const std::string given(deviceName);
-    const bool comName = given.size() == 4 && std::tolower(static_cast<unsigned char>(given[0])) == 'c' &&
-                         std::tolower(static_cast<unsigned char>(given[1])) == 'o' &&
-                         std::tolower(static_cast<unsigned char>(given[2])) == 'm' && given[3] >= '1' &&
-                         given[3] <= '4';
-    if (!comName)
-        return given;
-    const std::string variable = std::string("ZEDOVUDE_COM") + given[3];
-    if (const char* path = std::getenv(variable.c_str()); path != nullptr && *path != '\0')
-        return path;
-    return std::string("/dev/ttyS") + static_cast<char>(given[3] - 1);
+    return deviceName == nullptr ? std::string() : ResolvePortName(deviceName);
 }
 
 bool cPortRS232::Open(const char* deviceName) {

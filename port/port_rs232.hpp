@@ -1,7 +1,7 @@
 // cPortRS232: cPort on a POSIX serial device (termios).
 //
-// How it works: Open maps "com1".."com4" to a device path (ZEDOVUDE_COMn or
-// /dev/ttyS0..3; a name starting with "/" is taken as a path), opens it
+// How it works: Open maps the name to a device path (ResolvePortName in
+// com_ports.hpp: "com1".."com4", a by-id name or a path), opens it
 // exclusively (flock + TIOCEXCL), and puts it in raw mode at the remembered
 // speed, 8N1, with the flow setup of FlowNone. Speeds go through termios2, so
 // speeds without a Bxxx constant (14400, 56000) work too. Reads and writes
@@ -73,9 +73,9 @@ public:
     // Empties the error record.
     void ClearLastError();
 
-    // The device path a port name stands for: "com1".."com4" (any case) give
-    // $ZEDOVUDE_COM1..4 when set, else /dev/ttyS0..3; other names (paths
-    // starting with "/" among them) are used as given.
+    // The device path a port name stands for: "com1".."com4" (any case) as
+    // CurrentComPorts assigns them, a bare name of a /dev/serial/by-id link
+    // that link's path; other names (paths among them) are used as given.
     static std::string DevicePath(const char* deviceName);
 
 private:

@@ -72,6 +72,12 @@ std::string TransferCauseText(const TransferError& error) {
     return cause + "the phone did not answer";
 }
 
+OpenAdvice TransferAdvice(const TransferError& error) {
+    if (error.failure == TransferFailure::PortNotOpened && error.systemError != 0)
+        return AdviseOnOpenFailure(error.device, error.systemError);
+    return {TransferCauseText(error), ""};
+}
+
 std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,
                                           TransferObserver& observer) {
     auto port = std::make_unique<cPortRS232>();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "logo/packets.hpp"
+#include "port/open_advice.hpp"
 #include "protocol/at_protocol.hpp"
 
 #include <optional>
@@ -36,6 +37,10 @@ const char* TransferMessageText(TransferFailure failure);
 // "/dev/ttyUSB0: no answer to AT at any line speed" or
 // "packet 4: the phone answered \"+CME ERROR: 10\"".
 std::string TransferCauseText(const TransferError& error);
+// The cause and a remedy: for a port that could not be opened those of
+// AdviseOnOpenFailure (which group to join, which program holds the port),
+// else TransferCauseText and no remedy.
+OpenAdvice TransferAdvice(const TransferError& error);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence.
 class TransferObserver {

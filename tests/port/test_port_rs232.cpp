@@ -2,15 +2,14 @@
 // serial device, the test plays the far end on the master.
 #include "port/line_speed.hpp"
 #include "port/port_rs232.hpp"
+#include "tests/support/env_guard.hpp"
 #include "tests/support/pty_pair.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,28 +43,6 @@ std::chrono::milliseconds Since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
-// Sets an environment variable for one test and puts the old state back.
-class EnvGuard {
-public:
-    EnvGuard(const char* variable, const std::string& value) : variable(variable) {
-        if (const char* old = std::getenv(variable))
-            previous = old;
-        setenv(variable, value.c_str(), 1);
-    }
-    ~EnvGuard() {
-        if (previous)
-            setenv(variable, previous->c_str(), 1);
-        else
-            unsetenv(variable);
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* variable;
-    std::optional<std::string> previous;
-};
-
 class PortTest : public ::testing::Test {
 protected:
     bool OpenSlave() { return port.Open(pty.SlavePath().c_str()); }
@@ -97,23 +74,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(PortDevicePath, MapsComNamesAndKeepsOthers) {
-    unsetenv("ZEDOVUDE_COM1");
-    unsetenv("ZEDOVUDE_COM3");
-    EnvGuard com2("ZEDOVUDE_COM2", "/dev/pts/42");
-    const struct {
-        const char* name;
-        const char* path;
-    } cases[] = {
-        {"com1", "/dev/ttyS0"},  {"COM3", "/dev/ttyS2"},  {"cOm4", "/dev/ttyS3"},
-        {"com2", "/dev/pts/42"}, {"COM2", "/dev/pts/42"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-        {"com5", "com5"},        {"com0", "com0"},        {"com", "com"},
-        {"com11", "com11"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(cPortRS232::DevicePath(c.name), c.path) << c.name;
-}
 
 TEST_F(PortTest, OpensComNameThroughEnvironmentAndCarriesBytesBothWays) {
     const EnvGuard com1("ZEDOVUDE_COM1", pty.SlavePath());

@@ -18,6 +18,7 @@ using Arguments = std::vector<std::string>;
 
 int CheckCommand(const Arguments& args);
 int PacketsCommand(const Arguments& args);
+int PortsCommand(const Arguments& args);
 int PreviewCommand(const Arguments& args);
 int SendCommand(const Arguments& args);
 

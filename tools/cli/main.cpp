@@ -7,11 +7,12 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: zedovude-cli COMMAND FILE [OPTIONS]\n"
+constexpr const char* kUsage = "Usage: zedovude-cli COMMAND [FILE] [OPTIONS]\n"
                                "\n"
                                "Commands:\n"
                                "  check FILE     check a BMP file against the logo rules\n"
                                "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
+                               "  ports          list the serial ports and what COM 1 .. COM 4 stand for\n"
                                "  preview FILE   draw the logo as the phone will show it\n"
                                "  send FILE [--port NAME]\n"
                                "                 upload the logo to the phone (default port com1)\n"
@@ -24,10 +25,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"check", CheckCommand},
-    {"packets", PacketsCommand},
-    {"preview", PreviewCommand},
-    {"send", SendCommand},
+    {"check", CheckCommand},     {"packets", PacketsCommand}, {"ports", PortsCommand},
+    {"preview", PreviewCommand}, {"send", SendCommand},
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "tools/cli/cli.hpp"
 #include "upload/logo_transfer.hpp"
 
-#include <cerrno>
 #include <unistd.h>
 
 #include <iostream>
@@ -14,8 +13,9 @@ constexpr const char* kSendUsage = "Usage: zedovude-cli send FILE [--port NAME]\
 constexpr const char* kSendHelp = "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
                                   "liveness check, line-speed search, and the ten AT+LOGO commands.\n"
                                   "\n"
-                                  "  --port NAME   com1 .. com4 (the device in $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4,\n"
-                                  "                else /dev/ttyS0 .. /dev/ttyS3) or a device path; default com1\n"
+                                  "  --port NAME   com1 .. com4 (see 'zedovude-cli ports' for the devices they\n"
+                                  "                stand for), a device path, or a name in /dev/serial/by-id;\n"
+                                  "                default com1\n"
                                   "\n";
 
 struct SendOptions {
@@ -44,10 +44,10 @@ public:
     void Failing(const TransferError& error) override {
         Status(TransferStatusText(error.failure));
         std::cerr << TransferMessageText(error.failure) << '\n';
-        std::cerr << "Cause: " << TransferCauseText(error) << '\n';
-        if (error.systemError == EACCES)
-            std::cerr << "Hint: serial devices belong to the 'dialout' group; "
-                         "add yourself with 'sudo usermod -aG dialout $USER' and log in again.\n";
+        const OpenAdvice advice = TransferAdvice(error);
+        std::cerr << "Cause: " << advice.cause << '\n';
+        if (!advice.remedy.empty())
+            std::cerr << "Remedy: " << advice.remedy << '\n';
     }
 
     void Finished() override { Status("Ready."); }

@@ -93,9 +93,13 @@ TEST(Send, PortThatCannotBeOpened) {
     struct Case {
         std::string port;
         std::string cause;
+        std::string remedy;
     } cases[] = {
-        {sim.Device(), sim.Device() + ": Device or resource busy"},
-        {"/dev/zedovude-no-such-port", "/dev/zedovude-no-such-port: No such file or directory"},
+        {sim.Device(), sim.Device() + ": Device or resource busy; another program holds the port",
+         "Remedy: Close the other program."},
+        {"/dev/zedovude-no-such-port",
+         "/dev/zedovude-no-such-port: No such file or directory; the cable is not plugged in",
+         "Remedy: Plug the cable in, or run 'zedovude-cli ports'"},
     };
     for (const auto& c : cases) {
         const auto r = Send(c.port);
@@ -104,6 +108,7 @@ TEST(Send, PortThatCannotBeOpened) {
                                     "Please check cable and communication port.\n"))
             << r.err;
         EXPECT_TRUE(Contains(r.err, "Cause: " + c.cause)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "\n" + c.remedy)) << r.err;
     }
 }
 

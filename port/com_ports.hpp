@@ -1,0 +1,69 @@
+// What "COM 1".."COM 4" stand for on this machine, and the device a port
+// name given by the user stands for.
+//
+// How it works: AssignComPorts is pure. For each COM n, in this order: the
+// value of ZEDOVUDE_COMn when it is set and not empty; else the built-in
+// UART ttyS(n-1) when it exists; then the detected USB adapters, in the
+// order of ListSerialPorts and leaving out those an environment variable
+// already names, fill the numbers still free; a number left over falls back
+// to /dev/ttyS(n-1). ResolvePortName reads the environment, and sysfs only
+// when a COM name is not set in the environment: a listing costs a few
+// hundred system calls, about a millisecond at most (bench/
+// port_discovery_benchmark), so callers may ask again each time.
+#pragma once
+
+#include "port/serial_ports.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+constexpr int kComPortCount = 4;
+
+enum class PortOrigin : std::uint8_t { Environment, BuiltInUart, UsbAdapter, Fallback };
+
+struct ComPort {
+    int number = 0;      // 1..4
+    std::string device;  // the path to open
+    PortOrigin origin = PortOrigin::Fallback;
+    // The detected port the device is, also for an environment variable that
+    // names one (by device node or stable name).
+    std::optional<SerialPortInfo> port;
+};
+
+using ComPorts = std::array<ComPort, kComPortCount>;
+// The values of ZEDOVUDE_COM1..4, "" for those not set.
+using ComEnvironment = std::array<std::string, kComPortCount>;
+
+// "environment", "built-in UART", "USB adapter", "fallback".
+const char* PortOriginText(PortOrigin origin);
+
+ComPorts AssignComPorts(const ComEnvironment& environment, const std::vector<SerialPortInfo>& detected);
+
+// ZEDOVUDE_COM1..4 as set now.
+ComEnvironment ReadComEnvironment();
+// COM 1..4 from the environment and the ports under the roots.
+ComPorts CurrentComPorts(const SystemRoots& roots = {});
+
+// The COM number (1..4) a name such as "com2" or "COM2" stands for; 0 for
+// any other name.
+int ComNumber(std::string_view name);
+
+// The device a port name stands for: "com1".."com4" (any case) as
+// CurrentComPorts gives them; a bare name of a link in <dev>/serial/by-id
+// ("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0") that link's path; any
+// other name as given.
+std::string ResolvePortName(std::string_view name, const SystemRoots& roots = {});
+
+// What the COM's device is, in a few words: "no device" when it does not
+// exist, else PortDescription of the detected port, "set by ZEDOVUDE_COMn"
+// for a device the environment names and nothing was detected of, or "no
+// serial hardware found".
+std::string ComPortSummary(const ComPort& com, bool deviceExists);
+// A short text for the port's menu item: the device without "/dev/" and the
+// summary, e.g. "ttyUSB0 — FT232R USB UART", "ttyS1 — no device".
+std::string ComPortDescription(const ComPort& com, bool deviceExists);
+// The same, looking at the file system for whether the device exists.
+std::string ComPortDescription(const ComPort& com);

@@ -1,0 +1,103 @@
+// ports: what COM 1..4 stand for here, the other serial ports, and which of
+// them the user may not open.
+#include "port/com_ports.hpp"
+#include "port/open_advice.hpp"
+#include "tools/cli/cli.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kPortsUsage = "Usage: zedovude-cli ports\n";
+constexpr const char* kPortsHelp = "Lists the devices COM 1 .. COM 4 stand for, and where each came from:\n"
+                                   "  environment    $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4\n"
+                                   "  built-in UART  /dev/ttyS0 .. /dev/ttyS3, where the serial port exists\n"
+                                   "  USB adapter    USB serial adapters fill the numbers still free, by name\n"
+                                   "  fallback       /dev/ttyS0 .. /dev/ttyS3 when nothing else is there\n"
+                                   "Then the other serial ports found. A port you may not open is marked, with\n"
+                                   "the reason and what to do. 'send --port' takes com1 .. com4, a device path,\n"
+                                   "or a name in /dev/serial/by-id.\n"
+                                   "\n";
+constexpr const char* kIndent = "       ";
+
+// "FTDI, 0403:6001, serial A1B2C3": what the USB device says of itself.
+std::string UsbDetails(const SerialPortInfo& port) {
+    std::string details = port.manufacturer;
+    const auto add = [&](const std::string& part) {
+        if (!part.empty())
+            details += (details.empty() ? "" : ", ") + part;
+    };
+    if (!port.vendorId.empty())
+        add(port.vendorId + ":" + port.productId);
+    if (!port.serialNumber.empty())
+        add("serial " + port.serialNumber);
+    return details;
+}
+
+// The indented lines under a port: stable name, USB details, and the
+// reason the user may not open it.
+void PrintDetails(const std::string& device, const SerialPortInfo* port) {
+    if (port != nullptr && !port->stableName.empty())
+        std::cout << kIndent << port->stableName << '\n';
+    if (port != nullptr && port->kind == SerialPortKind::UsbAdapter)
+        if (const std::string details = UsbDetails(*port); !details.empty())
+            std::cout << kIndent << details << '\n';
+    std::error_code error;
+    if (!std::filesystem::exists(device, error) || ::access(device.c_str(), R_OK | W_OK) == 0)
+        return;
+    const OpenAdvice advice = AdviseOnOpenFailure(device, errno);
+    std::cout << kIndent << "cannot be opened by you: " << advice.cause << '\n';
+    if (!advice.remedy.empty())
+        std::cout << kIndent << advice.remedy << '\n';
+}
+
+void PrintCom(const ComPort& com) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(com.device, error);
+    std::cout << "COM " << com.number << "  " << com.device << "  " << ComPortSummary(com, exists) << "  ["
+              << PortOriginText(com.origin) << "]\n";
+    PrintDetails(com.device, com.port ? &*com.port : nullptr);
+}
+
+bool IsCom(const ComPorts& coms, const SerialPortInfo& port) {
+    for (const ComPort& com : coms)
+        if (com.port && com.port->device == port.device)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int PortsCommand(const Arguments& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kPortsUsage << '\n' << kPortsHelp << ExitStatusHelp();
+        return kExitOk;
+    }
+    if (!args.empty()) {
+        PrintError("unexpected argument '" + args[0] + "'");
+        std::cerr << kPortsUsage;
+        return kExitUsage;
+    }
+    const auto detected = ListSerialPorts();
+    const ComPorts coms = AssignComPorts(ReadComEnvironment(), detected);
+    for (const ComPort& com : coms)
+        PrintCom(com);
+
+    bool headed = false;
+    for (const SerialPortInfo& port : detected) {
+        if (IsCom(coms, port))
+            continue;
+        if (!headed)
+            std::cout << "\nOther serial ports:\n";
+        headed = true;
+        std::cout << kIndent << port.device << "  " << PortDescription(port) << "  ["
+                  << (port.kind == SerialPortKind::UsbAdapter ? "USB adapter" : "built-in UART") << "]\n";
+        PrintDetails(port.device, &port);
+    }
+    if (detected.empty())
+        std::cout << "\nNo serial ports found. A USB serial adapter shows up here once it is plugged in.\n";
+    return kExitOk;
+}
