@@ -16,6 +16,7 @@
 #include "tools/sim/phone.hpp"
 #include "logo/logo_file.hpp"
 #include "logo/preview.hpp"
+#include "zedovude_version.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -472,6 +473,7 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help: std::cout << kUsage; return kExitOk;
+    case ParsedCommandLine::Action::Version: std::cout << "ulo-sim " << kZedovudeVersion << '\n'; return kExitOk;
     case ParsedCommandLine::Action::UsageError:
         Log(parsed.error);
         std::cerr << kUsage;
