@@ -4,6 +4,8 @@
 #   make run    build and start the program
 #   make fuzz   run each fuzzer for FUZZ_SECONDS
 #   make bench  run the benchmarks
+#   make package  build dist/zedovude_<version>_<arch>.deb
+#   make check-package  validate that package and try it unpacked
 
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
@@ -13,7 +15,7 @@ JOBS        ?= $(shell nproc)
 SAMPLE      := assets/sample-logo.bmp
 CLI         := $(BUILD)/tools/zedovude-cli
 
-.PHONY: deps build demo test test-main test-asan fuzz bench run clean
+.PHONY: deps build demo test test-main test-asan fuzz bench run package check-package clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +44,16 @@ fuzz: deps
 
 bench: build
 	@scripts/bench $(BUILD)
+
+# CPack installs the build under /usr into the package; the package goes
+# to dist/.
+package: build
+	@rm -f $(BUILD)/package/*.deb
+	@cd $(BUILD) && cpack -G DEB
+	@mkdir -p dist && cp $(BUILD)/package/*.deb dist/
+
+check-package: package
+	@packaging/check-package dist/zedovude_$(shell sed -n 's/^project(zedovude VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)_$(shell dpkg --print-architecture).deb
 
 run: build
 	@scripts/run $(BUILD)

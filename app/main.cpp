@@ -1,6 +1,7 @@
-// The entry point: one copy per user, then the three windows and the event
-// loop. Command-line arguments are ignored; Qt sees only the program name.
+// The entry point: --help and --version, then one copy per user, then the
+// three windows and the event loop. Qt sees only the program name.
 #include "app/QLMain.hpp"
+#include "app/command_line.hpp"
 #include "forms/about.hpp"
 #include "app/application.hpp"
 #include "forms/guideLines.hpp"
@@ -47,7 +48,9 @@ private:
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    if (const auto status = AnswerInformationOptions(argc, argv))
+        return *status;
     const InstanceGuard guard;
     if (!guard.Held())
         return 0;

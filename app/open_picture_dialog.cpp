@@ -1,6 +1,8 @@
 #include "app/open_picture_dialog.hpp"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -12,6 +14,14 @@ namespace {
 
 constexpr int kPreviewSide = 160;
 
+// The folder of the sample logo installed with the program,
+// <prefix>/share/zedovude beside <prefix>/bin; empty when there is none, as
+// in a build tree.
+QString InstalledSampleFolder() {
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zedovude"));
+    return folder.exists(QStringLiteral("sample-logo.bmp")) ? folder.canonicalPath() : QString();
+}
+
 }  // namespace
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent) {
@@ -22,6 +32,9 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent) {
     setNameFilter("Bitmaps (*.bmp)");
     setDefaultSuffix("bmp");
     setSizeGripEnabled(true);
+    // Until the user picks another folder, Open starts at the sample logo.
+    if (const QString samples = InstalledSampleFolder(); !samples.isEmpty())
+        setDirectory(samples);
     AddHelpButton();
     AddPreviewPane();
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);

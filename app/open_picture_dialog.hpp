@@ -5,7 +5,10 @@
 // accepts only an existing file in an existing folder, appends "bmp" to a name
 // typed without an extension, can be resized, and has a Help button that does
 // nothing. A pane beside the file list previews the picture under the cursor
-// with its size; a file that is no picture shows "(None)".
+// with its size; a file that is no picture shows "(None)". It starts in the
+// folder of the installed sample logo, found beside the executable
+// (<prefix>/bin/../share/zedovude), when there is one; after that it stays
+// where the user last was.
 #pragma once
 
 #include <QFileDialog>

@@ -2,6 +2,7 @@
 
 #include "forms/resources.hpp"
 #include "ui_about.h"
+#include "zedovude_version.hpp"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -89,6 +90,7 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
     for (QLabel* label : {ui->lblTitle, ui->AuthorsLbl})
         label->setFont(PixelFont(labelFamily, 11, true));
     ui->lblCopyright->setFont(PixelFont(labelFamily, 11, true, true));
+    ui->lblVersion->setText(QStringLiteral("version ") + QString::fromUtf8(kZedovudeVersion));
     ui->lblCopyright->setText(QString::fromUtf8(WebLinkAddress));
     SetTextColour(*ui->lblCopyright, QColor(0x00, 0xFF, 0xFF));
 

@@ -161,7 +161,7 @@ private slots:
             QColor colour;
         } labels[] = {
             {"lblTitle", {120, 32, 200, 13}, "ZedoVude for Ulo!", right, true, false, white},
-            {"lblVersion", {120, 48, 200, 13}, "version 1.0", right, false, false, white},
+            {"lblVersion", {120, 48, 200, 13}, "version " CONFIGURED_VERSION, right, false, false, white},
             {"lblURL", {80, 112, 240, 13}, "Copyright \u00A9 2026 Zedovude team", right, false, false, white},
             {"lblCopyright", {120, 80, 200, 13}, CONFIGURED_WEB_LINK, right, true, true, aqua},
             {"CreditLbl1", {8, 160, 137, 16}, "Zedovude team", left, false, false, white},

@@ -1,4 +1,5 @@
 #include "tools/cli/cli.hpp"
+#include "zedovude_version.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -14,10 +15,14 @@ constexpr const char* kUsage = "Usage: zedovude-cli COMMAND [FILE] [OPTIONS]\n"
                                "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
                                "  ports          list the serial ports and what COM 1 .. COM 4 stand for\n"
                                "  preview FILE   draw the logo as the phone will show it\n"
-                               "  send FILE [--port NAME]\n"
-                               "                 upload the logo to the phone (default port com1)\n"
+                               "  send FILE [--port NAME]  upload the logo to the phone (default port com1)\n"
                                "\n"
-                               "'zedovude-cli COMMAND --help' tells more about a command.\n";
+                               "Options:\n"
+                               "  --help         show this text\n"
+                               "  --version      show the version\n"
+                               "\n"
+                               "'zedovude-cli COMMAND --help' tells more about a command.\n"
+                               "\n";
 
 struct Command {
     std::string_view name;
@@ -43,6 +48,10 @@ int main(int argc, char** argv) {
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << kUsage << ExitStatusHelp();
+        return kExitOk;
+    }
+    if (name == "--version") {
+        std::cout << "zedovude-cli " << kZedovudeVersion << '\n';
         return kExitOk;
     }
     for (const auto& command : kCommands)

@@ -1,6 +1,7 @@
 // ulo-sim: the Ulo! phone on a pseudo-terminal (see simulator.hpp).
 #include "tools/sim/options.hpp"
 #include "tools/sim/simulator.hpp"
+#include "zedovude_version.hpp"
 
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help: std::cout << kUsage; return kExitOk;
+    case ParsedCommandLine::Action::Version: std::cout << "ulo-sim " << kZedovudeVersion << '\n'; return kExitOk;
     case ParsedCommandLine::Action::UsageError:
         std::cerr << "ulo-sim: " << parsed.error << '\n' << kUsage;
         return kExitUsage;

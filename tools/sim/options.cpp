@@ -39,6 +39,7 @@ const char* const kUsage = "Usage: ulo-sim [OPTIONS]\n"
                            "  --garbage            answer bytes heard at a wrong line speed with noise,\n"
                            "                       as a real line does, instead of silence\n"
                            "  --help               show this text\n"
+                           "  --version            show the version\n"
                            "\n"
                            "The phone answers ATZ, ATE0, ATE1, AT and AT+LOGO=\"...\" with OK or ERROR,\n"
                            "anything else with ERROR. Exit status: 0 normally, 1 on a system error or\n"
@@ -91,7 +92,7 @@ Setter Path(std::string_view name, std::string& path) {
     };
 }
 
-std::vector<Option> OptionTable(SimOptions& o, bool& help) {
+std::vector<Option> OptionTable(SimOptions& o, bool& help, bool& version) {
     constexpr long long kMaxSpeed = 4000000;
     constexpr long long kMaxDelay = 600000;
     return {
@@ -118,6 +119,7 @@ std::vector<Option> OptionTable(SimOptions& o, bool& help) {
         {"silent", false, Flag(o.faults.silent)},
         {"unsolicited", false, Flag(o.faults.unsolicited)},
         {"help", false, Flag(help)},
+        {"version", false, Flag(version)},
     };
 }
 
@@ -133,7 +135,8 @@ ParsedCommandLine UsageError(std::string error) {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine parsed;
     bool help = false;
-    const std::vector<Option> table = OptionTable(parsed.options, help);
+    bool version = false;
+    const std::vector<Option> table = OptionTable(parsed.options, help, version);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (!arg.starts_with("--"))
@@ -163,5 +166,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (help)
         parsed.action = ParsedCommandLine::Action::Help;
+    else if (version)
+        parsed.action = ParsedCommandLine::Action::Version;
     return parsed;
 }

@@ -2,7 +2,8 @@
 //
 // How it works: a small parser over the argument list that takes
 // "--name VALUE" and "--name=VALUE" alike, checks every number against its
-// range, and says whether to run, print the help, or stop with a usage error.
+// range, and says whether to run, print the help or the version, or stop
+// with a usage error.
 #pragma once
 
 #include "tools/sim/phone.hpp"
@@ -30,7 +31,7 @@ struct SimOptions {
 };
 
 struct ParsedCommandLine {
-    enum class Action { Run, Help, UsageError };
+    enum class Action { Run, Help, Version, UsageError };
     Action action = Action::Run;
     SimOptions options;
     std::string error;  // for UsageError

@@ -43,9 +43,11 @@ TEST(Ports, OnThisMachineEveryComHasADeviceAndAnOrigin) {
     const std::regex comLine(R"(COM ([1-4])  /dev/\S+  .+  \[(built-in UART|USB adapter|fallback)\])");
     int expected = 1;
     std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);)
-        if (std::smatch m; std::regex_match(line, m, comLine))
+    for (std::string line; std::getline(lines, line);) {
+        if (std::smatch m; std::regex_match(line, m, comLine)) {
             EXPECT_EQ(std::stoi(m[1]), expected++) << line;
+        }
+    }
     EXPECT_EQ(expected, 5) << r.out;
 }
 

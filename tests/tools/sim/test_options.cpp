@@ -61,6 +61,13 @@ TEST(CommandLine, RefusesBadUse) {
 
 TEST(CommandLine, HelpWinsOverOtherOptions) {
     EXPECT_EQ(ParseCommandLine({"--speed", "9600", "--help"}).action, Action::Help);
+    EXPECT_EQ(ParseCommandLine({"--version", "--help"}).action, Action::Help);
+}
+
+TEST(CommandLine, VersionWinsOverRunOptions) {
+    EXPECT_EQ(ParseCommandLine({"--version"}).action, Action::Version);
+    EXPECT_EQ(ParseCommandLine({"--once", "--version", "--speed=9600"}).action, Action::Version);
+    EXPECT_EQ(ParseCommandLine({"--version=2"}).action, Action::UsageError);
 }
 
 }  // namespace

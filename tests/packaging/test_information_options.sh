@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A program's --version and --help, run as from a bare terminal: no display,
+# no Qt platform chosen. Each must answer on standard output alone, at once,
+# and exit 0; --version with exactly "NAME VERSION".
+# Usage: test_information_options.sh PROGRAM "NAME VERSION"
+set -uo pipefail
+program=$1 expected_version=$2
+name=$(basename "$program")
+passed=0 failed=0
+
+check() { # what condition...
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name: $what"
+    fi
+}
+
+run() { # argument: sets out, err, status
+    local errfile
+    errfile=$(mktemp)
+    out=$(env -i PATH=/usr/bin:/bin HOME="${HOME:-/tmp}" timeout 10 "$program" "$1" 2>"$errfile")
+    status=$?
+    err=$(cat "$errfile")
+    rm -f "$errfile"
+}
+
+run --version
+check "--version exits 0 (got $status)" test "$status" -eq 0
+check "--version prints '$expected_version' (got '$out')" test "$out" = "$expected_version"
+check "--version is silent on stderr (got '$err')" test -z "$err"
+
+run --help
+check "--help exits 0 (got $status)" test "$status" -eq 0
+check "--help starts with 'Usage: $name'" grep -qx "Usage: $name\( .*\)\?" <<<"${out%%$'\n'*}"
+check "--help lists --version" grep -q -- '--version' <<<"$out"
+check "--help is silent on stderr (got '$err')" test -z "$err"
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
