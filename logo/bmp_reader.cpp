@@ -177,7 +177,7 @@ void ReadInfoHeader(std::span<const std::uint8_t> file, Header& h) {
 }
 
 // Checks the info header before anything is allocated for the image.
-void CheckInfoHeader(std::span<const std::uint8_t> file, const Header& h) {
+void CheckInfoHeader(const Header& h) {
     if (h.width <= 0)
         Fail(kBadWidth);
     if (h.height == 0)
@@ -209,8 +209,11 @@ void CheckInfoHeader(std::span<const std::uint8_t> file, const Header& h) {
         Fail(kBadDensity);
     if (h.PixelCount() > kMaxPixels)
         Fail(kTooLarge);
-    // The size the file gives for itself: when it claims more than we hold,
-    // the end is missing. Some writers put a smaller number or zero there.
+}
+
+// The size the file gives for itself: when it claims more than we hold, the
+// end is missing. Some writers put a smaller number or zero there.
+void CheckFileSize(std::span<const std::uint8_t> file, const Header& h) {
     if (h.fileSize > file.size())
         Fail(kTruncated);
 }
@@ -258,8 +261,10 @@ void ReadMasks(std::span<const std::uint8_t> file, Header& h) {
 std::vector<std::uint32_t> ReadColourTable(std::span<const std::uint8_t> file, const Header& h) {
     if (h.dataOffset < h.tableStart)
         Fail(kBadOffset);
+    // Past the end: a file whose own size field says it is all there has an
+    // offset that cannot be right; otherwise its end is missing.
     if (h.dataOffset > file.size())
-        Fail(kTruncated);
+        Fail(h.fileSize == file.size() ? kBadOffset : kTruncated);
     const std::size_t room = (h.dataOffset - h.tableStart) / h.tableEntrySize;
     const std::size_t fullTable = h.Indexed() ? std::size_t{1} << h.bitsPerPixel : 0;
     std::size_t count = 0;
@@ -437,13 +442,22 @@ void DecodeRle(std::span<const std::uint8_t> data, const Header& h, Canvas& canv
     }
 }
 
+// The checks that need only the headers, on the first part of a file.
+void CheckHeaders(std::span<const std::uint8_t> start) {
+    Header h;
+    ReadFileHeader(start, h);
+    ReadInfoHeader(start, h);
+    CheckInfoHeader(h);
+}
+
 }  // namespace
 
 LogoImage DecodeBmp(std::span<const std::uint8_t> file) {
     Header h;
     ReadFileHeader(file, h);
     ReadInfoHeader(file, h);
-    CheckInfoHeader(file, h);
+    CheckInfoHeader(h);
+    CheckFileSize(file, h);
     ReadMasks(file, h);
     auto table = ReadColourTable(file, h);
     const auto data = PixelData(file, h);
@@ -460,7 +474,8 @@ LogoImage DecodeBmp(std::span<const std::uint8_t> file) {
 
 LogoImage LoadBmpFile(const std::filesystem::path& path) {
     auto cannotRead = [&](int error) {
-        return BmpError("Cannot read file '" + path.string() + "': " + std::generic_category().message(error) + ".");
+        return BmpReadError("Cannot read file '" + path.string() + "': " + std::generic_category().message(error) +
+                            ".");
     };
 
     std::error_code sizeError;
@@ -474,7 +489,9 @@ LogoImage LoadBmpFile(const std::filesystem::path& path) {
         throw cannotRead(errno != 0 ? errno : ENOENT);
 
     // Read in pieces rather than trusting the size: the file may be a pipe
-    // or change while we read it.
+    // or change while we read it. The headers are checked as soon as the
+    // first piece is in, so a file that is no BMP, or a picture too large to
+    // decode, is refused before the rest is read.
     std::vector<std::uint8_t> bytes;
     std::array<char, 64 * 1024> buffer{};
     while (stream) {
@@ -485,7 +502,10 @@ LogoImage LoadBmpFile(const std::filesystem::path& path) {
         const auto got = static_cast<std::size_t>(stream.gcount());
         if (bytes.size() + got > kMaxFileBytes)
             throw BmpError(kFileTooLarge);
+        const bool first = bytes.empty();
         bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+        if (first && stream)
+            CheckHeaders(bytes);
     }
     return DecodeBmp(bytes);
 }

@@ -21,9 +21,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file could not be read at all; the message names the file.
+class BmpReadError : public BmpError {
+public:
+    using BmpError::BmpError;
+};
+
 // Decodes the bytes of a whole BMP file. Throws BmpError.
 LogoImage DecodeBmp(std::span<const std::uint8_t> file);
 
-// Reads and decodes a BMP file. Throws BmpError, also when the file cannot be
-// read (the message then names the system's reason).
+// Reads and decodes a BMP file. Throws BmpError; BmpReadError when the file
+// cannot be read (the message then names the file and the system's reason).
+// A file that is no BMP, or whose headers already refuse it, is refused
+// after its first 64 KiB, not read to its end.
 LogoImage LoadBmpFile(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -544,6 +547,7 @@ const char* const kResolution = "The BMP file gives an impossible resolution.";
 const char* const kTooLarge = "The BMP image is too large.";
 const char* const kMasks = "The BMP colour masks are invalid.";
 const char* const kOutside = "The BMP run-length data goes outside the image.";
+const char* const kBadOffset = "The BMP pixel data offset is impossible.";
 
 const MalformedCase kMalformedCases[] = {
     {"empty", [] { return Bytes{}; }, kNotBmp},
@@ -602,7 +606,7 @@ const MalformedCase kMalformedCases[] = {
     {"at_64_mi_pixels_without_data", Edit(FourBit, [](HandBmp& h) { h.width = h.height = 8192; }), kTruncated},
     {"file_size_beyond_end", Edit(FourBit, [](HandBmp& h) { h.fileSize = 1000; }), kTruncated},
     {"offset_into_header", Patch(FourBit, 10, 20, 4), "The BMP pixel data offset is impossible."},
-    {"offset_beyond_end", Patch(FourBit, 10, 0xFFFFFF00, 4), kTruncated},
+    {"offset_beyond_end", Patch(FourBit, 10, 0xFFFFFF00, 4), kBadOffset},
     {"rows_missing", Edit(FourBit, [](HandBmp& h) { h.pixels.resize(5); }), kTruncated},
     {"colour_table_too_large", Edit(FourBit, [](HandBmp& h) { h.coloursUsed = 100000; }),
      "The BMP colour table is too large."},
@@ -730,6 +734,46 @@ TEST(LoadBmpFile, NamesTheSystemsReasonWhenItCannotRead) {
     const fs::path missing = dir / "missing.bmp";
     EXPECT_EQ(message(missing), "Cannot read file '" + missing.string() + "': No such file or directory.");
     EXPECT_EQ(message(dir.Path()), "Cannot read file '" + dir.Path().string() + "': Is a directory.");
+}
+
+// Endless or huge inputs are refused from their first bytes: a device that
+// never ends, and a picture whose header alone makes it too large.
+TEST(LoadBmpFile, RefusesFromTheHeadersWithoutReadingOn) {
+    if (fs::exists("/dev/zero")) {
+        try {
+            LoadBmpFile("/dev/zero");
+            FAIL() << "accepted";
+        } catch (const BmpError& e) {
+            EXPECT_STREQ(e.what(), "Not a BMP file.");
+        }
+    }
+    const TempDir dir;
+    const fs::path fifo = dir / "huge.bmp";
+    std::signal(SIGPIPE, SIG_IGN);  // the writer learns of the early stop from a failed write
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A 9000 x 9000 header on a pipe that then gives endless pixel data: the
+    // reader must stop after its first piece.
+    std::thread writer([&] {
+        HandBmp huge = FourBit();
+        huge.width = huge.height = 9000;
+        const auto header = huge.Build();
+        std::FILE* out = std::fopen(fifo.c_str(), "wb");
+        if (out == nullptr)
+            return;
+        std::fwrite(header.data(), 1, header.size(), out);
+        const std::vector<char> zeros(1 << 20, 0);
+        for (int i = 0; i < 400 && std::fwrite(zeros.data(), 1, zeros.size(), out) == zeros.size(); ++i) {
+        }
+        std::fclose(out);
+    });
+    try {
+        LoadBmpFile(fifo);
+        ADD_FAILURE() << "accepted";
+    } catch (const BmpError& e) {
+        EXPECT_STREQ(e.what(), "The BMP image is too large.");
+    }
+    // Closing the read end makes the writer's next write fail.
+    writer.join();
 }
 
 TEST(LoadBmpFile, RefusesFilesOverTheSizeCapWithoutReadingThem) {

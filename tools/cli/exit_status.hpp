@@ -12,6 +12,7 @@ enum ExitStatus : int {
     kExitNoResponse = 4,
     kExitPacketRefused = 5,
     kExitUsage = 64,
+    kExitOutputFailed = 74,
 };
 
 struct ExitStatusMeaning {
@@ -27,6 +28,7 @@ inline constexpr ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitNoResponse, "phone does not respond"},
     {kExitPacketRefused, "packet refused or line failed"},
     {kExitUsage, "usage"},
+    {kExitOutputFailed, "output cannot be written"},
 };
 
 // "Exit status: 0 success, 1 invalid logo, ..." wrapped at 80 columns.

@@ -17,14 +17,14 @@ struct CommandHelp {
     const char* text;
 };
 
-constexpr CommandHelp kCheckHelp = {"Usage: zedovude-cli check FILE\n",
+constexpr CommandHelp kCheckHelp = {"Usage: zedovude-cli check [--] FILE\n",
                                     "Reads FILE and tells whether the phone can take it as a logo: 100 x 58\n"
                                     "pixels from a 16-colour (4 bits per pixel) BMP file, drawn in black,\n"
                                     "dark grey, light grey and white. Other colours are allowed but turn white.\n"};
-constexpr CommandHelp kPacketsHelp = {"Usage: zedovude-cli packets FILE\n",
+constexpr CommandHelp kPacketsHelp = {"Usage: zedovude-cli packets [--] FILE\n",
                                       "Prints the ten commands the upload sends for FILE, one a line, without\n"
                                       "the line end.\n"};
-constexpr CommandHelp kPreviewHelp = {"Usage: zedovude-cli preview FILE\n",
+constexpr CommandHelp kPreviewHelp = {"Usage: zedovude-cli preview [--] FILE\n",
                                       "Draws the logo as the phone will show it, other colours already white:\n"
                                       "in the four greys on a terminal, as plain characters otherwise.\n"};
 
@@ -36,6 +36,9 @@ std::optional<std::string> FileArgument(const Arguments& args, const CommandHelp
         status = kExitOk;
         return std::nullopt;
     }
+    // "--" ends the options, so that a file named "-x.bmp" can be given.
+    if (args.size() == 2 && args[0] == "--")
+        return args[1];
     if (args.size() != 1 || args[0].starts_with("-")) {
         PrintError(args.empty() ? "missing FILE" : "expected one FILE, got '" + args.back() + "'");
         std::cerr << help.usage;
@@ -48,11 +51,21 @@ std::optional<std::string> FileArgument(const Arguments& args, const CommandHelp
 std::optional<LogoImage> Load(const std::string& path, int& status) {
     try {
         return LoadBmpFile(path);
+    } catch (const BmpReadError& error) {
+        PrintError(error.what());  // it names the file already
     } catch (const BmpError& error) {
         PrintError(path + ": " + error.what());
-        status = kExitUnreadable;
-        return std::nullopt;
     }
+    status = kExitUnreadable;
+    return std::nullopt;
+}
+
+std::string BitsPerPixel(int bits) {
+    return std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " per pixel";
+}
+
+void PrintRefusal(const std::string& path, const LogoVerdict& verdict) {
+    PrintError(path + ": Invalid logo file. " + verdict.reason);
 }
 
 int CountForeignPixels(const LogoImage& image) {
@@ -69,7 +82,7 @@ std::optional<AcceptedLogo> LoadAcceptedLogo(const std::string& path, int& statu
     if (!image)
         return std::nullopt;
     if (const LogoVerdict verdict = CheckLogoImage(*image); !verdict.Accepted()) {
-        std::cerr << "Invalid logo file. " << verdict.reason << '\n';
+        PrintRefusal(path, verdict);
         status = kExitInvalidLogo;
         return std::nullopt;
     }
@@ -87,11 +100,11 @@ int CheckCommand(const Arguments& args) {
     const auto image = Load(*path, status);
     if (!image)
         return status;
-    std::cout << *path << ": " << image->Width() << " x " << image->Height() << " pixels, " << image->BitsPerPixel()
-              << " bits per pixel\n"
+    std::cout << *path << ": " << image->Width() << " x " << image->Height() << " pixels, "
+              << BitsPerPixel(image->BitsPerPixel()) << '\n'
               << "Pixels that would turn white: " << CountForeignPixels(*image) << '\n';
     if (const LogoVerdict verdict = CheckLogoImage(*image); !verdict.Accepted()) {
-        std::cout << "Invalid logo file. " << verdict.reason << '\n';
+        PrintRefusal(*path, verdict);
         return kExitInvalidLogo;
     }
     std::cout << "Valid logo file.\n";

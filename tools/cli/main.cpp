@@ -1,6 +1,7 @@
 #include "tools/cli/cli.hpp"
 #include "zedovude_version.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -40,6 +41,24 @@ void PrintError(const std::string& message) {
     std::cerr << "zedovude-cli: " << message << '\n';
 }
 
+namespace {
+
+// A command's results are only delivered once they are on their way: a full
+// disk or a closed pipe must not pass for success.
+int Delivered(int status) {
+    std::cout.flush();
+    if (std::cout.good())
+        return status;
+    // The stream keeps no errno; a second flush of what is left says why.
+    errno = 0;
+    std::fflush(stdout);
+    const int error = errno;
+    PrintError(std::string("cannot write the output: ") + (error != 0 ? std::strerror(error) : "write error"));
+    return status != kExitOk ? status : kExitOutputFailed;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage << ExitStatusHelp();
@@ -48,15 +67,15 @@ int main(int argc, char** argv) {
     const std::string_view name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << kUsage << ExitStatusHelp();
-        return kExitOk;
+        return Delivered(kExitOk);
     }
     if (name == "--version") {
         std::cout << "zedovude-cli " << kZedovudeVersion << '\n';
-        return kExitOk;
+        return Delivered(kExitOk);
     }
     for (const auto& command : kCommands)
         if (command.name == name)
-            return command.run(Arguments(argv + 2, argv + argc));
+            return Delivered(command.run(Arguments(argv + 2, argv + argc)));
     PrintError("unknown command '" + std::string(name) + "'");
     std::cerr << kUsage << ExitStatusHelp();
     return kExitUsage;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSendUsage = "Usage: zedovude-cli send FILE [--port NAME]\n";
+constexpr const char* kSendUsage = "Usage: zedovude-cli send [--port NAME] [--] FILE\n";
 constexpr const char* kSendHelp = "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
                                   "liveness check, line-speed search, and the ten AT+LOGO commands.\n"
                                   "\n"
@@ -76,8 +76,17 @@ private:
 };
 
 bool ParseSendArguments(const Arguments& args, SendOptions& options, std::string& problem) {
+    bool optionsEnded = false;  // after "--" every argument is a file name
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port") {
+        if (optionsEnded) {
+            if (!options.file.empty()) {
+                problem = "unexpected argument '" + args[i] + "'";
+                return false;
+            }
+            options.file = args[i];
+        } else if (args[i] == "--") {
+            optionsEnded = true;
+        } else if (args[i] == "--port") {
             if (i + 1 == args.size()) {
                 problem = "--port needs a NAME";
                 return false;

@@ -78,6 +78,44 @@ TEST_F(CliFiles, RefusedAndUnreadableFiles) {
     }
 }
 
+// Results go to standard output; failures to standard error, once, with the
+// tool's name in front.
+TEST_F(CliFiles, FailuresAreToldOnceOnStandardError) {
+    const std::string oneBit = Save("one.bmp", EncodeWithPpmtobmp(Picture(100, 58, 0), 1));
+    for (const char* command : {"check", "packets", "preview"}) {
+        const auto r = Cli({command, oneBit});
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_NE(r.err.find("zedovude-cli: " + oneBit +
+                             ": Invalid logo file. The file has 1 bit per pixel; a logo file has 4 (16 colours)."),
+                  std::string::npos)
+            << command << ": " << r.err;
+        EXPECT_EQ(r.out.find("Invalid logo file."), std::string::npos) << command << ": " << r.out;
+    }
+    EXPECT_NE(Cli({"check", oneBit}).out.find("100 x 58 pixels, 1 bit per pixel"), std::string::npos);
+
+    const std::string folder = dir_.Path().string();
+    const auto r = Cli({"check", folder});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.err, "zedovude-cli: Cannot read file '" + folder + "': Is a directory.\n") << "the path once";
+}
+
+TEST_F(CliFiles, DoubleDashEndsTheOptions) {
+    const std::string dashed = Save("-x.bmp", ReadBytes(kSample));
+    const auto r = RunCommand({ZEDOVUDE_CLI, "check", "--", "-x.bmp"}, {}, dir_.Path().string());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("Valid logo file."), std::string::npos) << r.out;
+}
+
+// A full disk or a closed pipe is a failure, never success.
+TEST(Cli, OutputThatCannotBeWrittenFails) {
+    for (const char* command : {"check", "packets", "preview"}) {
+        const auto r = RunCommand(
+            {"/bin/sh", "-c", std::string("exec \"$0\" ") + command + " \"$1\" >/dev/full", ZEDOVUDE_CLI, kSample});
+        EXPECT_EQ(r.exitStatus, 74) << command;
+        EXPECT_NE(r.err.find("zedovude-cli: cannot write the output"), std::string::npos) << command << ": " << r.err;
+    }
+}
+
 TEST(Cli, UsageErrorsAndHelp) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"frobnicate"}, {"check"}, {"check", "a", "b"}, {"packets", "--bogus"}}) {
