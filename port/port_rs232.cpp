@@ -300,15 +300,18 @@ bool cPortRS232::SetBaudRate(int baud) {
 
 int cPortRS232::Wait(short events, Clock::time_point deadline) {
     for (;;) {
-        pollfd entry{handle, events, 0};
+        pollfd entries[2] = {{handle, events, 0}, {cancel != nullptr ? cancel->Fd() : -1, POLLIN, 0}};
+        pollfd& entry = entries[0];
         const timespec slice = WaitSlice(deadline);
-        const int ready = ::ppoll(&entry, 1, &slice, nullptr);
+        const int ready = ::ppoll(entries, cancel != nullptr ? 2 : 1, &slice, nullptr);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
             RecordError(errno);
             return -1;
         }
+        if (Cancelled())
+            return -1;
         if (ready == 0) {
             if (Clock::now() < deadline)
                 continue;
@@ -326,7 +329,16 @@ int cPortRS232::Wait(short events, Clock::time_point deadline) {
     }
 }
 
+bool cPortRS232::Cancelled() {
+    if (cancel == nullptr || !cancel->Raised())
+        return false;
+    RecordError(ECANCELED);
+    return true;
+}
+
 bool cPortRS232::CanTransfer(const void* bytes, int length) {
+    if (Cancelled())
+        return false;
     if (!IsOpen()) {
         RecordError(EBADF);
         return false;
@@ -367,7 +379,7 @@ bool cPortRS232::Write(const void* data, int length, std::uint32_t& written, int
     // Taken by the driver is not yet on the line: a UART whose flow control
     // holds it back keeps the bytes queued, and the call waits for them to go.
     while (QueuedOutput(handle) > 0) {
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline || Cancelled())
             return GiveUpWriting(taken, written);
         const timespec slice{0, 1'000'000};  // the queue has no event to wait for
         ::nanosleep(&slice, nullptr);
@@ -382,7 +394,7 @@ bool cPortRS232::GiveUpWriting(std::uint32_t taken, std::uint32_t& written) {
     const auto queued = static_cast<std::uint32_t>(QueuedOutput(handle));
     DropQueuedOutput(handle);
     written = taken - std::min(queued, taken);
-    RecordError(ETIMEDOUT);
+    RecordError(cancel != nullptr && cancel->Raised() ? ECANCELED : ETIMEDOUT);
     return false;
 }
 

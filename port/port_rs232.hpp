@@ -11,6 +11,7 @@
 // failure is kept as errno and its strerror text.
 #pragma once
 
+#include "port/cancel_signal.hpp"
 #include "port/port.hpp"
 
 #include <chrono>
@@ -68,6 +69,10 @@ public:
     // Received bytes waiting in the input queue; 0 when closed or unknown.
     // Leaves the error record alone.
     int InQueueCount();
+    // Once the signal is raised, every wait ends at once and every read and
+    // write fails with ECANCELED. Null (the default) for none; the signal
+    // must outlive the port's use of it.
+    void SetCancelSignal(const CancelSignal* signal) { cancel = signal; }
     // The last recorded error: errno value and its text; 0 and "" when none.
     void LastError(int& code, std::string& text) const;
     // Empties the error record.
@@ -90,6 +95,8 @@ private:
     };
 
     bool IsOpen() const { return handle >= 0; }
+    // True (and ECANCELED recorded) once the cancel signal was raised.
+    bool Cancelled();
     // Whether a Read or Write of length bytes may start; records why not.
     bool CanTransfer(const void* bytes, int length);
     // Applies the remembered line settings to the freshly opened device.
@@ -106,6 +113,7 @@ private:
 
     int handle = -1;
     bool setExclusive = false;  // this port set the tty's exclusive flag
+    const CancelSignal* cancel = nullptr;
     Timeouts timeouts;
     std::uint32_t baudRate = 9600;
     std::uint8_t byteSize = 8;

@@ -1,6 +1,7 @@
 #include "protocol/at_protocol.hpp"
 
 #include "protocol/mobile_error.hpp"
+#include "port/cancel_signal.hpp"
 #include "port/port.hpp"
 #include "port/port_rs232.hpp"
 
@@ -28,10 +29,6 @@ constexpr const char* kPollExpectation = "WHAT EVER BUT NOT THIS TEXT";
 // The "attempt counter" value that ends Transact's loop after a match.
 constexpr int kDoneCounter = 255;
 
-void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 int ClampTimeout(std::uint32_t ms) {
     return static_cast<int>(std::min<std::uint32_t>(ms, INT_MAX));
 }
@@ -51,6 +48,13 @@ void CallBackOnFailureQuietly(cIOFrame& frame) {
 }
 
 }  // namespace
+
+void cATProtocol::Pause(int ms) const {
+    if (cancel != nullptr)
+        cancel->Sleep(std::chrono::milliseconds(ms));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 cATProtocol::cATProtocol(cPort* port) {
     SetPort(port);

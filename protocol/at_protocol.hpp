@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+class CancelSignal;
 class cPort;
 class cPortRS232;
 
@@ -108,6 +109,10 @@ public:
     bool WaitLineStart(int timeoutMs);
     bool SendLineEnd();
 
+    // Once the signal is raised, the engine's pauses end at once (the port
+    // needs the same signal for its waits). Null for none.
+    void SetCancelSignal(const CancelSignal* signal) { cancel = signal; }
+
     // How the last answer read ended, and its final result line ("ERROR",
     // "+CME ERROR: 10"; empty when none came).
     AnswerOutcome LastOutcome() const { return lastOutcome; }
@@ -120,6 +125,8 @@ public:
 
 protected:
     bool ReadByte(std::uint8_t& byte, int timeoutMs);
+    // The pacing pauses; cut short by the cancel signal.
+    void Pause(int ms) const;
 
     bool echoOff = false;  // while false, Transact reads the command's echo back
 
@@ -143,6 +150,7 @@ private:
     AnswerOutcome lastOutcome = AnswerOutcome::Silent;
     std::string lastFinalLine;
     int answersOwed = 0;
+    const CancelSignal* cancel = nullptr;
     ConnectFault connectFault = ConnectFault::None;
     int faultSpeed = 0;
     bool heardBytes = false;  // during a connect: bytes that opened no answer

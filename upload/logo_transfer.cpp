@@ -24,7 +24,11 @@ int PortErrorCode(const cPortRS232& port) {
 }  // namespace
 
 const char* TransferStatusText(TransferFailure failure) {
-    return failure == TransferFailure::PacketRefused ? "Saving error." : "Connection error.";
+    switch (failure) {
+    case TransferFailure::PacketRefused: return "Saving error.";
+    case TransferFailure::Cancelled: return "Cancelled.";
+    default: return "Connection error.";
+    }
 }
 
 const char* TransferMessageText(TransferFailure failure) {
@@ -33,6 +37,7 @@ const char* TransferMessageText(TransferFailure failure) {
         return "Cannot open communication port.\nPlease check cable and communication port.";
     case TransferFailure::NoResponse:
         return "Mobile phone does not respond.\nPlease check cable and communication port.";
+    case TransferFailure::Cancelled: return "";
     case TransferFailure::PacketRefused: break;
     }
     return "Transmission error. Please try again.";
@@ -60,6 +65,7 @@ std::string TransferCauseText(const TransferError& error) {
     switch (error.failure) {
     case TransferFailure::PortNotOpened: return error.device + ": " + system;
     case TransferFailure::NoResponse: return error.device + ": " + NoResponseCause(error, system);
+    case TransferFailure::Cancelled: return "cancelled by the user";
     case TransferFailure::PacketRefused: break;
     }
     const std::string cause = "packet " + std::to_string(error.packet) + ": ";
@@ -79,15 +85,16 @@ OpenAdvice TransferAdvice(const TransferError& error) {
 }
 
 std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,
-                                          TransferObserver& observer) {
+                                          TransferObserver& observer, const CancelSignal* cancel) {
     auto port = std::make_unique<cPortRS232>();
     std::unique_ptr<cATQuroProtocol> protocol;
     TransferError error;
     error.device = cPortRS232::DevicePath(portName);
 
     // Failing sees the objects alive; they go, protocol first, before Failed.
+    const auto cancelled = [cancel] { return cancel != nullptr && cancel->Raised(); };
     const auto fail = [&](TransferFailure failure) {
-        error.failure = failure;
+        error.failure = cancelled() ? TransferFailure::Cancelled : failure;
         error.systemError = PortErrorCode(*port);
         observer.Failing(error);
         protocol.reset();
@@ -96,10 +103,12 @@ std::optional<TransferError> TransferLogo(const char* portName, std::span<const 
         return error;
     };
 
-    if (!port->Open(portName))
+    port->SetCancelSignal(cancel);
+    if (cancelled() || !port->Open(portName))
         return fail(TransferFailure::PortNotOpened);
 
     protocol = std::make_unique<cATQuroProtocol>(port.get());
+    protocol->SetCancelSignal(cancel);
     protocol->Connect();
     if (!protocol->IsAlive()) {
         error.connectFault = protocol->LastConnectFault();
@@ -117,7 +126,7 @@ std::optional<TransferError> TransferLogo(const char* portName, std::span<const 
         frame.attempts = kPacketAttempts;
         // Storing a packet may take the phone longer than the read time-out.
         frame.flags = iofAwaitLateAnswer;
-        if (!protocol->Transact(frame)) {
+        if (!protocol->Transact(frame) || cancelled()) {
             error.packet = n;
             if (protocol->LastOutcome() == AnswerOutcome::Refused)
                 error.phoneText = protocol->LastFinalLine();

@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-enum class TransferFailure { PortNotOpened, NoResponse, PacketRefused };
+enum class TransferFailure { PortNotOpened, NoResponse, PacketRefused, Cancelled };
 
 struct TransferError {
     TransferFailure failure = TransferFailure::PacketRefused;
@@ -30,7 +30,8 @@ struct TransferError {
     std::string detail;     // what the protocol knows besides, e.g. "Mobile phone does not answer."
 };
 
-// What the user is told of a failure: the status line and the message.
+// What the user is told of a failure: the status line and the message (a
+// cancel has a status line only: "Cancelled.").
 const char* TransferStatusText(TransferFailure failure);
 const char* TransferMessageText(TransferFailure failure);
 // What is known of the cause, in one line, e.g. "/dev/ttyS0: Permission denied",
@@ -60,6 +61,8 @@ public:
 
 // Uploads the ten packet texts, in sequence order, over the named port
 // ("com1".."com4" or a device path). Nothing when all ten were taken, else
-// the failure.
+// the failure. Raising the cancel signal (from any thread) ends the transfer
+// within milliseconds wherever it waits: nothing more is sent, the port is
+// released and the failure is Cancelled.
 std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,
-                                          TransferObserver& observer);
+                                          TransferObserver& observer, const CancelSignal* cancel = nullptr);

@@ -13,6 +13,8 @@ enum ExitStatus : int {
     kExitPacketRefused = 5,
     kExitUsage = 64,
     kExitOutputFailed = 74,
+    kExitInterrupted = 130,  // 128 + SIGINT, as a shell reports it
+    kExitTerminated = 143,   // 128 + SIGTERM
 };
 
 struct ExitStatusMeaning {
@@ -29,6 +31,8 @@ inline constexpr ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitPacketRefused, "packet refused or line failed"},
     {kExitUsage, "usage"},
     {kExitOutputFailed, "output cannot be written"},
+    {kExitInterrupted, "cancelled by SIGINT"},
+    {kExitTerminated, "cancelled by SIGTERM"},
 };
 
 // "Exit status: 0 success, 1 invalid logo, ..." wrapped at 80 columns.

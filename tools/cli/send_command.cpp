@@ -1,7 +1,9 @@
 // send: the whole upload from a terminal, with the window's texts.
 #include "tools/cli/cli.hpp"
+#include "port/cancel_signal.hpp"
 #include "upload/logo_transfer.hpp"
 
+#include <csignal>
 #include <unistd.h>
 
 #include <iostream>
@@ -43,6 +45,8 @@ public:
 
     void Failing(const TransferError& error) override {
         Status(TransferStatusText(error.failure));
+        if (error.failure == TransferFailure::Cancelled)
+            return;
         std::cerr << TransferMessageText(error.failure) << '\n';
         const OpenAdvice advice = TransferAdvice(error);
         std::cerr << "Cause: " << advice.cause << '\n';
@@ -73,6 +77,41 @@ private:
 
     const bool redraw_;
     bool barShown_ = false;
+};
+
+// SIGINT and SIGTERM stop a running upload: the handler only raises the
+// signal, the transfer then unwinds and releases the port.
+CancelSignal* runningTransfer = nullptr;
+volatile std::sig_atomic_t stopSignal = 0;
+
+void StopTransfer(int signal) {
+    stopSignal = signal;
+    if (runningTransfer != nullptr)
+        runningTransfer->Raise();
+}
+
+// Handles the stop signals for its lifetime.
+class StopSignals {
+public:
+    explicit StopSignals(CancelSignal& cancel) {
+        runningTransfer = &cancel;
+        struct sigaction action {};
+        action.sa_handler = StopTransfer;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &oldInt);
+        ::sigaction(SIGTERM, &action, &oldTerm);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &oldInt, nullptr);
+        ::sigaction(SIGTERM, &oldTerm, nullptr);
+        runningTransfer = nullptr;
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldInt {};
+    struct sigaction oldTerm {};
 };
 
 bool ParseSendArguments(const Arguments& args, SendOptions& options, std::string& problem) {
@@ -124,14 +163,17 @@ int SendCommand(const Arguments& args) {
     if (!logo)
         return status;
 
+    CancelSignal cancel;
+    const StopSignals stopSignals(cancel);
     TerminalObserver observer;
     observer.Status("Connecting...");
-    const auto failure = TransferLogo(options.port.c_str(), logo->texts, observer);
+    const auto failure = TransferLogo(options.port.c_str(), logo->texts, observer, &cancel);
     if (!failure)
         return kExitOk;
     switch (failure->failure) {
     case TransferFailure::PortNotOpened: return kExitPortNotOpened;
     case TransferFailure::NoResponse: return kExitNoResponse;
+    case TransferFailure::Cancelled: return stopSignal == SIGTERM ? kExitTerminated : kExitInterrupted;
     case TransferFailure::PacketRefused: break;
     }
     return kExitPacketRefused;

@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
 #include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -215,6 +221,38 @@ TEST(Send, NoiseAtEveryWrongSpeedIsToldApartFromSilence) {
     EXPECT_EQ(r.exitStatus, 4) << r.err;
     EXPECT_TRUE(Contains(r.err, "Cause: " + sim.Device() + ": only unreadable bytes came back at every line speed"))
         << r.err;
+}
+
+// SIGINT or SIGTERM during the line-speed search: the tool stops at once,
+// says so, and leaves the port free.
+TEST(Send, StopSignalCancelsAtOnce) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SimProcess sim(ULO_SIM, {"--silent"});
+        TempDir dir;
+        const auto errPath = dir / "err.txt";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(err, STDERR_FILENO);
+            execl(ZEDOVUDE_CLI, ZEDOVUDE_CLI, "send", kSample.c_str(), "--port", sim.Device().c_str(), nullptr);
+            _exit(127);
+        }
+        std::this_thread::sleep_for(1500ms);  // well inside the search
+        const auto sent = std::chrono::steady_clock::now();
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_LT(took, 200ms);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        std::ifstream errFile(errPath);
+        const std::string err((std::istreambuf_iterator<char>(errFile)), {});
+        EXPECT_TRUE(err.ends_with("Cancelled.\n")) << err;
+        cPortRS232 next;
+        EXPECT_TRUE(next.Open(sim.Device().c_str())) << "the port is free";
+    }
 }
 
 TEST(Send, CablePulledMidUpload) {
