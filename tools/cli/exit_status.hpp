@@ -11,6 +11,7 @@ enum ExitStatus : int {
     kExitPortNotOpened = 3,
     kExitNoResponse = 4,
     kExitPacketRefused = 5,
+    kExitNotWritten = 6,
     kExitUsage = 64,
 };
 
@@ -26,6 +27,7 @@ inline constexpr ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitPortNotOpened, "port cannot be opened"},
     {kExitNoResponse, "phone does not respond"},
     {kExitPacketRefused, "packet refused or line failed"},
+    {kExitNotWritten, "output cannot be written"},
     {kExitUsage, "usage"},
 };
 

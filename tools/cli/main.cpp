@@ -11,6 +11,8 @@ constexpr const char* kUsage = "Usage: zedovude-cli COMMAND FILE [OPTIONS]\n"
                                "\n"
                                "Commands:\n"
                                "  check FILE     check a BMP file against the logo rules\n"
+                               "  convert PICTURE OUT.bmp [OPTIONS]\n"
+                               "                 turn any picture into a logo file\n"
                                "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
                                "  preview FILE   draw the logo as the phone will show it\n"
                                "  send FILE [--port NAME]\n"
@@ -23,12 +25,15 @@ struct Command {
     int (*run)(const Arguments&);
 };
 
+// clang-format off
 constexpr Command kCommands[] = {
     {"check", CheckCommand},
+    {"convert", ConvertCommand},
     {"packets", PacketsCommand},
     {"preview", PreviewCommand},
     {"send", SendCommand},
 };
+// clang-format on
 
 }  // namespace
 
