@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -325,6 +326,41 @@ TEST_F(ConvertFiles, OutputThatCannotBeWrittenLeavesNothing) {
     // And replaced whole when it can.
     ASSERT_EQ(Cli({"convert", (dir_ / "in.png").string(), older.string()}).exitStatus, 0);
     EXPECT_EQ(Cli({"check", older.string()}).exitStatus, 0);
+}
+
+double Linear(std::uint32_t channel) {
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The mean light of the logo's pixels.
+double MeanLight(const LogoCodes& codes) {
+    constexpr double kLight[] = {1.0, 0.527115, 0.215861, 0.0};
+    double sum = 0;
+    for (const auto code : codes)
+        sum += kLight[code];
+    return sum / static_cast<double>(codes.size());
+}
+
+TEST_F(ConvertFiles, EmbeddedColourProfileIsHonoured) {
+    // A green in Adobe RGB, tagged with its profile. ImageMagick (LittleCMS)
+    // converts it to sRGB for the expected light; read as if untagged, the
+    // same numbers would be much lighter.
+    const std::string adobe = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc";
+    const std::string srgb = "/usr/share/color/icc/sRGB.icc";
+    Magick({"-size", "300x174", "xc:rgb(100,200,100)", "-profile", adobe, (dir_ / "adobe.png").string()});
+    Magick({(dir_ / "adobe.png").string(), "-quality", "95", (dir_ / "adobe.jpg").string()});
+    Magick({(dir_ / "adobe.png").string(), "-profile", srgb, (dir_ / "srgb.png").string()});
+    const std::uint32_t rgb = ReadReferencePicture(dir_ / "srgb.png").picture.pixels[0];
+    const double expected = 0.2126 * Linear(rgb >> 16) + 0.7152 * Linear(rgb >> 8 & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
+    const double untagged = 0.2126 * Linear(100) + 0.7152 * Linear(200) + 0.0722 * Linear(100);
+    ASSERT_GT(untagged - expected, 0.015);
+    for (const char* name : {"adobe.png", "adobe.jpg"}) {
+        const fs::path out = dir_ / "out.bmp";
+        const auto r = Cli({"convert", (dir_ / name).string(), out.string(), "--dither", "floyd-steinberg"});
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NEAR(MeanLight(CodesOfFile(out)), expected, 0.006) << name;
+    }
 }
 
 TEST(ConvertUsage, WrongArgumentsAndHelp) {
