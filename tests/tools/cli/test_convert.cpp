@@ -363,6 +363,55 @@ TEST_F(ConvertFiles, EmbeddedColourProfileIsHonoured) {
     }
 }
 
+// The public BMP corpus: every good file converts, and the logo of a file
+// with its own reference rendering (a PNG in the corpus) is the logo of that
+// rendering. Every questionable or bad file converts or is refused, never more.
+TEST(ConvertBmpSuite, GoodFilesAsTheirReferences) {
+    const fs::path suite = ZEDOVUDE_BMPSUITE;
+    const TempDir dir;
+    int files = 0, compared = 0;
+    for (const auto& entry : fs::directory_iterator(suite / "g")) {
+        if (entry.path().extension() != ".bmp")
+            continue;
+        ++files;
+        const std::string name = entry.path().stem().string();
+        const auto ours = Cli({"convert", entry.path().string(), (dir / "ours.bmp").string(), "--dither", "none"});
+        ASSERT_EQ(ours.exitStatus, 0) << name << ": " << ours.err;
+        EXPECT_EQ(Cli({"check", (dir / "ours.bmp").string()}).exitStatus, 0) << name;
+        const fs::path reference = suite / "reference" / (name + ".png");
+        if (!fs::exists(reference))
+            continue;
+        ++compared;
+        const auto theirs = Cli({"convert", reference.string(), (dir / "theirs.bmp").string(), "--dither", "none"});
+        ASSERT_EQ(theirs.exitStatus, 0) << name << ": " << theirs.err;
+        // 5-bit channels widen to 8 bits a shade differently in the corpus's
+        // renderings; on its smooth ramps that moves a few columns across a
+        // grey's border.
+        const double share = name.starts_with("rgb16") ? 0.95 : 1.0;
+        EXPECT_GE(ShareAlike(CodesOfFile(dir / "ours.bmp"), CodesOfFile(dir / "theirs.bmp")), share) << name;
+    }
+    EXPECT_GT(files, 20);
+    EXPECT_GT(compared, 10);
+}
+
+TEST(ConvertBmpSuite, OddFilesConvertOrAreRefused) {
+    const TempDir dir;
+    const fs::path out = dir / "out.bmp";
+    for (const char* folder : {"q", "x"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(ZEDOVUDE_BMPSUITE) / folder)) {
+            fs::remove(out);
+            const auto r = Cli({"convert", entry.path().string(), out.string()});
+            if (r.exitStatus == 0) {
+                EXPECT_EQ(Cli({"check", out.string()}).exitStatus, 0) << entry.path();
+            } else {
+                EXPECT_EQ(r.exitStatus, 2) << entry.path() << ": " << r.err;
+                EXPECT_FALSE(fs::exists(out)) << entry.path();
+                EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + entry.path().string() + ": ")) << r.err;
+            }
+        }
+    }
+}
+
 TEST(ConvertUsage, WrongArgumentsAndHelp) {
     const std::vector<std::vector<std::string>> wrong = {
         {"convert"},
