@@ -154,21 +154,19 @@ struct Spread {
     float share;
 };
 
-// Error diffusion along serpentine rows; the taps are given for rows running
-// left to right and mirrored on the way back.
+// Error diffusion in reading order. (Serpentine rows, tried too, scored a
+// little lower in the photograph benchmark.)
 template <std::size_t N>
 LogoCodes Diffuse(std::vector<float> grey, const std::array<Spread, N>& taps) {
     LogoCodes codes{};
     for (int y = 0; y < kLogoHeight; ++y) {
-        const bool forward = y % 2 == 0;
-        for (int i = 0; i < kLogoWidth; ++i) {
-            const int x = forward ? i : kLogoWidth - 1 - i;
+        for (int x = 0; x < kLogoWidth; ++x) {
             const std::size_t at = static_cast<std::size_t>(y * kLogoWidth + x);
             const std::uint8_t code = NearestCode(grey[at]);
             codes[at] = code;
             const float error = grey[at] - kCodeLinear[code];
             for (const auto& tap : taps) {
-                const int tx = x + (forward ? tap.dx : -tap.dx);
+                const int tx = x + tap.dx;
                 const int ty = y + tap.dy;
                 if (tx >= 0 && tx < kLogoWidth && ty < kLogoHeight)
                     grey[static_cast<std::size_t>(ty * kLogoWidth + tx)] += error * tap.share;
