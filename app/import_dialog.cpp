@@ -42,6 +42,22 @@ QSlider* PercentSlider(const char* name) {
     return slider;
 }
 
+// The slider with its value beside it.
+QWidget* WithValue(QSlider* slider) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    row->setFocusProxy(slider);  // the label's shortcut reaches the slider
+    auto* value = new QLabel(QString::number(slider->value()));
+    value->setObjectName(slider->objectName() + "Value");
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance("-100"));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QObject::connect(slider, &QSlider::valueChanged, value, [value](int v) { value->setNum(v); });
+    layout->addWidget(slider);
+    layout->addWidget(value);
+    return row;
+}
+
 }  // namespace
 
 std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QString& error, QWidget* parent) {
@@ -111,8 +127,8 @@ QWidget* TImportDialog::MakeControls() {
     auto* form = new QFormLayout(controls);
     form->addRow(tr("&Fit:"), fitBox);
     form->addRow(tr("&Dither:"), ditherBox);
-    form->addRow(tr("&Brightness:"), brightnessSlider);
-    form->addRow(tr("C&ontrast:"), contrastSlider);
+    form->addRow(tr("&Brightness:"), WithValue(brightnessSlider));
+    form->addRow(tr("C&ontrast:"), WithValue(contrastSlider));
     form->addRow(QString(), invertBox);
     return controls;
 }

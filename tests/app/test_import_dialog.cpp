@@ -143,6 +143,8 @@ void ImportDialogTest::everyControlChangesThePreview() {
     QCOMPARE(settings.dither, Dither::Atkinson);
     QCOMPARE(settings.brightness, 40);
     QCOMPARE(settings.contrast, -30);
+    QCOMPARE(dialog->findChild<QLabel*>("brightnessValue")->text(), QString("40"));
+    QCOMPARE(dialog->findChild<QLabel*>("contrastValue")->text(), QString("-30"));
     QVERIFY(settings.invert);
 }
 
