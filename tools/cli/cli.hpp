@@ -17,6 +17,7 @@
 using Arguments = std::vector<std::string>;
 
 int CheckCommand(const Arguments& args);
+int ConvertCommand(const Arguments& args);
 int PacketsCommand(const Arguments& args);
 int PortsCommand(const Arguments& args);
 int PreviewCommand(const Arguments& args);

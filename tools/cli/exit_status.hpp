@@ -11,8 +11,8 @@ enum ExitStatus : int {
     kExitPortNotOpened = 3,
     kExitNoResponse = 4,
     kExitPacketRefused = 5,
+    kExitNotWritten = 6,
     kExitUsage = 64,
-    kExitOutputFailed = 74,
     kExitInterrupted = 130,  // 128 + SIGINT, as a shell reports it
     kExitTerminated = 143,   // 128 + SIGTERM
 };
@@ -29,8 +29,8 @@ inline constexpr ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitPortNotOpened, "port cannot be opened"},
     {kExitNoResponse, "phone does not respond"},
     {kExitPacketRefused, "packet refused or line failed"},
+    {kExitNotWritten, "output cannot be written"},
     {kExitUsage, "usage"},
-    {kExitOutputFailed, "output cannot be written"},
     {kExitInterrupted, "cancelled by SIGINT"},
     {kExitTerminated, "cancelled by SIGTERM"},
 };

@@ -13,6 +13,7 @@ constexpr const char* kUsage = "Usage: zedovude-cli COMMAND [FILE] [OPTIONS]\n"
                                "\n"
                                "Commands:\n"
                                "  check FILE     check a BMP file against the logo rules\n"
+                               "  convert PICTURE OUT.bmp  turn any picture into a logo file\n"
                                "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
                                "  ports          list the serial ports and what COM 1 .. COM 4 stand for\n"
                                "  preview FILE   draw the logo as the phone will show it\n"
@@ -30,10 +31,16 @@ struct Command {
     int (*run)(const Arguments&);
 };
 
+// clang-format off
 constexpr Command kCommands[] = {
-    {"check", CheckCommand},     {"packets", PacketsCommand}, {"ports", PortsCommand},
-    {"preview", PreviewCommand}, {"send", SendCommand},
+    {"check", CheckCommand},
+    {"convert", ConvertCommand},
+    {"packets", PacketsCommand},
+    {"ports", PortsCommand},
+    {"preview", PreviewCommand},
+    {"send", SendCommand},
 };
+// clang-format on
 
 }  // namespace
 
@@ -54,7 +61,7 @@ int Delivered(int status) {
     std::fflush(stdout);
     const int error = errno;
     PrintError(std::string("cannot write the output: ") + (error != 0 ? std::strerror(error) : "write error"));
-    return status != kExitOk ? status : kExitOutputFailed;
+    return status != kExitOk ? status : kExitNotWritten;
 }
 
 }  // namespace

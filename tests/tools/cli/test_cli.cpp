@@ -111,7 +111,7 @@ TEST(Cli, OutputThatCannotBeWrittenFails) {
     for (const char* command : {"check", "packets", "preview"}) {
         const auto r = RunCommand(
             {"/bin/sh", "-c", std::string("exec \"$0\" ") + command + " \"$1\" >/dev/full", ZEDOVUDE_CLI, kSample});
-        EXPECT_EQ(r.exitStatus, 74) << command;
+        EXPECT_EQ(r.exitStatus, 6) << command;
         EXPECT_NE(r.err.find("zedovude-cli: cannot write the output"), std::string::npos) << command << ": " << r.err;
     }
 }

@@ -1,0 +1,55 @@
+// Time of the Import window's re-render: the scaled picture of the fit is
+// cached, so a change of dither, brightness, contrast or invert only renders
+// 100 x 58 pixels (the aim is well under 2 ms). The first scaling of a fit,
+// from a picture as the JPEG decoder hands over a 6000 x 4000 photograph
+// (750 x 500), is timed beside it.
+#include "logo/convert.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A photograph-like grey picture: smooth shading, fine texture, a hard edge.
+GreyPicture PhotoLike(int width, int height) {
+    GreyPicture picture{width, height, std::vector<float>(static_cast<std::size_t>(width * height))};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float shade = 0.5f + 0.4f * std::sin(x * 0.013f) * std::cos(y * 0.021f);
+            const float texture = 0.08f * std::sin(x * 0.9f + y * 1.7f);
+            const float edge = x > width / 3 && y > height / 2 ? -0.3f : 0.0f;
+            picture.grey[static_cast<std::size_t>(y * width + x)] = std::clamp(shade + texture + edge, 0.0f, 1.0f);
+        }
+    return picture;
+}
+
+void BM_ReRender(benchmark::State& state) {
+    LogoConverter converter(PhotoLike(750, 500));
+    ConvertSettings settings;
+    settings.dither = static_cast<Dither>(state.range(0));
+    converter.Render(settings);  // scales once, as the window does on opening
+    int step = 0;
+    for (auto _ : state) {
+        // A slider being dragged: a new brightness every time.
+        settings.brightness = step++ % 201 - 100;
+        settings.invert = step % 2 == 0;
+        benchmark::DoNotOptimize(converter.Render(settings));
+    }
+    state.SetLabel(std::string(kDitherNames[static_cast<std::size_t>(state.range(0))]));
+}
+BENCHMARK(BM_ReRender)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstScaleOfAFit(benchmark::State& state) {
+    const GreyPicture picture = PhotoLike(750, 500);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScaleToLogo(picture, static_cast<Fit>(state.range(0))));
+    state.SetLabel(std::string(kFitNames[static_cast<std::size_t>(state.range(0))]));
+}
+BENCHMARK(BM_FirstScaleOfAFit)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,440 @@
+// zedovude-cli convert, run as a user runs it, on pictures that ImageMagick
+// writes at test time: every format, a drawing that must come back exact,
+// files that are no picture, the size refusal, and the atomic write. The
+// results are read back by ImageMagick, not by the code under test.
+#include "logo/logo.hpp"
+#include "logo/logo_codes.hpp"
+#include "tests/support/bmp_encoders.hpp"
+#include "tests/support/run_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CommandResult Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), ZEDOVUDE_CLI);
+    return RunCommand(args);
+}
+
+void Magick(std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/convert");
+    const CommandResult r = RunCommand(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+}
+
+LogoCodes CodesOfFile(const fs::path& bmp) {
+    const RgbPicture picture = ReadReferencePicture(bmp).picture;
+    EXPECT_EQ(picture.width, kLogoWidth);
+    EXPECT_EQ(picture.height, kLogoHeight);
+    LogoCodes codes{};
+    for (std::size_t i = 0; i < codes.size() && i < picture.pixels.size(); ++i) {
+        EXPECT_TRUE(IsLogoColour(picture.pixels[i])) << std::hex << picture.pixels[i];
+        codes[i] = LogoColourCode(picture.pixels[i]);
+    }
+    return codes;
+}
+
+double ShareAlike(const LogoCodes& a, const LogoCodes& b) {
+    int same = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        same += a[i] == b[i] ? 1 : 0;
+    return same / static_cast<double>(a.size());
+}
+
+// Puts an EXIF block holding just the orientation right after the JPEG's
+// start marker: big-endian TIFF header, one IFD entry 0x0112 (SHORT).
+void AddExifOrientation(const fs::path& jpeg, int orientation) {
+    std::vector<std::uint8_t> bytes = ReadBytes(jpeg);
+    const std::vector<std::uint8_t> exif = {
+        0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0,  // APP1, length, name
+        'M',  'M',  0,    42,   0,   0,   0,   8,          // TIFF header
+        0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0, static_cast<std::uint8_t>(orientation), 0, 0,  // the entry
+        0,    0,    0,    0};  // no next IFD
+    bytes.insert(bytes.begin() + 2, exif.begin(), exif.end());
+    WriteBytes(jpeg, bytes);
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A logo drawn in the four greys without smoothing: bars, a disc, a
+// diagonal line.
+class Drawing : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        Magick({"-size",
+                "100x58",
+                "xc:white",
+                "+antialias",
+                "-fill",
+                "black",
+                "-draw",
+                "rectangle 4,4 30,53",
+                "-fill",
+                "#808080",
+                "-draw",
+                "circle 55,29 55,8",
+                "-fill",
+                "#C0C0C0",
+                "-draw",
+                "rectangle 72,6 95,30",
+                "-stroke",
+                "black",
+                "-draw",
+                "line 70,40 98,52",
+                "-stroke",
+                "#C0C0C0",
+                "-draw",
+                "line 40,52 70,50",
+                (*dir_ / "drawing.png").string()});
+        codes_ = CodesOfFile(*dir_ / "drawing.png");
+    }
+    static void TearDownTestSuite() { delete dir_; }
+
+    // The drawing enlarged `scale` times and written with the options as `name`.
+    static fs::path Enlarged(const std::string& name, int scale, const std::vector<std::string>& options) {
+        std::vector<std::string> args{(*dir_ / "drawing.png").string(), "-scale", std::to_string(scale * 100) + "%"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(name.find(':') == std::string::npos
+                           ? (*dir_ / name).string()
+                           : name.substr(0, name.find(':') + 1) + (*dir_ / name.substr(name.find(':') + 1)).string());
+        Magick(args);
+        return *dir_ / name.substr(name.find(':') + 1);
+    }
+
+    static inline TempDir* dir_ = nullptr;
+    static inline LogoCodes codes_{};
+    TempDir out_;
+};
+
+TEST_F(Drawing, EveryFormatComesBackAsTheDrawing) {
+    struct Case {
+        std::string file;
+        int scale;
+        std::vector<std::string> options;
+        double share;         // of pixels that must come back right
+        int orientation = 0;  // an EXIF orientation to add, 0 none
+    } cases[] = {
+        {.file = "rgb.png", .scale = 3, .options = {"-type", "TrueColor"}, .share = 1},
+        {.file = "PNG48:deep.png", .scale = 3, .options = {"-depth", "16"}, .share = 1},
+        {.file = "grey.png", .scale = 2, .options = {"-colorspace", "Gray", "-define", "png:color-type=0"}, .share = 1},
+        {.file = "grey16.png", .scale = 2, .options = {"-colorspace", "Gray", "-depth", "16"}, .share = 1},
+        {.file = "PNG8:palette.png", .scale = 4, .options = {}, .share = 1},
+        {.file = "PNG32:alpha.png", .scale = 3, .options = {"-transparent", "white"}, .share = 1},
+        {.file = "drawing.gif", .scale = 3, .options = {}, .share = 1},
+        {.file = "BMP3:true.bmp", .scale = 2, .options = {"-type", "TrueColor"}, .share = 1},
+        {.file = "BMP3:palette.bmp", .scale = 5, .options = {"-type", "Palette"}, .share = 1},
+        {.file = "lossless.webp", .scale = 3, .options = {"-define", "webp:lossless=true"}, .share = 1},
+        {.file = "lossy.webp", .scale = 4, .options = {"-quality", "90"}, .share = 0.98},
+        {.file = "drawing.tif", .scale = 3, .options = {}, .share = 1},
+        {.file = "deep.tif", .scale = 3, .options = {"-depth", "16"}, .share = 1},
+        {.file = "rgb.jpg", .scale = 3, .options = {"-type", "TrueColor", "-quality", "92"}, .share = 0.98},
+        {.file = "grey.jpg", .scale = 3, .options = {"-colorspace", "Gray", "-quality", "92"}, .share = 0.98},
+        {.file = "cmyk.jpg", .scale = 3, .options = {"-colorspace", "CMYK", "-quality", "92"}, .share = 0.98},
+        // Decoded at a quarter of its size by the JPEG decoder itself.
+        {.file = "large.jpg", .scale = 8, .options = {"-quality", "92"}, .share = 0.98},
+        // Stored on its side with an EXIF orientation (6: turn clockwise) that
+        // sets it upright.
+        {.file = "turned.jpg",
+         .scale = 3,
+         .options = {"-rotate", "-90", "-quality", "92"},
+         .share = 0.98,
+         .orientation = 6},
+    };
+    for (const auto& c : cases) {
+        const fs::path picture = Enlarged(c.file, c.scale, c.options);
+        if (c.orientation != 0)
+            AddExifOrientation(picture, c.orientation);
+        const fs::path out = out_ / (picture.filename().string() + ".bmp");
+        const auto r = Cli({"convert", picture.string(), out.string()});
+        ASSERT_EQ(r.exitStatus, 0) << c.file << ": " << r.err;
+        const double share = ShareAlike(CodesOfFile(out), codes_);
+        if (c.share == 1) {
+            EXPECT_EQ(CodesOfFile(out), codes_) << c.file << " share " << share;
+        }
+        EXPECT_GE(share, c.share) << c.file;
+        const auto check = Cli({"check", out.string()});
+        EXPECT_EQ(check.exitStatus, 0) << c.file << ": " << check.out;
+    }
+}
+
+TEST_F(Drawing, SvgIsRenderedSharp) {
+    // The same kind of drawing as rectangles on a 100 x 58 canvas, rendered
+    // by the SVG reader at four times that.
+    const fs::path svg = out_ / "drawing.svg";
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="58" viewBox="0 0 100 58">
+  <rect width="100" height="58" fill="#ffffff"/>
+  <rect x="5" y="4" width="20" height="50" fill="#000000"/>
+  <rect x="30" y="10" width="30" height="20" fill="#808080"/>
+  <rect x="70" y="30" width="25" height="25" fill="#c0c0c0"/>
+  <text x="30" y="50" font-size="4" fill="#c0c0c0">.</text>
+</svg>)";
+    LogoCodes expected{};
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x)
+            expected[static_cast<std::size_t>(y * kLogoWidth + x)] = (x >= 5 && x < 25 && y >= 4 && y < 54)     ? 3
+                                                                     : (x >= 30 && x < 60 && y >= 10 && y < 30) ? 2
+                                                                     : (x >= 70 && x < 95 && y >= 30 && y < 55) ? 1
+                                                                                                                : 0;
+    const auto r = Cli({"convert", svg.string(), (out_ / "svg.bmp").string()});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_GE(ShareAlike(CodesOfFile(out_ / "svg.bmp"), expected), 0.995);
+}
+
+TEST_F(Drawing, OptionsReachTheConversion) {
+    // Invert swaps the greys; cover and stretch of a drawing already the
+    // logo's shape change nothing.
+    const fs::path picture = Enlarged("options.png", 2, {});
+    LogoCodes inverted = codes_;
+    for (auto& code : inverted)
+        code = static_cast<std::uint8_t>(3 - code);
+    struct Case {
+        std::vector<std::string> options;
+        LogoCodes expected;
+    } cases[] = {
+        {.options = {"--invert"}, .expected = inverted},
+        {.options = {"--fit", "cover", "--dither", "none"}, .expected = codes_},
+        {.options = {"--fit=stretch", "--dither=ordered", "--brightness", "0", "--contrast=0"}, .expected = codes_},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"convert", picture.string(), (out_ / "out.bmp").string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto r = Cli(args);
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_EQ(CodesOfFile(out_ / "out.bmp"), c.expected) << c.options.front();
+    }
+    // Full brightness lifts black to mid-grey (dark grey) and the rest to white.
+    LogoCodes lifted{};
+    for (std::size_t i = 0; i < lifted.size(); ++i)
+        lifted[i] = codes_[i] == 3 ? 2 : 0;
+    ASSERT_EQ(Cli({"convert", picture.string(), (out_ / "out.bmp").string(), "--brightness", "100"}).exitStatus, 0);
+    EXPECT_EQ(CodesOfFile(out_ / "out.bmp"), lifted);
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::string BigEndian(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string LittleEndian(std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i)
+        s += char(v >> (8 * i));
+    return s;
+}
+
+// A PNG that is only its header: 20000 x 20000 RGB, an empty data chunk,
+// the end.
+std::string HugePngHeader() {
+    const std::string ihdr = "IHDR" + BigEndian(20000) + BigEndian(20000) + std::string{8, 2, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + ihdr + BigEndian(Crc32(ihdr)) + BigEndian(0) + "IDAT" +
+           BigEndian(Crc32("IDAT")) + BigEndian(0) + "IEND" + BigEndian(Crc32("IEND"));
+}
+
+// A BMP that is only its headers: 12000 x 9000 at 24 bits, no pixels.
+std::string HugeBmpHeader() {
+    const std::string info = LittleEndian(40, 4) + LittleEndian(12000, 4) + LittleEndian(9000, 4) + LittleEndian(1, 2) +
+                             LittleEndian(24, 2) + std::string(24, '\0');
+    return "BM" + LittleEndian(54, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) + info;
+}
+
+class ConvertFiles : public testing::Test {
+protected:
+    fs::path Save(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return dir_ / name;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
+    fs::create_directory(dir_ / "folder.png");
+    struct Case {
+        fs::path picture;
+        std::string says;
+    } cases[] = {
+        {.picture = dir_ / "missing.png", .says = "No such file or directory"},
+        {.picture = Save("empty.png", ""), .says = "the file is empty"},
+        {.picture = dir_ / "folder.png", .says = "is a folder"},
+        {.picture = Save("text.png", "just some words\n"), .says = "Unsupported image format"},
+        {.picture = Save("corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x')),
+         .says = "Unable to read image data"},
+        {.picture = Save("huge.png", HugePngHeader()), .says = "declares 20000 x 20000 pixels"},
+        {.picture = Save("huge.bmp", HugeBmpHeader()), .says = "declares 12000 x 9000 pixels"},
+    };
+    const fs::path out = Save("older.bmp", "the older file");
+    for (const auto& c : cases) {
+        const auto r = Cli({"convert", c.picture.string(), out.string()});
+        EXPECT_EQ(r.exitStatus, 2) << c.picture;
+        EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + c.picture.string() + ": ")) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(Slurp(out), "the older file");
+    }
+}
+
+TEST_F(ConvertFiles, OutputThatCannotBeWrittenLeavesNothing) {
+    Magick({"-size", "120x80", "gradient:black-white", (dir_ / "in.png").string()});
+    const fs::path outDir = dir_ / "out";
+    fs::create_directory(outDir);
+    const fs::path older = outDir / "older.bmp";
+    std::ofstream(older) << "the older file";
+    struct Case {
+        std::string name;
+        std::vector<std::string> argv;  // before the CLI's own
+        fs::path out;
+    } cases[] = {
+        {.name = "folder missing", .argv = {}, .out = outDir / "no-such-folder" / "logo.bmp"},
+        {.name = "out is a folder", .argv = {}, .out = outDir},
+        // A file size limit of 512 bytes stops the write half-way.
+        {.name = "disk full", .argv = {"/bin/sh", "-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\""}, .out = older},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = c.argv;
+        for (const std::string& a :
+             {std::string(ZEDOVUDE_CLI), std::string("convert"), (dir_ / "in.png").string(), c.out.string()})
+            argv.push_back(a);
+        const auto r = RunCommand(argv);
+        EXPECT_EQ(r.exitStatus, 6) << c.name << ": " << r.err;
+        EXPECT_TRUE(r.err.starts_with("zedovude-cli: ")) << r.err;
+        EXPECT_NE(r.err.find(c.out.string()), std::string::npos) << r.err;
+        std::set<fs::path> left;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.Path()))
+            left.insert(entry.path());
+        EXPECT_EQ(left, (std::set<fs::path>{dir_ / "in.png", outDir, older})) << c.name;
+        EXPECT_EQ(Slurp(older), "the older file") << c.name;
+    }
+    // And replaced whole when it can.
+    ASSERT_EQ(Cli({"convert", (dir_ / "in.png").string(), older.string()}).exitStatus, 0);
+    EXPECT_EQ(Cli({"check", older.string()}).exitStatus, 0);
+}
+
+double Linear(std::uint32_t channel) {
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The mean light of the logo's pixels.
+double MeanLight(const LogoCodes& codes) {
+    constexpr double kLight[] = {1.0, 0.527115, 0.215861, 0.0};
+    double sum = 0;
+    for (const auto code : codes)
+        sum += kLight[code];
+    return sum / static_cast<double>(codes.size());
+}
+
+TEST_F(ConvertFiles, EmbeddedColourProfileIsHonoured) {
+    // A green in Adobe RGB, tagged with its profile. ImageMagick (LittleCMS)
+    // converts it to sRGB for the expected light; read as if untagged, the
+    // same numbers would be much lighter.
+    const std::string adobe = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc";
+    const std::string srgb = "/usr/share/color/icc/sRGB.icc";
+    Magick({"-size", "300x174", "xc:rgb(100,200,100)", "-profile", adobe, (dir_ / "adobe.png").string()});
+    Magick({(dir_ / "adobe.png").string(), "-quality", "95", (dir_ / "adobe.jpg").string()});
+    Magick({(dir_ / "adobe.png").string(), "-profile", srgb, (dir_ / "srgb.png").string()});
+    const std::uint32_t rgb = ReadReferencePicture(dir_ / "srgb.png").picture.pixels[0];
+    const double expected = 0.2126 * Linear(rgb >> 16) + 0.7152 * Linear(rgb >> 8 & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
+    const double untagged = 0.2126 * Linear(100) + 0.7152 * Linear(200) + 0.0722 * Linear(100);
+    ASSERT_GT(untagged - expected, 0.015);
+    for (const char* name : {"adobe.png", "adobe.jpg"}) {
+        const fs::path out = dir_ / "out.bmp";
+        const auto r = Cli({"convert", (dir_ / name).string(), out.string(), "--dither", "floyd-steinberg"});
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NEAR(MeanLight(CodesOfFile(out)), expected, 0.006) << name;
+    }
+}
+
+// The public BMP corpus: every good file converts, and the logo of a file
+// with its own reference rendering (a PNG in the corpus) is the logo of that
+// rendering. Every questionable or bad file converts or is refused, never more.
+TEST(ConvertBmpSuite, GoodFilesAsTheirReferences) {
+    const fs::path suite = ZEDOVUDE_BMPSUITE;
+    const TempDir dir;
+    int files = 0, compared = 0;
+    for (const auto& entry : fs::directory_iterator(suite / "g")) {
+        if (entry.path().extension() != ".bmp")
+            continue;
+        ++files;
+        const std::string name = entry.path().stem().string();
+        const auto ours = Cli({"convert", entry.path().string(), (dir / "ours.bmp").string(), "--dither", "none"});
+        ASSERT_EQ(ours.exitStatus, 0) << name << ": " << ours.err;
+        EXPECT_EQ(Cli({"check", (dir / "ours.bmp").string()}).exitStatus, 0) << name;
+        const fs::path reference = suite / "reference" / (name + ".png");
+        if (!fs::exists(reference))
+            continue;
+        ++compared;
+        const auto theirs = Cli({"convert", reference.string(), (dir / "theirs.bmp").string(), "--dither", "none"});
+        ASSERT_EQ(theirs.exitStatus, 0) << name << ": " << theirs.err;
+        // 5-bit channels widen to 8 bits a shade differently in the corpus's
+        // renderings; on its smooth ramps that moves a few columns across a
+        // grey's border.
+        const double share = name.starts_with("rgb16") ? 0.95 : 1.0;
+        EXPECT_GE(ShareAlike(CodesOfFile(dir / "ours.bmp"), CodesOfFile(dir / "theirs.bmp")), share) << name;
+    }
+    EXPECT_GT(files, 20);
+    EXPECT_GT(compared, 10);
+}
+
+TEST(ConvertBmpSuite, OddFilesConvertOrAreRefused) {
+    const TempDir dir;
+    const fs::path out = dir / "out.bmp";
+    for (const char* folder : {"q", "x"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(ZEDOVUDE_BMPSUITE) / folder)) {
+            fs::remove(out);
+            const auto r = Cli({"convert", entry.path().string(), out.string()});
+            if (r.exitStatus == 0) {
+                EXPECT_EQ(Cli({"check", out.string()}).exitStatus, 0) << entry.path();
+            } else {
+                EXPECT_EQ(r.exitStatus, 2) << entry.path() << ": " << r.err;
+                EXPECT_FALSE(fs::exists(out)) << entry.path();
+                EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + entry.path().string() + ": ")) << r.err;
+            }
+        }
+    }
+}
+
+TEST(ConvertUsage, WrongArgumentsAndHelp) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"convert"},
+        {"convert", "a.png"},
+        {"convert", "a.png", "b.bmp", "c.bmp"},
+        {"convert", "a.png", "b.bmp", "--fit", "fill"},
+        {"convert", "a.png", "b.bmp", "--dither"},
+        {"convert", "a.png", "b.bmp", "--dither", "random"},
+        {"convert", "a.png", "b.bmp", "--brightness", "101"},
+        {"convert", "a.png", "b.bmp", "--contrast", "-5x"},
+        {"convert", "a.png", "b.bmp", "--sharpen"},
+    };
+    for (const auto& args : wrong) {
+        const auto r = Cli(args);
+        EXPECT_EQ(r.exitStatus, 64) << args.back();
+        EXPECT_TRUE(r.err.starts_with("zedovude-cli: ")) << r.err;
+        EXPECT_NE(r.err.find("Usage: zedovude-cli convert"), std::string::npos) << r.err;
+    }
+    const auto help = Cli({"convert", "--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("--dither auto"), std::string::npos) << help.out;
+    const auto overall = Cli({"--help"});
+    EXPECT_NE(overall.out.find("6 output cannot be written"), std::string::npos) << overall.out;
+}
+
+}  // namespace
