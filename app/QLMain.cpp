@@ -1,112 +1,120 @@
 #include "app/QLMain.hpp"
 
-#include "forms/about.hpp"
-#include "logo/bmp_reader.hpp"
-#include "forms/guideLines.hpp"
-#include "logo/logo.hpp"
-#include "upload/logo_transfer.hpp"
+#include "app/application.hpp"
+#include "app/import_dialog.hpp"
 #include "app/open_picture_dialog.hpp"
+#include "forms/about.hpp"
+#include "forms/guideLines.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo.hpp"
 #include "logo/packets.hpp"
-#include "port/port_rs232.hpp"
+#include "port/cancel_signal.hpp"
+#include "port/com_ports.hpp"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
 
 #include <array>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// LogoName sizes itself to its text and keeps its right edge here.
+// LogoName sizes itself to its text and keeps its right edge here; it may
+// reach left to where the progress bar starts, no further.
 constexpr int kLogoNameRight = 392;
+constexpr int kLogoNameRoom = 392 - 160;
 
 const char kNoLogoFileOpen[] = "No logo file open.";
+const char kPortSetting[] = "port/com";
 
 }  // namespace
 
-// Shows the steps of one upload on the window, in the order the user sees
-// them; TransferLogo calls these hooks at fixed points of the sequence.
-class TForm1::TransferSteps : public TransferObserver {
+// One step of a transfer, as the worker thread reports it.
+struct TForm1::TransferStep {
+    enum class Kind { Saving, PacketTaken, Failing, Failed, Finished, Ended };
+    explicit TransferStep(Kind kind, int sequence = 0, TransferError error = {})
+        : kind(kind), sequence(sequence), error(std::move(error)) {}
+
+    Kind kind;
+    int sequence;
+    TransferError error;
+};
+
+// The upload on its own thread. The thread owns the port and the protocol
+// (inside TransferLogo) for the transfer's whole length; every hook is handed
+// to the window's thread as a queued call, and the last one says the thread
+// is about to end.
+class TForm1::TransferRun : public TransferObserver {
 public:
-    explicit TransferSteps(TForm1& form) : form(form) {}
+    TransferRun(TForm1& form, std::string portName, LogoPacketTexts texts)
+        : form(&form), thread([this, portName = std::move(portName), texts = std::move(texts)] {
+              TransferLogo(portName.c_str(), texts, *this, &cancel);
+              Post(TransferStep(TransferStep::Kind::Ended));
+          }) {}
+    ~TransferRun() override { Join(); }
+    TransferRun(const TransferRun&) = delete;
+    TransferRun& operator=(const TransferRun&) = delete;
 
-    void Saving() override {
-        form.SetProgressBackgroundWhite();
-        form.ProgressBar->setValue(0);
-        form.ProgressBar->show();
-        form.SetStatusText("Saving to phone.");
+    void Cancel() { cancel.Raise(); }
+    void Join() {
+        if (thread.joinable())
+            thread.join();
     }
 
-    void PacketTaken(int) override {
-        // The bar repaints at once, although no other event runs.
-        form.ProgressBar->setValue(form.ProgressBar->value() + 10);
-    }
-
-    // Runs while the port (and the protocol) still exist.
-    void Failing(const TransferError& error) override {
-        switch (error.failure) {
-        case TransferFailure::PortNotOpened:
-            form.SetStatusText(TransferStatusText(error.failure));
-            form.unsetCursor();
-            form.ProgressBar->hide();
-            QCoreApplication::processEvents();
-            form.ShowErrorBox(TransferMessageText(error.failure), QMessageBox::Critical);
-            break;
-        case TransferFailure::NoResponse:
-            form.SetStatusText(TransferStatusText(error.failure));
-            form.ShowErrorBox(TransferMessageText(error.failure), QMessageBox::Critical);
-            form.unsetCursor();
-            form.ProgressBar->hide();
-            QCoreApplication::processEvents();
-            break;
-        case TransferFailure::PacketRefused:
-            form.SetStatusText(TransferStatusText(error.failure));
-            form.unsetCursor();
-            QCoreApplication::processEvents();
-            form.ShowErrorBox(TransferMessageText(error.failure), QMessageBox::Critical);
-            break;
-        }
-    }
-
-    // Runs after the protocol and the port were destroyed.
-    void Failed(const TransferError& error) override {
-        if (error.failure == TransferFailure::PacketRefused) {
-            form.ProgressBar->setValue(0);
-            form.ProgressBar->hide();
-        }
-    }
-
-    void Finished() override {
-        form.SetStatusText("Ready.");
-        form.unsetCursor();
-        QCoreApplication::processEvents();
-        form.ProgressBar->setValue(0);
-        form.ProgressBar->hide();
-    }
+    void Saving() override { Post(TransferStep(TransferStep::Kind::Saving)); }
+    void PacketTaken(int sequence) override { Post(TransferStep(TransferStep::Kind::PacketTaken, sequence)); }
+    void Failing(const TransferError& error) override { Post(TransferStep(TransferStep::Kind::Failing, 0, error)); }
+    void Failed(const TransferError& error) override { Post(TransferStep(TransferStep::Kind::Failed, 0, error)); }
+    void Finished() override { Post(TransferStep(TransferStep::Kind::Finished)); }
 
 private:
-    TForm1& form;
+    void Post(TransferStep step) {
+        QMetaObject::invokeMethod(
+            form, [form = form, step = std::move(step)] { form->QueueTransferStep(step); }, Qt::QueuedConnection);
+    }
+
+    TForm1* form;
+    CancelSignal cancel;
+    std::thread thread;  // last: it starts once everything it uses exists
 };
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
     ApplyPixelFonts();
-    OpenPictureDialog = new TOpenPictureDialog(this);
+    AddImportCommand();
     chooseFile = [this] { return RunOpenPictureDialog(); };
     SetStatusText("No logo file");
-    SetPortToolTips();
     ConnectHandlers();
+    RestorePortChoice();
+    COMports1AboutToShow();
+    setAcceptDrops(true);
     // The client area is 400 x 274 below the menu bar; nothing resizes it.
     setFixedSize(400, mnuMainMenu->heightForWidth(400) + 274);
     CentreOnDesktop();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // A window that goes while a transfer runs stops it first; the thread
+    // must not outlive the window its steps are posted to.
+    if (transfer) {
+        transfer->Cancel();
+        transfer->Join();
+    }
+}
 
 void TForm1::ApplyPixelFonts() {
     // Designer files store point sizes; this window is laid out in pixels and
@@ -123,11 +131,19 @@ void TForm1::ApplyPixelFonts() {
     }
 }
 
+void TForm1::AddImportCommand() {
+    mniImport = new QAction(QStringLiteral("&Import picture..."), this);
+    mniImport->setObjectName(QStringLiteral("mniImport"));
+    mniImport->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    mniFile->insertAction(mniUpload, mniImport);
+}
+
 void TForm1::ConnectHandlers() {
     connect(BrowseBtn, &QAbstractButton::clicked, this, &TForm1::BrowseBtnClick);
     connect(UploadBtn, &QAbstractButton::clicked, this, &TForm1::UploadBtnClick);
     connect(HelpBtn, &QAbstractButton::clicked, this, &TForm1::HelpBtnClick);
     connect(mniOpen, &QAction::triggered, this, &TForm1::mniOpenClick);
+    connect(mniImport, &QAction::triggered, this, &TForm1::mniImportClick);
     connect(mniUpload, &QAction::triggered, this, &TForm1::mniUploadClick);
     connect(mniExit, &QAction::triggered, this, &TForm1::mniExitClick);
     connect(mniGuidelines, &QAction::triggered, this, &TForm1::mniGuidelinesClick);
@@ -136,19 +152,55 @@ void TForm1::ConnectHandlers() {
     connect(COM2, &QAction::triggered, this, &TForm1::COM2Click);
     connect(COM3, &QAction::triggered, this, &TForm1::COM3Click);
     connect(COM4, &QAction::triggered, this, &TForm1::COM4Click);
+    connect(COMports1, &QMenu::aboutToShow, this, &TForm1::COMports1AboutToShow);
 }
 
-void TForm1::SetPortToolTips() {
-    // The captions stay "COM 1".."COM 4"; the tip names the device behind it.
-    const std::array<std::pair<QAction*, const char*>, 4> items{
-        {{COM1, "com1"}, {COM2, "com2"}, {COM3, "com3"}, {COM4, "com4"}}};
-    for (const auto& [item, name] : items)
-        item->setToolTip(QString::fromLocal8Bit(cPortRS232::DevicePath(name)));
+void TForm1::RestorePortChoice() {
+    const int remembered = QSettings().value(kPortSetting, 1).toInt();
+    const std::array<QAction*, 4> items{COM1, COM2, COM3, COM4};
+    if (remembered >= 1 && remembered <= 4)
+        items[static_cast<std::size_t>(remembered - 1)]->setChecked(true);
+}
+
+void TForm1::RememberPortChoice() const {
+    char name[5] = "";
+    GetPortName(name);
+    QSettings().setValue(kPortSetting, name[3] - '0');
+}
+
+void TForm1::COMports1AboutToShow() {
+    // Rebuilt at every opening, so an adapter plugged in meanwhile shows. The
+    // device stands where a shortcut would, right-aligned beside the caption.
+    const ComPorts ports = CurrentComPorts();
+    const std::array<QAction*, 4> items{COM1, COM2, COM3, COM4};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QString caption = QStringLiteral("COM %1").arg(i + 1);
+        items[i]->setText(caption + '\t' + QString::fromUtf8(ComPortDescription(ports[i])));
+        items[i]->setToolTip(QString::fromLocal8Bit(ports[i].device));
+    }
 }
 
 void TForm1::CentreOnDesktop() {
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
-        move(desktop->geometry().center() - rect().center());
+        move(desktop->availableGeometry().center() - rect().center());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred)
+        return;
+    centred = true;
+    // The window manager frames the window only once it is shown; then the
+    // frame, not the client area, is centred.
+    QTimer::singleShot(0, this, [this] {
+        const QScreen* desktop = screen();
+        if (desktop == nullptr)
+            return;
+        const QRect frame = frameGeometry();
+        const QPoint offset = pos() - frame.topLeft();
+        const QRect area = desktop->availableGeometry();
+        move(area.center() - QPoint(frame.width() / 2, frame.height() / 2) + offset);
+    });
 }
 
 bool TForm1::event(QEvent* event) {
@@ -157,6 +209,44 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && TransferRunning()) {
+        CancelTransfer();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing during a transfer cancels it; the window closes once the
+    // transfer has let go of the port.
+    if (TransferRunning()) {
+        closeWhenStopped = true;
+        CancelTransfer();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!TransferRunning() && event->mimeData()->hasUrls() && event->mimeData()->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = event->mimeData()->urls().first().toLocalFile();
+    event->acceptProposedAction();
+    // A logo file opens as it is; any other picture goes through Import.
+    bool isLogo = false;
+    try {
+        isLogo = AcceptLogoImage(LoadBmpFile(QFile::encodeName(path).toStdString()));
+    } catch (const BmpError&) {
+    }
+    // Not from inside the drop: the import window is modal.
+    QTimer::singleShot(0, this, [this, path, isLogo] { isLogo ? OpenLogoFile(path) : ImportPicture(path); });
 }
 
 QString TForm1::StatusText() const {
@@ -172,16 +262,22 @@ void TForm1::SetFileChooser(FileChooser chooser) {
 }
 
 std::optional<QString> TForm1::RunOpenPictureDialog() {
-    if (OpenPictureDialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = OpenPictureDialog->selectedFiles();
-    if (files.isEmpty())
+    TOpenPictureDialog dialog(this);
+    OpenPictureDialog = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    OpenPictureDialog = nullptr;
+    const QStringList files = dialog.selectedFiles();
+    if (!accepted || files.isEmpty())
         return std::nullopt;
     return files.first();
 }
 
 void TForm1::SetLogoNameCaption(const QString& text) {
-    LogoName->setText(text);
+    // A long name is shortened in the middle to the room the label has; the
+    // whole name stays in its tip.
+    const QString shown = LogoName->fontMetrics().elidedText(text, Qt::ElideMiddle, kLogoNameRoom);
+    LogoName->setText(shown);
+    LogoName->setToolTip(shown == text ? QString() : text);
     LogoName->adjustSize();
     LogoName->move(kLogoNameRight - LogoName->width(), LogoName->y());
 }
@@ -193,45 +289,94 @@ void TForm1::SetProgressBackgroundWhite() {
     ProgressBar->setPalette(palette);
 }
 
-void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon) {
+void TForm1::SetCommandsEnabled(bool enabled) {
+    for (QAction* action : {mniOpen, mniImport, mniUpload, COM1, COM2, COM3, COM4})
+        action->setEnabled(enabled);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(BrowseBtn), static_cast<QAbstractButton*>(UploadBtn)})
+        button->setEnabled(enabled);
+}
+
+void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details) {
     QMessageBox box(icon, "Error", text, QMessageBox::Ok, this);
     box.setWindowModality(Qt::ApplicationModal);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 
 void TForm1::OpenLogo() {
     const std::optional<QString> chosen = chooseFile();
-    if (!chosen)
-        return;
-    const QFileInfo file(*chosen);
+    if (chosen)
+        OpenLogoFile(*chosen);
+}
+
+void TForm1::OpenLogoFile(const QString& path) {
+    const QFileInfo file(path);
     if (!file.isFile())
         return;
-    // A file that cannot be decoded throws here, before anything changed.
-    LogoBMP->SetPicture(LoadBmpFile(QFile::encodeName(file.filePath()).toStdString()));
-    if (!AcceptLogoImage(LogoBMP->Picture())) {
-        RejectLogo();
+    LogoImage picture;
+    try {
+        picture = LoadBmpFile(QFile::encodeName(file.filePath()).toStdString());
+    } catch (const BmpError& error) {
+        // Nothing changed; the application's standard display tells why.
+        ZedovudeApplication::ShowException(error);
         return;
     }
+    if (const LogoVerdict verdict = CheckLogoImage(picture); !verdict.Accepted()) {
+        LogoBMP->SetPicture(std::move(picture));
+        RejectLogo(QString::fromStdString(verdict.reason));
+        return;
+    }
+    ShowLogo(std::move(picture), file.fileName());
+}
+
+void TForm1::UseLogo(const LogoCodes& codes, const QString& name) {
+    ShowLogo(ImageOf(codes), name);
+}
+
+void TForm1::ShowLogo(LogoImage picture, const QString& name) {
+    LogoBMP->SetPicture(std::move(picture));
     PackLogo(LogoBMP->Picture());
     LogoBMP->Changed();
     BuildLogoPackets();
     LogoName->show();
-    SetLogoNameCaption(file.fileName());
+    SetLogoNameCaption(name);
     LogoBMP->show();
     SetStatusText("Ready.");
 }
 
-void TForm1::RejectLogo() {
+void TForm1::RejectLogo(const QString& reason) {
     // PackedLogo and the packet texts keep the last accepted logo; with
     // LogoBMP hidden they cannot be sent.
     LogoName->hide();
     SetLogoNameCaption("No logo file.");
     LogoBMP->hide();
     SetStatusText("No logo file.");
-    ShowErrorBox("Invalid logo file.", QMessageBox::Warning);
+    ShowErrorBox("Invalid logo file.", QMessageBox::Warning, reason);
+}
+
+void TForm1::mniImportClick() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Import picture"), QString(),
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;All files (*)"));
+    if (!path.isEmpty())
+        ImportPicture(path);
+}
+
+void TForm1::ImportPicture(const QString& path) {
+    QString error;
+    const auto dialog = TImportDialog::ForPicture(path, error, this);
+    if (!dialog) {
+        ShowErrorBox(QStringLiteral("Cannot import the picture."), QMessageBox::Warning, error);
+        return;
+    }
+    connect(dialog.get(), &TImportDialog::Used, this, &TForm1::UseLogo);
+    dialog->exec();
 }
 
 void TForm1::SendLogo() {
+    if (TransferRunning())
+        return;
     if (LogoBMP->isHidden()) {
         SetStatusText(kNoLogoFileOpen);
         ShowErrorBox(kNoLogoFileOpen, QMessageBox::Warning);
@@ -241,13 +386,97 @@ void TForm1::SendLogo() {
     SetProgressBackgroundWhite();
     SetStatusText("Connecting...");
     ProgressBar->show();
-    // Draw the cursor, the text and the bar before the port blocks the window.
-    QCoreApplication::processEvents();
+    SetCommandsEnabled(false);
 
     char portName[5] = "";
     GetPortName(portName);
-    TransferSteps steps(*this);
-    TransferLogo(portName, LogoPacketTextStrings(), steps);
+    transfer = std::make_unique<TransferRun>(*this, portName, LogoPacketTextStrings());
+}
+
+bool TForm1::TransferRunning() const {
+    return transfer != nullptr;
+}
+
+void TForm1::CancelTransfer() {
+    if (transfer)
+        transfer->Cancel();
+}
+
+void TForm1::QueueTransferStep(TransferStep step) {
+    pendingSteps.push_back(std::move(step));
+    if (applyingSteps)
+        return;  // a box is up; its step's followers wait
+    applyingSteps = true;
+    while (!pendingSteps.empty()) {
+        const TransferStep next = std::move(pendingSteps.front());
+        pendingSteps.pop_front();
+        ApplyTransferStep(next);
+    }
+    applyingSteps = false;
+}
+
+void TForm1::ApplyTransferStep(const TransferStep& step) {
+    switch (step.kind) {
+    case TransferStep::Kind::Saving:
+        SetProgressBackgroundWhite();
+        ProgressBar->setValue(0);
+        ProgressBar->show();
+        SetStatusText("Saving to phone.");
+        break;
+    case TransferStep::Kind::PacketTaken: ProgressBar->setValue(ProgressBar->value() + 10); break;
+    case TransferStep::Kind::Failing: ShowFailing(step.error); break;
+    case TransferStep::Kind::Failed:
+        if (step.error.failure == TransferFailure::PacketRefused) {
+            ProgressBar->setValue(0);
+            ProgressBar->hide();
+        }
+        break;
+    case TransferStep::Kind::Finished:
+        SetStatusText("Ready.");
+        unsetCursor();
+        ProgressBar->setValue(0);
+        ProgressBar->hide();
+        break;
+    case TransferStep::Kind::Ended:
+        transfer.reset();  // the thread has posted its last step: it ends now
+        SetCommandsEnabled(true);
+        if (closeWhenStopped)
+            close();
+        break;
+    }
+}
+
+// Each failure shows its texts, box and resets in the order the user knows.
+void TForm1::ShowFailing(const TransferError& error) {
+    const QString status = TransferStatusText(error.failure);
+    const QString message = TransferMessageText(error.failure);
+    const OpenAdvice advice = TransferAdvice(error);
+    const QString details = QString::fromStdString(OpenAdviceText(advice));
+    switch (error.failure) {
+    case TransferFailure::PortNotOpened:
+        SetStatusText(status);
+        unsetCursor();
+        ProgressBar->hide();
+        ShowErrorBox(message, QMessageBox::Critical, details);
+        break;
+    case TransferFailure::NoResponse:
+        SetStatusText(status);
+        ShowErrorBox(message, QMessageBox::Critical, details);
+        unsetCursor();
+        ProgressBar->hide();
+        break;
+    case TransferFailure::PacketRefused:
+        SetStatusText(status);
+        unsetCursor();
+        ShowErrorBox(message, QMessageBox::Critical, details);
+        break;
+    case TransferFailure::Cancelled:
+        SetStatusText(status);
+        unsetCursor();
+        ProgressBar->setValue(0);
+        ProgressBar->hide();
+        break;
+    }
 }
 
 void TForm1::GetPortName(char* buffer) const {
@@ -278,13 +507,20 @@ void TForm1::mniExitClick() {
 }
 
 void TForm1::HelpBtnClick() {
-    if (QLGuidelines != nullptr)
-        QLGuidelines->ShowBeside(*this);
+    ShowGuidelines();
 }
 
 void TForm1::mniGuidelinesClick() {
-    if (QLGuidelines != nullptr)
-        QLGuidelines->ShowBeside(*this);
+    ShowGuidelines();
+}
+
+void TForm1::ShowGuidelines() {
+    if (QLGuidelines == nullptr)
+        return;
+    // The main commands' keys keep working while the guidelines window has
+    // the focus (an action's shortcut serves every window it is added to).
+    QLGuidelines->addActions({mniOpen, mniUpload, mniGuidelines});
+    QLGuidelines->ShowBeside(*this);
 }
 
 void TForm1::mniAboutClick() {
@@ -293,15 +529,20 @@ void TForm1::mniAboutClick() {
 }
 
 // The COM items form one exclusive group: checking one clears the others.
+// The choice is kept for the next start.
 void TForm1::COM1Click() {
     COM1->setChecked(true);
+    RememberPortChoice();
 }
 void TForm1::COM2Click() {
     COM2->setChecked(true);
+    RememberPortChoice();
 }
 void TForm1::COM3Click() {
     COM3->setChecked(true);
+    RememberPortChoice();
 }
 void TForm1::COM4Click() {
     COM4->setChecked(true);
+    RememberPortChoice();
 }

@@ -4,20 +4,28 @@
 //
 // How it works: the layout (positions, texts, fonts, colours, menus and
 // shortcuts) is QLMain.ui; the window builds it, applies the pixel font
-// heights, fixes its size and connects every handler by hand. The window keeps
-// no state beyond its controls: a logo is loaded exactly when LogoBMP is not
-// hidden, and the chosen port is the checked COM item. OpenLogo loads, checks
-// and packs a BMP file; SendLogo uploads the packet texts through
-// TransferLogo and shows each step with the cursor, the progress bar, the
-// status text and error boxes.
+// heights, fixes its size and connects every handler by hand. A logo is
+// loaded exactly when LogoBMP is not hidden, and the chosen port is the
+// checked COM item (remembered between runs). OpenLogo loads, checks and
+// packs a BMP file; Import and Edit hand over a logo made in their windows.
+// SendLogo runs the upload (TransferLogo) on a worker thread that owns the
+// port and the protocol; the transfer's steps come back as queued calls and
+// are shown one after the other, in the order the transfer made them, with
+// the cursor, the progress bar, the status text and error boxes. The window
+// stays alive meanwhile: Escape or closing the window cancels the transfer,
+// Open, Send and the COM items wait until it has ended.
 #pragma once
 
+#include "logo/logo_codes.hpp"
 #include "ui_QLMain.h"
+#include "upload/logo_transfer.hpp"
 
 #include <QMainWindow>
 #include <QMessageBox>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TOpenPictureDialog;
@@ -31,8 +39,18 @@ public:
 
     // The Open command: choose a BMP file, load, check and pack it.
     void OpenLogo();
-    // The Send to phone command: upload the loaded logo on the chosen port.
+    // The Open command on a given file, without the dialog (a file named on
+    // the command line or dropped on the window).
+    void OpenLogoFile(const QString& path);
+    // Takes a logo made by the Import or Edit window, exactly as an accepted
+    // Open takes a file; name is what the name label shows.
+    void UseLogo(const LogoCodes& codes, const QString& name);
+    // The Send to phone command: starts the upload of the loaded logo on the
+    // chosen port; it runs on until TransferRunning() is false.
     void SendLogo();
+    bool TransferRunning() const;
+    // Asks a running transfer to stop; it ends within milliseconds.
+    void CancelTransfer();
     // Copies "com1".."com4" for the first checked COM item into buffer (at
     // least 5 bytes); leaves it alone when no item is checked.
     void GetPortName(char* buffer) const;
@@ -41,16 +59,20 @@ public:
     QString StatusText() const;
 
     // How OpenLogo asks for a file: the path chosen, or nothing when the
-    // user cancelled. By default it runs OpenPictureDialog; tests choose
-    // without a modal dialog.
+    // user cancelled. By default it runs a fresh OpenPictureDialog; tests
+    // choose without a modal dialog.
     using FileChooser = std::function<std::optional<QString>()>;
     void SetFileChooser(FileChooser chooser);
 
+    // The Open dialog while it runs; null otherwise. A fresh one each time,
+    // so nothing of it (a completion list) can outlive the command.
     TOpenPictureDialog* OpenPictureDialog = nullptr;
+    QAction* mniImport = nullptr;
 
     // The event handlers.
     void BrowseBtnClick();
     void mniOpenClick();
+    void mniImportClick();
     void UploadBtnClick();
     void mniUploadClick();
     void mniExitClick();
@@ -61,25 +83,48 @@ public:
     void COM2Click();
     void COM3Click();
     void COM4Click();
+    void COMports1AboutToShow();
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    class TransferSteps;
+    class TransferRun;
+    struct TransferStep;
 
     void ApplyPixelFonts();
+    void AddImportCommand();
     void ConnectHandlers();
-    void SetPortToolTips();
+    void RestorePortChoice();
+    void RememberPortChoice() const;
     void CentreOnDesktop();
+    void ShowGuidelines();
     std::optional<QString> RunOpenPictureDialog();
-    void RejectLogo();
+    void ShowLogo(LogoImage picture, const QString& name);
+    void RejectLogo(const QString& reason);
+    void ImportPicture(const QString& path);
     void SetLogoNameCaption(const QString& text);
     void SetStatusText(const QString& text);
     void SetProgressBackgroundWhite();
-    void ShowErrorBox(const QString& text, QMessageBox::Icon icon);
+    void SetCommandsEnabled(bool enabled);
+    void ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details = {});
+    // The transfer's steps, in their order, one at a time: a step that shows
+    // a box lets the next ones wait until the box is closed.
+    void QueueTransferStep(TransferStep step);
+    void ApplyTransferStep(const TransferStep& step);
+    void ShowFailing(const TransferError& error);
 
     FileChooser chooseFile;
+    std::unique_ptr<TransferRun> transfer;
+    std::deque<TransferStep> pendingSteps;
+    bool applyingSteps = false;
+    bool closeWhenStopped = false;
+    bool centred = false;
 };
 
 // The program's main window. The entry point owns the window and points this

@@ -7,6 +7,8 @@ ZedovudeApplication::ZedovudeApplication(int& argc, char** argv) : QApplication(
     // display. It is not the display name, which the X11 platform would
     // append to every window caption.
     setApplicationName(kApplicationTitle);
+    // Settings live in ~/.config/zedovude/.
+    setOrganizationName(QStringLiteral("zedovude"));
     setDesktopFileName("zedovude");
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 
 bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw) {
     QProcess convert;
@@ -90,8 +91,18 @@ QString PhoneSim::StopAndLog() {
     return QString::fromLocal8Bit(process.readAllStandardError());
 }
 
-TestWindows::TestWindows()
-    : form(std::make_unique<TForm1>()), about(std::make_unique<TAboutBox>(form.get())),
+namespace {
+
+bool Forget(TestWindows::Settings settings) {
+    if (settings == TestWindows::ForgetSettings)
+        QSettings().clear();
+    return true;
+}
+
+}  // namespace
+
+TestWindows::TestWindows(Settings settings)
+    : forgotten(Forget(settings)), form(std::make_unique<TForm1>()), about(std::make_unique<TAboutBox>(form.get())),
       guidelines(std::make_unique<TQLGuidelines>(form.get())) {
     Form1 = form.get();
     AboutBox = about.get();

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -79,11 +80,14 @@ private:
 // The three windows as the program makes them, with the globals pointing at
 // them while they live. The main window is shown and active.
 struct TestWindows {
-    TestWindows();
+    // Settings are forgotten first, as on a first run, unless kept.
+    enum Settings { ForgetSettings, KeepSettings };
+    explicit TestWindows(Settings settings = ForgetSettings);
     ~TestWindows();
     TestWindows(const TestWindows&) = delete;
     TestWindows& operator=(const TestWindows&) = delete;
 
+    bool forgotten;  // the settings were cleared before the window read them
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TAboutBox> about;
     std::unique_ptr<TQLGuidelines> guidelines;
@@ -93,6 +97,7 @@ struct TestWindows {
 // exception display), then the test object.
 #define ZEDOVUDE_TEST_MAIN(TestClass)                                                                                  \
     int main(int argc, char** argv) {                                                                                  \
+        QStandardPaths::setTestModeEnabled(true); /* the settings stay away from the user's */                         \
         ZedovudeApplication application(argc, argv);                                                                   \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \

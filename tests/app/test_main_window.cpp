@@ -4,7 +4,10 @@
 
 #include "port/port_rs232.hpp"
 
+#include "port/com_ports.hpp"
+
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
@@ -28,6 +31,8 @@ private slots:
     void startsWithNoLogo();
     void menusCarryTheirCaptionsAndShortcuts();
     void comItemsFormOneRadioGroup();
+    void comMenuShowsWhatEachItemIs();
+    void portChoiceIsRemembered();
     void getPortNameLeavesBufferWhenNothingIsChecked();
     void shortcutsRunTheirCommands();
     void helpPlacesGuidelinesBesideTheWindow();
@@ -123,7 +128,7 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QCOMPARE(form.mniFile->title(), QString("&File"));
     QCOMPARE(form.COMports1->title(), QString("COM ports"));
     QCOMPARE(form.mniHelp->title(), QString("&Help"));
-    QCOMPARE(form.mniFile->actions(), (QList<QAction*>{form.mniOpen, form.mniUpload, form.mniExit}));
+    QCOMPARE(form.mniFile->actions(), (QList<QAction*>{form.mniOpen, form.mniImport, form.mniUpload, form.mniExit}));
     QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
     QCOMPARE(form.mniHelp->actions(), (QList<QAction*>{form.mniGuidelines, form.mniAbout}));
 
@@ -133,6 +138,7 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
         QKeySequence shortcut;
     } items[] = {
         {form.mniOpen, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {form.mniImport, "&Import picture...", QKeySequence(Qt::CTRL | Qt::Key_I)},
         {form.mniUpload, "&Send to phone", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {form.mniExit, "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4)},
         {form.mniGuidelines, "&ZedoVude Help", QKeySequence(Qt::Key_F1)},
@@ -143,14 +149,42 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
         {form.COM4, "COM 4", QKeySequence()},
     };
     for (const auto& [item, caption, shortcut] : items) {
-        QCOMPARE(item->text(), QString(caption));
+        // The COM items carry their device after a tab, where a shortcut stands.
+        QCOMPARE(item->text().section('\t', 0, 0), QString(caption));
         QCOMPARE(item->shortcut(), shortcut);
     }
 
-    // The COM items name their devices in tool tips, which the menu shows.
+    // The COM items name their devices, right-aligned and in tool tips.
     QVERIFY(form.COMports1->toolTipsVisible());
     QCOMPARE(form.COM1->toolTip(), QString::fromStdString(cPortRS232::DevicePath("com1")));
     QCOMPARE(form.COM2->toolTip(), QString("/dev/zedovude-test-port"));
+    QCOMPARE(form.COM2->text(), QString("COM 2\tzedovude-test-port \u2014 no device"));
+}
+
+// The menu is rebuilt each time it opens: a device set meanwhile shows.
+void MainWindowTest::comMenuShowsWhatEachItemIs() {
+    TForm1& form = Form();
+    const QString before = form.COM3->text();
+    QTemporaryDir dir;
+    const QString device = dir.filePath("ttyFAKE0");
+    QFile(device).open(QIODevice::WriteOnly);
+    qputenv("ZEDOVUDE_COM3", device.toLocal8Bit());
+    emit form.COMports1->aboutToShow();
+    qunsetenv("ZEDOVUDE_COM3");
+    QVERIFY(form.COM3->text() != before);
+    QCOMPARE(form.COM3->text().section('\t', 0, 0), QString("COM 3"));
+    QCOMPARE(form.COM3->text().section('\t', 1), device + QString::fromUtf8(" \u2014 set by ZEDOVUDE_COM3"));
+    QCOMPARE(form.COM3->toolTip(), device);
+}
+
+// The chosen port is kept for the next start; a first start takes COM 1.
+void MainWindowTest::portChoiceIsRemembered() {
+    QCOMPARE(Form().COM1->isChecked(), true);
+    Form().COM3->trigger();
+    windows.reset();
+    windows = std::make_unique<TestWindows>(TestWindows::KeepSettings);
+    QVERIFY(Form().COM3->isChecked());
+    QVERIFY(!Form().COM1->isChecked());
 }
 
 void MainWindowTest::comItemsFormOneRadioGroup() {

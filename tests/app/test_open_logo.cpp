@@ -93,7 +93,7 @@ void OpenLogoTest::initTestCase() {
 }
 
 void OpenLogoTest::dialogHasItsSettings() {
-    TOpenPictureDialog& dialog = *Form().OpenPictureDialog;
+    TOpenPictureDialog dialog(&Form());
     QCOMPARE(dialog.windowTitle(), QString("Open"));
     QCOMPARE(dialog.nameFilters(), QStringList{"Bitmaps (*.bmp)"});
     QCOMPARE(dialog.defaultSuffix(), QString("bmp"));
@@ -121,9 +121,12 @@ void OpenLogoTest::openRunsTheRealDialog() {
         if (dialog == nullptr)
             return;
         if (accept) {
-            // As a user types the path into the file name box.
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(greys);
-            static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+            // As a user types the path into the file name box and presses
+            // Enter, which brings up the box's completion list first.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            name->setFocus();
+            QTest::keyClicks(name, greys);
+            QTest::keyClick(name, Qt::Key_Return);
         } else {
             dialog->reject();
         }
@@ -131,6 +134,16 @@ void OpenLogoTest::openRunsTheRealDialog() {
     form.mniOpen->trigger();
     QVERIFY(!form.LogoBMP->isHidden());
     QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
+    // Nothing of the dialog is left on screen to catch the next click.
+    QVERIFY(form.OpenPictureDialog == nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || window == &form, qPrintable(window->metaObject()->className()));
+    int sends = 0;
+    connect(form.UploadBtn, &QAbstractButton::clicked, &form, [&] { ++sends; });
+    QTest::mouseClick(form.UploadBtn, Qt::LeftButton);
+    QCOMPARE(sends, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
+    watcher.seen.clear();
 
     accept = false;
     form.BrowseBtn->click();

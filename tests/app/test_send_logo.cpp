@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,17 @@ const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.
 // How many AT+LOGO commands for packet n the phone heard (its log names them).
 int PacketCommandsHeard(const QString& simLog, int sequence) {
     return int(simLog.count(QString("(packet %1)").arg(sequence)));
+}
+
+// The transfer runs on its own thread; the window's event loop goes on.
+void WaitForTransfer(const TForm1& form) {
+    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
+}
+
+// Whether another program could open the device now.
+bool PortIsFree(const QString& device) {
+    cPortRS232 other;
+    return other.Open(device.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -39,6 +53,10 @@ private slots:
     void silentPhone();
     void refusedPacketStopsTheUpload();
     void uploadsTwiceInARowOnTheCheckedPort();
+    void windowStaysAliveDuringTheSearch();
+    void escapeCancelsAtOnce();
+    void closingTheWindowCancelsAndFreesThePort();
+    void boxesExplainWhyInTheirDetails();
 
 private:
     TForm1& Form() { return *windows->form; }
@@ -88,6 +106,7 @@ void SendLogoTest::portThatCannotBeOpened() {
     OpenSample();
     BoxWatcher watcher(&form);
     form.mniUpload->trigger();
+    WaitForTransfer(form);
     QCOMPARE(watcher.seen.size(), size_t(1));
     const BoxSeen& box = watcher.seen[0];
     QCOMPARE(box.title, QString("Error"));
@@ -109,6 +128,7 @@ void SendLogoTest::silentPhone() {
     OpenSample();
     BoxWatcher watcher(&form);
     form.SendLogo();
+    WaitForTransfer(form);
     QCOMPARE(watcher.seen.size(), size_t(1));
     const BoxSeen& box = watcher.seen[0];
     QCOMPARE(box.title, QString("Error"));
@@ -136,6 +156,7 @@ void SendLogoTest::refusedPacketStopsTheUpload() {
     OpenSample();
     BoxWatcher watcher(&form);
     form.SendLogo();
+    WaitForTransfer(form);
     QCOMPARE(watcher.seen.size(), size_t(1));
     const BoxSeen& box = watcher.seen[0];
     QCOMPARE(box.title, QString("Error"));
@@ -182,6 +203,7 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
         steps.clear();
         QFile::remove(received);
         form.SendLogo();
+        WaitForTransfer(form);
         QVERIFY(watcher.seen.empty());
         QCOMPARE(form.StatusText(), QString("Ready."));
         QVERIFY(form.ProgressBar->isHidden());
@@ -200,6 +222,96 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
         QCOMPARE(LoadBmpFile(received.toStdString()).Pixels(), form.LogoBMP->Picture().Pixels());
     }
+}
+
+// While the line-speed search runs against a silent phone, the event loop
+// keeps turning: timers fire on time and Help works.
+void SendLogoTest::windowStaysAliveDuringTheSearch() {
+    PhoneSim phone({"--silent"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 largestGap = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        largestGap = std::max(largestGap, now - last);
+        last = now;
+    });
+    form.SendLogo();
+    QVERIFY(form.TransferRunning());
+    QVERIFY(!form.UploadBtn->isEnabled());
+    QVERIFY(!form.mniOpen->isEnabled());
+    QVERIFY(!form.COM2->isEnabled());
+    clock.start();
+    ticker.start(10);
+    QTest::qWait(3000);
+    QVERIFY2(largestGap < 100, qPrintable(QString("largest gap %1 ms").arg(largestGap)));
+    form.HelpBtn->click();
+    QVERIFY(windows->guidelines->isVisible());
+    QVERIFY(form.TransferRunning());
+    form.CancelTransfer();
+    WaitForTransfer(form);
+    QVERIFY(form.UploadBtn->isEnabled());
+}
+
+void SendLogoTest::escapeCancelsAtOnce() {
+    PhoneSim phone({"--silent"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    BoxWatcher watcher(&form);
+    form.SendLogo();
+    QTest::qWait(1500);  // inside the search, waiting for an answer
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(PortIsFree(phone.DevicePath()), 200);
+    QVERIFY2(clock.elapsed() < 200, qPrintable(QString("%1 ms").arg(clock.elapsed())));
+    WaitForTransfer(form);
+    QCOMPARE(form.StatusText(), QString("Cancelled."));
+    QVERIFY(watcher.seen.empty());
+    QVERIFY(form.ProgressBar->isHidden());
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    // Nothing more went to the phone after the cancel.
+    const QString log = phone.StopAndLog();
+    QVERIFY(!log.contains("(packet"));
+}
+
+void SendLogoTest::closingTheWindowCancelsAndFreesThePort() {
+    PhoneSim phone({"--silent"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    form.SendLogo();
+    QTest::qWait(1000);
+    form.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 1000);
+    QVERIFY(!form.TransferRunning());
+    QVERIFY(PortIsFree(phone.DevicePath()));
+}
+
+// The boxes keep their texts; Show Details tells why.
+void SendLogoTest::boxesExplainWhyInTheirDetails() {
+    qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-port");
+    TForm1& form = Form();
+    OpenSample();
+    QString details;
+    QTimer reader;
+    connect(&reader, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            details = box->detailedText();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    reader.start(10);
+    form.SendLogo();
+    WaitForTransfer(form);
+    qunsetenv("ZEDOVUDE_COM1");
+    QVERIFY2(details.startsWith("/nonexistent/zedovude-port: No such file or directory"), qPrintable(details));
+    QVERIFY2(details.contains("cable"), qPrintable(details));
 }
 
 ZEDOVUDE_TEST_MAIN(SendLogoTest)
