@@ -2,9 +2,9 @@
 // a clipboard and an unlimited undo history.
 //
 // How it works: every command that changes the picture is one step on the
-// history, which keeps the whole 5800-byte picture from before the step
-// (thousands of steps are a few megabytes; diffs would save memory at the
-// price of code). A command that changes nothing leaves no step. The floating
+// history, which keeps the whole 5800-byte picture from before the step: a
+// thousand steps take 6 MB, and a deque never copies them to grow (diffs
+// would save memory at the price of code). A command that changes nothing leaves no step. The floating
 // layer is a CodeGrid above the picture: a lifted selection (its place left
 // white), a paste or rendered text. It moves freely, even partly off the
 // logo, and lands with Commit, as one step together with its lifting; Cancel
@@ -15,8 +15,8 @@
 
 #include "logo/drawing.hpp"
 
+#include <deque>
 #include <optional>
-#include <vector>
 
 class LogoCanvas {
 public:
@@ -93,6 +93,6 @@ private:
     std::optional<Rect> selection;
     std::optional<Floating> floating;
     std::optional<CodeGrid> clipboard;
-    std::vector<LogoCodes> undoStack;
-    std::vector<LogoCodes> redoStack;
+    std::deque<LogoCodes> undoStack;
+    std::deque<LogoCodes> redoStack;
 };

@@ -1,10 +1,12 @@
-// zedovude-edit-screenshot OUT.png: grabs the logo editor for the docs, with
+// zedovude-screenshots-editor OUTDIR: grabs the logo editor into
+// OUTDIR/editor.png for the docs (scripts/screenshots runs it), with
 // a frame and a name drawn the way a user draws them: mouse drags on the
 // canvas with the rectangle and ellipse tools, then the text tool. It runs
 // on the offscreen platform unless told otherwise.
 #include "app/application.hpp"
 #include "app/edit_window.hpp"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -33,7 +35,7 @@ void Drag(TEditWindow& window, TEditWindow::Tool tool, Point from, Point to, Qt:
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zedovude-edit-screenshot OUT.png\n");
+        std::fprintf(stderr, "usage: zedovude-screenshots-editor OUTDIR\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -62,9 +64,9 @@ int main(int argc, char** argv) {
     window.commands.commit->trigger();
     QApplication::processEvents();
 
-    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("editor.png"));
     if (!window.grab().save(out, "PNG")) {
-        std::fprintf(stderr, "zedovude-edit-screenshot: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "zedovude-screenshots-editor: cannot write %s\n", qPrintable(out));
         return 1;
     }
     return 0;
