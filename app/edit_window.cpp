@@ -267,7 +267,7 @@ void TEditWindow::Pressed(Point pixel, Qt::MouseButton button) {
     case Tool::Line:
     case Tool::Rectangle:
     case Tool::Ellipse:
-        Run([] {});
+        Run([] {});  // stops text editing; the stroke commits any floating part
         drag = Drag{.kind = Drag::Kind::Draw, .code = code, .anchor = pixel, .grab = {}, .path = {pixel}};
         DrawPreview(pixel);
         break;
@@ -471,7 +471,7 @@ void TEditWindow::SelectAll() {
 
 void TEditWindow::Escape() {
     if (drag) {
-        Run([] {});
+        Run([] {});  // drops the drag and its preview
         return;
     }
     const bool floating = textLayer || canvas.HasFloating();
