@@ -1,6 +1,7 @@
 #include "app/QLMain.hpp"
 
 #include "app/application.hpp"
+#include "app/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "app/open_picture_dialog.hpp"
 #include "forms/about.hpp"
@@ -136,6 +137,10 @@ void TForm1::AddImportCommand() {
     mniImport->setObjectName(QStringLiteral("mniImport"));
     mniImport->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     mniFile->insertAction(mniUpload, mniImport);
+    mniEdit = new QAction(QStringLiteral("&Edit logo..."), this);
+    mniEdit->setObjectName(QStringLiteral("mniEdit"));
+    mniEdit->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    mniFile->insertAction(mniUpload, mniEdit);
 }
 
 void TForm1::ConnectHandlers() {
@@ -144,6 +149,7 @@ void TForm1::ConnectHandlers() {
     connect(HelpBtn, &QAbstractButton::clicked, this, &TForm1::HelpBtnClick);
     connect(mniOpen, &QAction::triggered, this, &TForm1::mniOpenClick);
     connect(mniImport, &QAction::triggered, this, &TForm1::mniImportClick);
+    connect(mniEdit, &QAction::triggered, this, &TForm1::mniEditClick);
     connect(mniUpload, &QAction::triggered, this, &TForm1::mniUploadClick);
     connect(mniExit, &QAction::triggered, this, &TForm1::mniExitClick);
     connect(mniGuidelines, &QAction::triggered, this, &TForm1::mniGuidelinesClick);
@@ -361,6 +367,16 @@ void TForm1::mniImportClick() {
         QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;All files (*)"));
     if (!path.isEmpty())
         ImportPicture(path);
+}
+
+void TForm1::mniEditClick() {
+    // The logo on show, or a white page when none is loaded. The editor is
+    // a window of its own; "Use" hands its drawing back as an Open would.
+    const LogoCodes codes = LogoBMP->isHidden() ? LogoCodes{} : CodesOf(LogoBMP->Picture());
+    auto* editor = new TEditWindow(codes, {}, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &TEditWindow::LogoUsed, this, &TForm1::UseLogo);
+    editor->show();
 }
 
 void TForm1::ImportPicture(const QString& path) {

@@ -68,11 +68,13 @@ public:
     // so nothing of it (a completion list) can outlive the command.
     TOpenPictureDialog* OpenPictureDialog = nullptr;
     QAction* mniImport = nullptr;
+    QAction* mniEdit = nullptr;
 
     // The event handlers.
     void BrowseBtnClick();
     void mniOpenClick();
     void mniImportClick();
+    void mniEditClick();
     void UploadBtnClick();
     void mniUploadClick();
     void mniExitClick();

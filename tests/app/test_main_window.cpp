@@ -128,7 +128,8 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QCOMPARE(form.mniFile->title(), QString("&File"));
     QCOMPARE(form.COMports1->title(), QString("COM ports"));
     QCOMPARE(form.mniHelp->title(), QString("&Help"));
-    QCOMPARE(form.mniFile->actions(), (QList<QAction*>{form.mniOpen, form.mniImport, form.mniUpload, form.mniExit}));
+    QCOMPARE(form.mniFile->actions(),
+             (QList<QAction*>{form.mniOpen, form.mniImport, form.mniEdit, form.mniUpload, form.mniExit}));
     QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
     QCOMPARE(form.mniHelp->actions(), (QList<QAction*>{form.mniGuidelines, form.mniAbout}));
 
@@ -139,6 +140,7 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     } items[] = {
         {form.mniOpen, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {form.mniImport, "&Import picture...", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {form.mniEdit, "&Edit logo...", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {form.mniUpload, "&Send to phone", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {form.mniExit, "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4)},
         {form.mniGuidelines, "&ZedoVude Help", QKeySequence(Qt::Key_F1)},

@@ -3,7 +3,10 @@
 // and full uploads, with every status text, box, cursor and bar position.
 #include "tests/app/app_test_support.hpp"
 
+#include "app/edit_window.hpp"
+#include "app/import_dialog.hpp"
 #include "logo/bmp_reader.hpp"
+#include "logo/logo_codes.hpp"
 #include "logo/logo.hpp"
 #include "port/port_rs232.hpp"
 
@@ -57,6 +60,7 @@ private slots:
     void escapeCancelsAtOnce();
     void closingTheWindowCancelsAndFreesThePort();
     void boxesExplainWhyInTheirDetails();
+    void importedAndEditedLogosAreUploadedAsShown();
 
 private:
     TForm1& Form() { return *windows->form; }
@@ -312,6 +316,46 @@ void SendLogoTest::boxesExplainWhyInTheirDetails() {
     qunsetenv("ZEDOVUDE_COM1");
     QVERIFY2(details.startsWith("/nonexistent/zedovude-port: No such file or directory"), qPrintable(details));
     QVERIFY2(details.contains("cable"), qPrintable(details));
+}
+
+// "Use" in the Import and Edit windows loads the logo as an Open does; Send
+// then uploads exactly what those windows showed.
+void SendLogoTest::importedAndEditedLogosAreUploadedAsShown() {
+    QTemporaryDir dir;
+    const QString received = dir.filePath("received.bmp");
+    PhoneSim phone({"--save", received});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+
+    const QString picture = dir.filePath("photo.png");
+    QVERIFY(QProcess::execute("convert", {"-size", "300x200", "gradient:white-black", "-fill", "black", "-draw",
+                                          "circle 150,100 150,40", picture}) == 0);
+    QString error;
+    const auto import = TImportDialog::ForPicture(picture, error, &form);
+    QVERIFY2(import != nullptr, qPrintable(error));
+    connect(import.get(), &TImportDialog::Used, &form, &TForm1::UseLogo);
+    emit import->Used(import->Codes(), import->LogoName());
+    QCOMPARE(form.LogoName->text(), QString("photo.png (converted)"));
+
+    LogoCodes drawn{};
+    for (int x = 0; x < 100; ++x)
+        drawn[static_cast<std::size_t>(20 * 100 + x)] = 3;
+    TEditWindow editor(drawn);
+    connect(&editor, &TEditWindow::LogoUsed, &form, &TForm1::UseLogo);
+
+    for (int round = 0; round < 2; ++round) {
+        const LogoCodes shown = round == 0 ? import->Codes() : drawn;
+        if (round == 1)
+            editor.Use();
+        QFile::remove(received);
+        form.SendLogo();
+        WaitForTransfer(form);
+        QVERIFY(watcher.seen.empty());
+        QCOMPARE(form.StatusText(), QString("Ready."));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
+        QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == shown);
+    }
 }
 
 ZEDOVUDE_TEST_MAIN(SendLogoTest)

@@ -1,0 +1,442 @@
+// The logo editor on a real event loop: drawing with mouse drags, the
+// shortcuts, the selection and clipboard, text, the modified mark and the
+// question before closing, Save read back by the BMP reader, and Use.
+#include "tests/app/app_test_support.hpp"
+
+#include "app/edit_window.hpp"
+#include "app/text_layer.hpp"
+#include "logo/bmp_reader.hpp"
+#include "tests/support/code_picture.hpp"
+
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+Q_DECLARE_METATYPE(Point)
+Q_DECLARE_METATYPE(TEditWindow::Tool)
+
+namespace {
+
+using Tool = TEditWindow::Tool;
+
+LogoCodes Blank(std::uint8_t code = 0) {
+    LogoCodes codes;
+    codes.fill(code);
+    return codes;
+}
+
+// Answers the next modal box with the given button and keeps its text.
+class BoxAnswer : public QObject {
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton answer) : answer(answer) {
+        connect(&timer, &QTimer::timeout, this, [this] { Poll(); });
+        timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    void Poll() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->button(answer)->click();
+        }
+    }
+    QMessageBox::StandardButton answer;
+    QTimer timer;
+};
+
+}  // namespace
+
+class EditWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        window = std::make_unique<TEditWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() {
+        // Closing is tested on its own; here the window just goes.
+        window.reset();
+    }
+
+    void dragDraws_data();
+    void dragDraws();
+    void undoAndRedoShortcuts();
+    void selectionMovesWithTheMouse();
+    void clipboardShortcuts();
+    void textFloatsUntilPlaced();
+    void textRendersOnlyInTheFourGreys();
+    void pickerTakesAGreyAndXSwaps();
+    void modifiedMarkFollowsTheHistory();
+    void closeAsksAboutUnsavedWork_data();
+    void closeAsksAboutUnsavedWork();
+    void saveWritesALogoTheReaderAccepts();
+    void saveFailureKeepsTheWork();
+    void useEmitsTheCanvas();
+    void everyCommandShowsItsShortcut();
+
+private:
+    void Drag(Point from, Point to, Qt::MouseButton button = Qt::LeftButton) {
+        TCanvasView* view = window->canvasView;
+        QTest::mousePress(view, button, {}, view->CentreOf(from));
+        QTest::mouseMove(view, view->CentreOf({(from.x + to.x) / 2, (from.y + to.y) / 2}));
+        QTest::mouseMove(view, view->CentreOf(to));
+        QTest::mouseRelease(view, button, {}, view->CentreOf(to));
+    }
+    void Click(Point at) {
+        QTest::mouseClick(window->canvasView, Qt::LeftButton, {}, window->canvasView->CentreOf(at));
+    }
+    void Keys(const char* keys) { QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(keys))); }
+    static bool Same(const LogoCodes& actual, const LogoCodes& expected) {
+        const testing::AssertionResult same = SameCodes(actual, expected);
+        if (!same)
+            qWarning("%s", same.message());
+        return static_cast<bool>(same);
+    }
+
+    std::unique_ptr<TEditWindow> window;
+};
+
+void EditWindowTest::dragDraws_data() {
+    QTest::addColumn<QString>("keys");  // typed before the drag
+    QTest::addColumn<Point>("from");
+    QTest::addColumn<Point>("to");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<LogoCodes>("start");
+    QTest::addColumn<LogoCodes>("expected");
+    QTest::newRow("pencil") << "P" << Point{10, 10} << Point{16, 10} << int(Qt::LeftButton) << Blank()
+                            << WithPicture(Blank(), 10, 10, {"#######"});
+    QTest::newRow("pencil right button draws white") << "P" << Point{0, 0} << Point{0, 2} << int(Qt::RightButton)
+                                                     << Blank(3) << WithPicture(Blank(3), 0, 0, {"-", "-", "-"});
+    QTest::newRow("line") << "L" << Point{5, 5} << Point{10, 7} << int(Qt::LeftButton) << Blank()
+                          << WithPicture(Blank(), 5, 5, {"##----", "--##--", "----##"});
+    QTest::newRow("rectangle") << "R" << Point{20, 12} << Point{16, 10} << int(Qt::LeftButton) << Blank()
+                               << WithPicture(Blank(), 16, 10, {"#####", "#---#", "#####"});
+    QTest::newRow("filled rectangle") << "R,O" << Point{16, 10} << Point{18, 11} << int(Qt::LeftButton) << Blank()
+                                      << WithPicture(Blank(), 16, 10, {"###", "###"});
+    QTest::newRow("ellipse") << "E" << Point{30, 30} << Point{34, 34} << int(Qt::LeftButton) << Blank()
+                             << WithPicture(Blank(), 30, 30, {"-###-", "#---#", "#---#", "#---#", "-###-"});
+    QTest::newRow("rectangle past the edge") << "R,O" << Point{97, 56} << Point{120, 70} << int(Qt::LeftButton)
+                                             << Blank() << WithPicture(Blank(), 97, 56, {"###", "###"});
+}
+
+void EditWindowTest::dragDraws() {
+    QFETCH(QString, keys);
+    QFETCH(Point, from);
+    QFETCH(Point, to);
+    QFETCH(int, button);
+    QFETCH(LogoCodes, start);
+    QFETCH(LogoCodes, expected);
+    window = std::make_unique<TEditWindow>(start);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    for (const QString& key : keys.split(','))
+        Keys(key.toLatin1().constData());
+    Drag(from, to, static_cast<Qt::MouseButton>(button));
+    QVERIFY(Same(window->Codes(), expected));
+    QVERIFY(window->isWindowModified());
+    // The whole drag is one step.
+    Keys("Ctrl+Z");
+    QVERIFY(Same(window->Codes(), start));
+}
+
+void EditWindowTest::undoAndRedoShortcuts() {
+    Keys("P");
+    Drag({0, 0}, {3, 0});
+    Drag({0, 1}, {3, 1});
+    const LogoCodes one = WithPicture(Blank(), 0, 0, {"####"});
+    const LogoCodes two = WithPicture(one, 0, 1, {"####"});
+    QVERIFY(Same(window->Codes(), two));
+    Keys("Ctrl+Z");
+    QVERIFY(Same(window->Codes(), one));
+    Keys("Ctrl+Z");
+    QVERIFY(Same(window->Codes(), Blank()));
+    QVERIFY(!window->commands.undo->isEnabled());
+    Keys("Ctrl+Shift+Z");
+    QVERIFY(Same(window->Codes(), one));
+    Keys("Ctrl+Y");
+    QVERIFY(Same(window->Codes(), two));
+    QVERIFY(!window->commands.redo->isEnabled());
+}
+
+void EditWindowTest::selectionMovesWithTheMouse() {
+    const CodePicture block{"#+", ".#"};
+    window = std::make_unique<TEditWindow>(WithPicture(Blank(), 10, 10, block));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Keys("S");
+    Drag({10, 10}, {11, 11});
+    QCOMPARE(window->Canvas().Selection(), std::optional<Rect>(Rect{10, 10, 2, 2}));
+    Drag({11, 11}, {41, 21});
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 40, 20, block)));
+    // Escape puts a moved part back where it was lifted.
+    Keys("Escape");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 10, block)));
+    QVERIFY(!window->isWindowModified());
+    Drag({10, 10}, {11, 11});
+    Drag({10, 10}, {0, 0});
+    Keys("Return");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 0, 0, block)));
+    Keys("Ctrl+Z");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 10, block)));
+}
+
+void EditWindowTest::clipboardShortcuts() {
+    const CodePicture block{"##", "++"};
+    window = std::make_unique<TEditWindow>(WithPicture(Blank(), 10, 10, block));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(!window->commands.copy->isEnabled());
+    Keys("S");
+    Drag({10, 10}, {11, 11});
+    Keys("Ctrl+X");
+    QVERIFY(Same(window->Codes(), Blank()));
+    Keys("Ctrl+V");
+    Keys("Return");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 0, 0, block)));
+    // Pasting over a selection puts the copy at its corner.
+    Drag({30, 30}, {32, 32});
+    Keys("Ctrl+V");
+    Keys("Return");
+    Keys("Ctrl+C");
+    QVERIFY(Same(window->Codes(), WithPicture(WithPicture(Blank(), 0, 0, block), 30, 30, block)));
+    Keys("Delete");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 0, 0, block)));
+    Keys("Ctrl+A");
+    Keys("Shift+H");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 98, 0, block)));
+    Keys("Ctrl+A");
+    Keys("Delete");
+    QVERIFY(Same(window->Codes(), Blank()));
+}
+
+void EditWindowTest::textFloatsUntilPlaced() {
+    Keys("T");
+    Click({5, 5});
+    QVERIFY(window->textEdit->hasFocus());
+    QTest::keyClicks(window->textEdit, "Hi");
+    const LogoCodes floating = window->Codes();
+    QVERIFY(floating != Blank());
+    QVERIFY(window->Canvas().HasFloating());
+    const Rect placed = *window->Canvas().Selection();
+    QCOMPARE((Point{placed.x, placed.y}), (Point{5, 5}));
+    // Escape drops the text.
+    Keys("Escape");
+    QVERIFY(Same(window->Codes(), Blank()));
+    QVERIFY(!window->isWindowModified());
+
+    Click({5, 5});
+    QTest::keyClicks(window->textEdit, "Hi");
+    QVERIFY(Same(window->Codes(), floating));
+    // The text moves with a drag, and a bigger size renders it again.
+    Drag({6, 6}, {26, 16});
+    QCOMPARE(window->Canvas().Selection()->x, 25);
+    window->textSize->setValue(window->textSize->value() + 6);
+    QVERIFY(window->Canvas().Selection()->height > placed.height);
+    QCOMPARE(window->Canvas().Selection()->x, 25);
+    // A click outside places it: one step.
+    Click({90, 2});
+    QVERIFY(!window->Canvas().HasFloating());
+    QVERIFY(window->Codes() != Blank());
+    Keys("Ctrl+Z");
+    QVERIFY(Same(window->Codes(), Blank()));
+}
+
+void EditWindowTest::textRendersOnlyInTheFourGreys() {
+    for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")})
+        for (const int size : {6, 11, 20, 40})
+            for (const TextEdges edges : {TextEdges::Sharp, TextEdges::Smooth})
+                for (std::uint8_t code = 0; code < 4; ++code) {
+                    QFont font(family);
+                    font.setPixelSize(size);
+                    font.setItalic(size == 20);
+                    const CodeGrid grid = RenderTextCodes(QStringLiteral("Zedo Wg!"), font, code, edges);
+                    const QByteArray where = QStringLiteral("%1 %2 px, code %3, %4")
+                                                 .arg(family)
+                                                 .arg(size)
+                                                 .arg(code)
+                                                 .arg(edges == TextEdges::Sharp ? "sharp" : "smooth")
+                                                 .toLatin1();
+                    QVERIFY2(grid.width > 0 && grid.height > 0 && grid.height <= 2 * size, where);
+                    const std::set<std::uint8_t> cells(grid.cells.begin(), grid.cells.end());
+                    // Smooth text at small sizes may cover no pixel fully.
+                    QVERIFY2(cells.count(code) == 1 || (edges == TextEdges::Smooth && cells.size() > 1), where);
+                    for (const std::uint8_t cell : cells)
+                        QVERIFY2(cell == kSeeThrough || (edges == TextEdges::Sharp ? cell == code : cell <= code),
+                                 where);
+                    // Cropped to the ink: every edge of the grid holds some.
+                    const auto inked = [&](int x, int y) { return grid.At(x, y) != kSeeThrough; };
+                    bool top = false, bottom = false, left = false, right = false;
+                    for (int x = 0; x < grid.width; ++x)
+                        top |= inked(x, 0), bottom |= inked(x, grid.height - 1);
+                    for (int y = 0; y < grid.height; ++y)
+                        left |= inked(0, y), right |= inked(grid.width - 1, y);
+                    QVERIFY2(top && bottom && left && right, where);
+                }
+    QVERIFY(RenderTextCodes({}, QFont(), 3, TextEdges::Sharp).cells.empty());
+    QVERIFY(RenderTextCodes(QStringLiteral("   "), QFont(), 3, TextEdges::Sharp).cells.empty());
+}
+
+void EditWindowTest::pickerTakesAGreyAndXSwaps() {
+    window = std::make_unique<TEditWindow>(WithPicture(Blank(), 3, 3, {"+"}));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Keys("R");
+    Keys("I");
+    Click({3, 3});
+    QCOMPARE(window->LeftCode(), std::uint8_t{2});
+    // The picker hands back the tool it interrupted.
+    QCOMPARE(window->CurrentTool(), Tool::Rectangle);
+    Keys("X");
+    QCOMPARE(window->LeftCode(), std::uint8_t{0});
+    QCOMPARE(window->RightCode(), std::uint8_t{2});
+    Keys("2");
+    QCOMPARE(window->LeftCode(), std::uint8_t{1});
+}
+
+void EditWindowTest::modifiedMarkFollowsTheHistory() {
+    QVERIFY(window->windowTitle().contains("Untitled.bmp[*]"));
+    QVERIFY(!window->isWindowModified());
+    Keys("P");
+    Drag({1, 1}, {2, 2});
+    QVERIFY(window->isWindowModified());
+    Keys("Ctrl+Z");
+    QVERIFY(!window->isWindowModified());
+    Keys("Ctrl+Y");
+    QVERIFY(window->isWindowModified());
+}
+
+void EditWindowTest::closeAsksAboutUnsavedWork_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+}
+
+void EditWindowTest::closeAsksAboutUnsavedWork() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("closing.bmp");
+    window->SetSaveFileChooser([&] { return std::optional<QString>(path); });
+    Keys("P");
+    Drag({4, 4}, {8, 4});
+    const LogoCodes drawn = window->Codes();
+
+    BoxAnswer box(static_cast<QMessageBox::StandardButton>(answer));
+    QCOMPARE(window->close(), closed);
+    QCOMPARE(box.texts, QStringList{"Save the changes to Untitled.bmp before closing?"});
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(QFileInfo::exists(path), saved);
+    if (saved)
+        QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(path).toStdString())), drawn));
+    QVERIFY(Same(window->Codes(), drawn));
+
+    // Unchanged work closes without a question.
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Keys("Ctrl+Z");
+    if (saved)
+        Keys("Ctrl+Y");
+    const int asked = int(box.texts.size());
+    QVERIFY(window->close());
+    QCOMPARE(int(box.texts.size()), asked);
+}
+
+void EditWindowTest::saveWritesALogoTheReaderAccepts() {
+    QTemporaryDir dir;
+    QStringList asked;
+    window->SetSaveFileChooser([&] {
+        asked << "asked";
+        return std::optional<QString>(dir.filePath("my logo"));
+    });
+    Keys("R");
+    Keys("O");
+    Drag({0, 0}, {99, 57});
+    Keys("3");
+    Keys("E");
+    Drag({10, 10}, {40, 30});
+    Keys("2");
+    Keys("L");
+    Drag({50, 0}, {70, 57});
+    Keys("Ctrl+S");
+    const QString path = dir.filePath("my logo.bmp");
+    QCOMPARE(window->FilePath(), path);
+    const LogoImage read = LoadBmpFile(QFile::encodeName(path).toStdString());
+    QVERIFY(CheckLogoImage(read).Accepted());
+    QVERIFY(Same(CodesOf(read), window->Codes()));
+    QVERIFY(!window->isWindowModified());
+    QVERIFY(window->windowTitle().startsWith("my logo.bmp"));
+    // Saving again writes the same file without asking.
+    Keys("Shift+V");
+    Keys("Ctrl+S");
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(path).toStdString())), window->Codes()));
+}
+
+void EditWindowTest::saveFailureKeepsTheWork() {
+    QTemporaryDir dir;
+    window->SetSaveFileChooser([&] { return std::optional<QString>(dir.filePath("missing/folder/logo.bmp")); });
+    Keys("P");
+    Drag({1, 1}, {5, 5});
+    const LogoCodes drawn = window->Codes();
+    BoxAnswer box(QMessageBox::Ok);
+    QVERIFY(!window->SaveAs());
+    QCOMPARE(box.texts.size(), 1);
+    QVERIFY2(box.texts.front().contains("missing/folder/logo.bmp"), qPrintable(box.texts.front()));
+    QVERIFY(window->isWindowModified());
+    QVERIFY(window->FilePath().isEmpty());
+    QVERIFY(Same(window->Codes(), drawn));
+    // A cancelled choice writes nothing and asks nothing more.
+    window->SetSaveFileChooser([] { return std::nullopt; });
+    QVERIFY(!window->Save());
+    QCOMPARE(box.texts.size(), 1);
+}
+
+void EditWindowTest::useEmitsTheCanvas() {
+    QSignalSpy used(window.get(), &TEditWindow::LogoUsed);
+    Keys("R");
+    Drag({2, 2}, {20, 20});
+    // A pasted part still floating lands before the logo is handed over.
+    Keys("S");
+    Drag({2, 2}, {4, 4});
+    Keys("Ctrl+C");
+    Keys("Ctrl+V");
+    Drag({3, 3}, {60, 40});
+    QVERIFY(window->Canvas().HasFloating());
+    const LogoCodes shown = window->Codes();
+    Keys("Ctrl+U");
+    QCOMPARE(used.size(), 1);
+    QVERIFY(Same(used.front().at(0).value<LogoCodes>(), shown));
+    QCOMPARE(used.front().at(1).toString(), QString("Untitled.bmp"));
+    QVERIFY(!window->Canvas().HasFloating());
+}
+
+void EditWindowTest::everyCommandShowsItsShortcut() {
+    const QList<QAction*> all = window->actions();
+    QVERIFY(all.size() > 30);
+    for (QAction* action : all) {
+        QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+        QVERIFY2(action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)),
+                 qPrintable(action->toolTip()));
+    }
+    for (int i = 0; i < TEditWindow::kToolCount; ++i) {
+        Keys(window->commands.tools[static_cast<std::size_t>(i)]->shortcut().toString().toLatin1().constData());
+        QCOMPARE(window->CurrentTool(), static_cast<Tool>(i));
+    }
+}
+
+ZEDOVUDE_TEST_MAIN(EditWindowTest)
+
+#include "test_edit_window.moc"

@@ -1,0 +1,486 @@
+// The editor's canvas: each drawing command against pictures drawn by hand,
+// the ellipse's shape over many boxes, the selection, the floating layer and
+// the clipboard, and undo, redo and the modified state.
+#include "logo/canvas.hpp"
+#include "tests/support/code_picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr std::uint8_t kWhiteCode = 0, kLight = 1, kDark = 2, kBlackCode = 3;
+
+LogoCodes Blank(std::uint8_t code = kWhiteCode) {
+    LogoCodes codes;
+    codes.fill(code);
+    return codes;
+}
+
+LogoCodes Drawn(const CodePicture& picture, int x = 0, int y = 0) {
+    return WithPicture(Blank(), x, y, picture);
+}
+
+struct DrawCase {
+    std::string name;
+    CodePicture start = {};  // at (0, 0) on white
+    std::function<void(LogoCanvas&)> draw;
+    Point at;
+    CodePicture expected;
+    std::uint8_t rest = kWhiteCode;  // what the logo holds around the start picture after drawing
+};
+
+const DrawCase kDrawCases[] = {
+    {.name = "PencilDot",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Pencil(std::vector<Point>{{3, 4}}, kBlackCode);
+         },
+     .at = {3, 4},
+     .expected = {"#"}},
+    {.name = "PencilPath",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Pencil(std::vector<Point>{{0, 0}, {3, 0}, {3, 2}}, kDark);
+         },
+     .at = {0, 0},
+     .expected = {"++++", "---+", "---+"}},
+    {.name = "ShallowLine",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Line({10, 10}, {15, 12}, kBlackCode);
+         },
+     .at = {10, 10},
+     .expected = {"##----", "--##--", "----##"}},
+    {.name = "ShallowLineBackwards",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Line({15, 12}, {10, 10}, kBlackCode);
+         },
+     .at = {10, 10},
+     .expected = {"##----", "--##--", "----##"}},
+    {.name = "SteepLine",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Line({0, 0}, {2, 5}, kLight);
+         },
+     .at = {0, 0},
+     .expected = {".--", ".--", "-.-", "-.-", "--.", "--."}},
+    {.name = "LineOffTheLogo",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Line({97, 57}, {103, 57}, kBlackCode);
+         },
+     .at = {96, 57},
+     .expected = {"-###"}},
+    {.name = "RectangleOutlineFromEitherCorner",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Rectangle({14, 13}, {10, 10}, kDark, Shape::Outline);
+         },
+     .at = {10, 10},
+     .expected = {"+++++", "+---+", "+---+", "+++++"}},
+    {.name = "RectangleFilled",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Rectangle({1, 1}, {3, 2}, kLight, Shape::Filled);
+         },
+     .at = {0, 0},
+     .expected = {"-----", "-...-", "-...-", "-----"}},
+    {.name = "RectangleClippedAtTopLeft",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Rectangle({-2, -2}, {2, 2}, kBlackCode, Shape::Outline);
+         },
+     .at = {0, 0},
+     .expected = {"--#-", "--#-", "###-", "----"}},
+    {.name = "RectangleClippedAtBottomRight",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Rectangle({98, 56}, {120, 70}, kBlackCode, Shape::Filled);
+         },
+     .at = {97, 55},
+     .expected = {"---", "-##", "-##"}},
+    {.name = "CircleOutline",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Ellipse({20, 20}, {24, 24}, kBlackCode, Shape::Outline);
+         },
+     .at = {20, 20},
+     .expected = {"-###-", "#---#", "#---#", "#---#", "-###-"}},
+    {.name = "CircleFilled",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Ellipse({24, 24}, {20, 20}, kDark, Shape::Filled);
+         },
+     .at = {20, 20},
+     .expected = {"-+++-", "+++++", "+++++", "+++++", "-+++-"}},
+    {.name = "EllipseOneColumnWide",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Ellipse({30, 0}, {30, 3}, kBlackCode, Shape::Outline);
+         },
+     .at = {29, 0},
+     .expected = {"-#-", "-#-", "-#-", "-#-", "---"}},
+    {.name = "EllipseOneRowHigh",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Ellipse({30, 5}, {33, 5}, kBlackCode, Shape::Outline);
+         },
+     .at = {29, 4},
+     .expected = {"------", "-####-", "------"}},
+    {.name = "EllipseTwoByTwo",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Ellipse({40, 40}, {41, 41}, kBlackCode, Shape::Outline);
+         },
+     .at = {40, 40},
+     .expected = {"##", "##"}},
+    {.name = "FillStopsAtDiagonals",
+     .start = {"-#---", "#----", "-----"},
+     .draw =
+         [](LogoCanvas& c) {
+             c.Fill({0, 0}, kDark);
+         },
+     .at = {0, 0},
+     .expected = {"+#---", "#----", "-----"}},
+    {.name = "FillReachesTheWholeArea",
+     .start = {"-#---", "#----", "-----"},
+     .draw =
+         [](LogoCanvas& c) {
+             c.Fill({4, 2}, kLight);
+         },
+     .at = {0, 0},
+     .expected = {"-#...", "#....", "....."},
+     .rest = kLight},
+    {.name = "FillInsideAnOutline",
+     .start = {"#####", "#---#", "#-#-#", "#####"},
+     .draw =
+         [](LogoCanvas& c) {
+             c.Fill({1, 1}, kDark);
+         },
+     .at = {0, 0},
+     .expected = {"#####", "#+++#", "#+#+#", "#####"}},
+    {.name = "StampLeavesSeeThroughCellsAlone",
+     .start = {"....", "...."},
+     .draw =
+         [](LogoCanvas& c) {
+             c.Stamp({3, 2, {3, kSeeThrough, 0, kSeeThrough, 2, kSeeThrough}}, {1, 0});
+         },
+     .at = {0, 0},
+     .expected = {".#.-", "..+."}},
+    {.name = "StampOffTheLogo",
+     .draw =
+         [](LogoCanvas& c) {
+             c.Stamp(FilledGrid(3, 3, kBlackCode), {-2, 56});
+         },
+     .at = {0, 55},
+     .expected = {"--", "#-", "#-"}},
+    {.name = "Clear",
+     .start = {"#+.", "+.#"},
+     .draw = [](LogoCanvas& c) { c.Clear(); },
+     .at = {0, 0},
+     .expected = {"---", "---"}},
+};
+
+class Drawing : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(Drawing, MatchesThePicture) {
+    const DrawCase& test = GetParam();
+    LogoCanvas canvas(Drawn(test.start));
+    test.draw(canvas);
+    EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(WithPicture(Blank(test.rest), 0, 0, test.start), test.at.x,
+                                                      test.at.y, test.expected)));
+    // Every command is one step, and undoing it restores the start exactly.
+    EXPECT_TRUE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn(test.start)));
+    EXPECT_FALSE(canvas.CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, Drawing, testing::ValuesIn(kDrawCases),
+                         [](const auto& info) { return info.param.name; });
+
+// The ellipse in every box up to 14 x 14: inside the box and touching all
+// its sides, mirror-symmetric, near the true ellipse, the outline connected
+// and the filled shape solid rows that hold the outline.
+TEST(CanvasEllipse, HasTheShapeOfAnEllipseInEveryBox) {
+    for (int w = 1; w <= 14; ++w)
+        for (int h = 1; h <= 14; ++h) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            LogoCodes outline = Blank(), filled = Blank();
+            const Point a{10, 10}, b{10 + w - 1, 10 + h - 1};
+            DrawEllipse(outline, a, b, kBlackCode, Shape::Outline);
+            DrawEllipse(filled, a, b, kBlackCode, Shape::Filled);
+            const auto on = [](const LogoCodes& c, int x, int y) {
+                return x >= 0 && y >= 0 && x < kLogoWidth && y < kLogoHeight && CodeAt(c, x, y) == kBlackCode;
+            };
+            int left = 99, right = 0, top = 99, bottom = 0;
+            for (int y = 0; y < kLogoHeight; ++y)
+                for (int x = 0; x < kLogoWidth; ++x) {
+                    if (!on(outline, x, y))
+                        continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    EXPECT_TRUE(on(outline, 2 * a.x + w - 1 - x, y)) << x << "," << y;
+                    EXPECT_TRUE(on(outline, x, 2 * a.y + h - 1 - y)) << x << "," << y;
+                    EXPECT_TRUE(on(filled, x, y)) << x << "," << y;
+                    // Within a pixel of the true ellipse through the pixel centres.
+                    const double rx = (w - 1) / 2.0 + 0.5, ry = (h - 1) / 2.0 + 0.5;
+                    const double dx = x - (a.x + (w - 1) / 2.0), dy = y - (a.y + (h - 1) / 2.0);
+                    const double r = std::sqrt(dx * dx / (rx * rx) + dy * dy / (ry * ry));
+                    EXPECT_LE(std::abs(r - 1) * std::min(rx, ry), 1.0) << x << "," << y;
+                    int neighbours = 0;
+                    for (int ny = y - 1; ny <= y + 1; ++ny)
+                        for (int nx = x - 1; nx <= x + 1; ++nx)
+                            neighbours += (nx != x || ny != y) && on(outline, nx, ny);
+                    if (w * h > 1) {
+                        EXPECT_GE(neighbours, 1) << x << "," << y;
+                    }
+                }
+            EXPECT_EQ((Rect{left, top, right - left + 1, bottom - top + 1}), (Rect{a.x, a.y, w, h}));
+            for (int y = top; y <= bottom; ++y) {
+                int first = -1, last = -1;
+                for (int x = left; x <= right; ++x)
+                    if (on(filled, x, y))
+                        last = x, first = first < 0 ? x : first;
+                for (int x = left; x <= right; ++x)
+                    EXPECT_EQ(on(filled, x, y), x >= first && x <= last) << "row " << y << " has a gap";
+            }
+        }
+}
+
+class CanvasTest : public testing::Test {
+protected:
+    // A 4 x 3 block with every grey, at (10, 10).
+    static constexpr Rect kBlock{10, 10, 4, 3};
+    static inline const CodePicture kBlockPicture{"#+.-", "+.-#", ".-#+"};
+
+    LogoCanvas canvas{Drawn(kBlockPicture, 10, 10)};
+};
+
+TEST_F(CanvasTest, LiftedSelectionMovesAndLandsAsOneStep) {
+    canvas.Select(kBlock);
+    canvas.Lift();
+    canvas.MoveFloatingTo({30, 5});
+    // The hole is white at once; the layer shows where it now is.
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Blank()));
+    EXPECT_TRUE(SameCodes(canvas.Composed(), Drawn(kBlockPicture, 30, 5)));
+    EXPECT_EQ(canvas.Selection(), (Rect{30, 5, 4, 3}));
+    canvas.Commit();
+    EXPECT_FALSE(canvas.HasFloating());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn(kBlockPicture, 30, 5)));
+    EXPECT_EQ(canvas.Selection(), (Rect{30, 5, 4, 3}));
+    EXPECT_TRUE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn(kBlockPicture, 10, 10)));
+    EXPECT_FALSE(canvas.CanUndo());
+}
+
+TEST_F(CanvasTest, LayerMovedPartlyOffTheLogoLosesThatPart) {
+    canvas.Select(kBlock);
+    canvas.Lift();
+    canvas.MoveFloatingTo({98, -1});
+    canvas.Commit();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Blank(), 98, 0, {"+.", ".-"})));
+    EXPECT_EQ(canvas.Selection(), (Rect{98, 0, 2, 2}));
+}
+
+TEST_F(CanvasTest, CancelPutsTheLiftedSelectionBack) {
+    canvas.Select(kBlock);
+    canvas.Lift();
+    canvas.MoveFloatingTo({0, 0});
+    canvas.Cancel();
+    EXPECT_TRUE(SameCodes(canvas.Composed(), Drawn(kBlockPicture, 10, 10)));
+    EXPECT_FALSE(canvas.CanUndo());
+    EXPECT_FALSE(canvas.Modified());
+}
+
+TEST_F(CanvasTest, CopyPasteDuplicates) {
+    canvas.Select(kBlock);
+    ASSERT_TRUE(canvas.Copy());
+    ASSERT_TRUE(canvas.Paste({50, 40}));
+    EXPECT_TRUE(canvas.HasFloating());
+    canvas.Deselect();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Drawn(kBlockPicture, 10, 10), 50, 40, kBlockPicture)));
+    EXPECT_FALSE(canvas.Selection());
+    // The clipboard stays for another paste.
+    ASSERT_TRUE(canvas.Paste({0, 0}));
+    canvas.Commit();
+    EXPECT_TRUE(canvas.Undo());
+    EXPECT_TRUE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn(kBlockPicture, 10, 10)));
+}
+
+TEST_F(CanvasTest, CutLeavesWhiteAndPastesBack) {
+    canvas.Select({10, 10, 2, 2});
+    ASSERT_TRUE(canvas.Cut());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"--.-", "---#", ".-#+"}, 10, 10)));
+    EXPECT_FALSE(canvas.Selection());
+    ASSERT_TRUE(canvas.Paste({0, 0}));
+    canvas.Commit();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Drawn({"--.-", "---#", ".-#+"}, 10, 10), 0, 0, {"#+", "+."})));
+}
+
+TEST_F(CanvasTest, NothingToCopyWithoutSelection) {
+    EXPECT_FALSE(canvas.Copy());
+    EXPECT_FALSE(canvas.Cut());
+    EXPECT_FALSE(canvas.Paste({0, 0}));
+    EXPECT_FALSE(canvas.CanUndo());
+}
+
+TEST_F(CanvasTest, DeleteWhitensSelectionOrDropsTheLayer) {
+    canvas.Select({11, 11, 3, 2});
+    canvas.DeleteSelection();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#+.-", "+---", ".---"}, 10, 10)));
+
+    canvas.Select(kBlock);
+    canvas.Lift();
+    canvas.MoveFloatingTo({0, 0});
+    canvas.DeleteSelection();
+    EXPECT_FALSE(canvas.HasFloating());
+    EXPECT_TRUE(SameCodes(canvas.Composed(), Blank()));
+    EXPECT_TRUE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#+.-", "+---", ".---"}, 10, 10)));
+}
+
+TEST_F(CanvasTest, SelectionIsClippedToTheLogo) {
+    canvas.Select({95, 50, 20, 20});
+    EXPECT_EQ(canvas.Selection(), (Rect{95, 50, 5, 8}));
+    canvas.Select({100, 0, 3, 3});
+    EXPECT_FALSE(canvas.Selection());
+    canvas.SelectAll();
+    EXPECT_EQ(canvas.Selection(), (Rect{0, 0, 100, 58}));
+}
+
+struct TransformCase {
+    std::string name;
+    void (LogoCanvas::*transform)();
+    CodePicture expected;  // the block after the transform
+};
+
+const TransformCase kTransforms[] = {
+    {.name = "FlipHorizontal", .transform = &LogoCanvas::FlipHorizontal, .expected = {"-.+#", "#-.+", "+#-."}},
+    {.name = "FlipVertical", .transform = &LogoCanvas::FlipVertical, .expected = {".-#+", "+.-#", "#+.-"}},
+    {.name = "Invert", .transform = &LogoCanvas::Invert, .expected = {"-.+#", ".+#-", "+#-."}},
+};
+
+class Transform : public CanvasTest, public testing::WithParamInterface<TransformCase> {};
+
+TEST_P(Transform, AppliesToTheSelection) {
+    canvas.Select(kBlock);
+    (canvas.*GetParam().transform)();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn(GetParam().expected, 10, 10)));
+    EXPECT_EQ(canvas.Selection(), kBlock);
+}
+
+TEST_P(Transform, AppliesToTheFloatingLayer) {
+    canvas.Select(kBlock);
+    canvas.Lift();
+    canvas.MoveFloatingTo({0, 0});
+    (canvas.*GetParam().transform)();
+    EXPECT_TRUE(SameCodes(canvas.Composed(), Drawn(GetParam().expected, 0, 0)));
+    canvas.Commit();
+    EXPECT_TRUE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn(kBlockPicture, 10, 10)));
+}
+
+TEST_P(Transform, AppliesToTheWholeLogoWithoutSelection) {
+    // The block sits in the top-left corner so its image lands in a corner too.
+    LogoCanvas corner(Drawn(kBlockPicture));
+    (corner.*GetParam().transform)();
+    LogoCodes expected = Blank(GetParam().name == "Invert" ? kBlackCode : kWhiteCode);
+    const int x = GetParam().name == "FlipHorizontal" ? kLogoWidth - 4 : 0;
+    const int y = GetParam().name == "FlipVertical" ? kLogoHeight - 3 : 0;
+    EXPECT_TRUE(SameCodes(corner.Codes(), WithPicture(expected, x, y, GetParam().expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, Transform, testing::ValuesIn(kTransforms),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(CanvasTest, InvertLeavesSeeThroughCellsSeeThrough) {
+    canvas.Float({2, 1, {kSeeThrough, kDark}}, {10, 10});
+    canvas.Invert();
+    canvas.Commit();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#..-", "+.-#", ".-#+"}, 10, 10)));
+}
+
+TEST(CanvasHistory, UndoAndRedoWalkTheSteps) {
+    LogoCanvas canvas;
+    canvas.Pencil(std::vector<Point>{{0, 0}}, kBlackCode);
+    canvas.Pencil(std::vector<Point>{{1, 0}}, kDark);
+    canvas.Pencil(std::vector<Point>{{2, 0}}, kLight);
+    ASSERT_TRUE(canvas.Undo());
+    ASSERT_TRUE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#--"})));
+    ASSERT_TRUE(canvas.Redo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#+-"})));
+    // A new step forgets what could be redone.
+    canvas.Pencil(std::vector<Point>{{3, 0}}, kBlackCode);
+    EXPECT_FALSE(canvas.CanRedo());
+    EXPECT_FALSE(canvas.Redo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#+-#"})));
+    ASSERT_TRUE(canvas.Undo());
+    ASSERT_TRUE(canvas.Undo());
+    ASSERT_TRUE(canvas.Undo());
+    EXPECT_FALSE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Blank()));
+}
+
+TEST(CanvasHistory, CommandsThatChangeNothingLeaveNoStep) {
+    LogoCanvas canvas;
+    canvas.Fill({5, 5}, kWhiteCode);
+    canvas.Rectangle({1, 1}, {3, 3}, kWhiteCode, Shape::Filled);
+    canvas.Line({200, 0}, {300, 0}, kBlackCode);
+    canvas.Select({0, 0, 5, 5});
+    canvas.Lift();
+    canvas.Commit();
+    EXPECT_FALSE(canvas.CanUndo());
+}
+
+TEST(CanvasHistory, HasNoPracticalLimit) {
+    LogoCanvas canvas;
+    constexpr int kSteps = 5000;
+    for (int i = 0; i < kSteps; ++i)
+        canvas.Pencil(std::vector<Point>{{i % kLogoWidth, (i / kLogoWidth) % kLogoHeight}},
+                      static_cast<std::uint8_t>(1 + i % 3));
+    int undone = 0;
+    while (canvas.Undo())
+        ++undone;
+    EXPECT_EQ(undone, kSteps);
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Blank()));
+}
+
+TEST(CanvasHistory, UndoLandsAndTakesBackAFloatingLayer) {
+    LogoCanvas canvas;
+    canvas.Pencil(std::vector<Point>{{0, 0}}, kBlackCode);
+    canvas.Float(FilledGrid(2, 2, kDark), {5, 5});
+    ASSERT_TRUE(canvas.Undo());
+    EXPECT_FALSE(canvas.HasFloating());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#"})));
+    ASSERT_TRUE(canvas.Redo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Drawn({"#"}), 5, 5, {"++", "++"})));
+}
+
+TEST(CanvasHistory, ModifiedComparesWithTheSavedPicture) {
+    LogoCanvas canvas(Drawn({"#"}));
+    EXPECT_FALSE(canvas.Modified());
+    canvas.Line({0, 1}, {5, 1}, kDark);
+    EXPECT_TRUE(canvas.Modified());
+    canvas.Undo();
+    EXPECT_FALSE(canvas.Modified());
+    canvas.Redo();
+    canvas.MarkSaved();
+    EXPECT_FALSE(canvas.Modified());
+    canvas.Undo();
+    EXPECT_TRUE(canvas.Modified());
+    canvas.Redo();
+    // A floating layer that would change the picture counts as a change.
+    canvas.Float(FilledGrid(1, 1, kLight), {50, 50});
+    EXPECT_TRUE(canvas.Modified());
+    canvas.Cancel();
+    EXPECT_FALSE(canvas.Modified());
+}
+
+}  // namespace
