@@ -2,8 +2,10 @@
 //
 // How it works: the guard takes an exclusive, non-blocking flock() on a lock
 // file named after the guard ("Mon application.lock") in $XDG_RUNTIME_DIR, or
-// in the temporary folder when that is unset (there with the user id in the
-// name, so one user's copy never blocks another's). The kernel drops the lock
+// when that is unset in the user's own cache folder ($XDG_CACHE_HOME or
+// ~/.cache, under zedovude/), never in a folder other users can write. The
+// file is opened without following links and must be the user's own. The
+// kernel drops the lock
 // when the holder ends in any way, SIGKILL included, so a copy that died never
 // blocks the next start. The descriptor is close-on-exec: programs started
 // from the window (a web browser) do not inherit the lock.

@@ -1,5 +1,6 @@
 // The entry point: --help and --version, then one copy per user, then the
-// three windows and the event loop. Qt sees only the program name.
+// three windows and the event loop, and the file named on the command line
+// opened as the Open command would. Qt sees only the program name.
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
@@ -7,7 +8,12 @@
 #include "forms/guideLines.hpp"
 #include "app/instance_guard.hpp"
 
+#include <QFile>
 #include <QIcon>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <exception>
 #include <memory>
@@ -35,8 +41,11 @@ public:
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    void Run() {
+    void Run(const QString& file) {
         mainWindow->show();
+        // Once the window is up, so that a box about the file has its parent.
+        if (!file.isEmpty())
+            QTimer::singleShot(0, mainWindow.get(), [this, file] { mainWindow->OpenLogoFile(file); });
         QApplication::exec();
     }
 
@@ -45,6 +54,30 @@ private:
     std::unique_ptr<TAboutBox> aboutBox;
     std::unique_ptr<TQLGuidelines> guidelines;
 };
+
+// The file argument: the first one that is no option (after "--", any).
+QString FileArgument(int argc, char** argv) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!optionsEnded && std::strcmp(argv[i], "--") == 0)
+            optionsEnded = true;
+        else if (optionsEnded || argv[i][0] != '-')
+            return QFile::decodeName(argv[i]);
+    }
+    return {};
+}
+
+// Under Wayland, Qt cannot place top-level windows, so the main window could
+// not be centred nor the guidelines put beside it. Where XWayland is there
+// and the user has chosen no platform, the X11 one is taken.
+void PreferX11UnderWayland() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!set("QT_QPA_PLATFORM") && set("WAYLAND_DISPLAY") && set("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
 
 }  // namespace
 
@@ -55,6 +88,8 @@ int main(int argc, char** argv) {
     if (!guard.Held())
         return 0;
 
+    const QString file = FileArgument(argc, argv);
+    PreferX11UnderWayland();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     ZedovudeApplication application(qtArgc, qtArgv);
@@ -63,7 +98,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
     try {
         ProgramWindows windows;
-        windows.Run();
+        windows.Run(file);
     } catch (const std::exception& error) {
         ZedovudeApplication::ShowException(error);
     }

@@ -99,6 +99,8 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
     ui->Panel1->setPalette(spot);
 
     connect(ui->btnOpen, &QToolButton::clicked, this, &TAboutBox::btnOpenClick);
+    // Ok takes the keyboard focus, so the window can be left without a mouse.
+    ui->btnOpen->setFocusPolicy(Qt::StrongFocus);
     const std::initializer_list<QWidget*> watched = {ui->lblCopyright, ui->Panel1, ui->bmpAboutLogo, ui->lblVersion};
     for (QWidget* widget : watched)
         widget->installEventFilter(this);
@@ -115,6 +117,7 @@ void TAboutBox::ShowCentredOn(const QWidget& mainWindow) {
     const QRect main = mainWindow.frameGeometry();
     const QRect own = frameGeometry();
     move(main.x() + main.width() / 2 - own.width() / 2, main.y() + main.height() / 2 - own.height() / 2);
+    ui->btnOpen->setFocus();
     exec();
 }
 
@@ -141,18 +144,19 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event) {
-    // QDialog would close on Escape and press a default button on Enter;
-    // this window is closed by its Ok button only.
-    QWidget::keyPressEvent(event);
+    // A keyboard user must be able to leave this modal window: Escape, Enter
+    // and Return act as the Ok button (Space presses it when it has the focus).
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: btnOpenClick(); return;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 void TAboutBox::closeEvent(QCloseEvent* event) {
-    // A close request from the window system (the window has no close box,
-    // but a window manager's shortcut can still ask) is refused.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
+    // A close request from the window system (some window managers draw a
+    // close box despite the hints, and Alt+F4 asks too) acts as Ok.
     QDialog::closeEvent(event);
 }
 

@@ -1,7 +1,8 @@
 // The About window: title, version, copyright line and the project's web
 // address as a link on a black, fixed dialog without any border icons. It is
 // created hidden at start-up, shown modally centred on the main window, and
-// closed only by its Ok button (no close box; Escape and Enter do nothing).
+// closed by its Ok button, which has the keyboard focus; Escape, Enter and a
+// window manager's close act as Ok. There is no close box.
 //
 // A click on the link hands the address to the desktop's default handler
 // through an injectable opener; a missing handler and any other failure each

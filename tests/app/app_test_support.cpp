@@ -48,6 +48,7 @@ void BoxWatcher::Poll() {
     BoxSeen entry;
     entry.title = box->windowTitle();
     entry.text = box->text();
+    entry.details = box->detailedText();
     entry.icon = box->icon();
     if (form != nullptr) {
         entry.statusText = form->StatusText();

@@ -32,6 +32,7 @@ bool MakeBrokenBmp(const QString& path);
 struct BoxSeen {
     QString title;
     QString text;
+    QString details;  // under Show Details
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString statusText;
     bool progressVisible = false;

@@ -75,12 +75,29 @@ void InstanceGuardTest::oneHolderAtATime() {
 void InstanceGuardTest::lockFileLocation() {
     QCOMPARE(QString::fromStdString(InstanceGuard::LockPath(kInstanceGuardName)),
              runtimeDir.filePath("Mon application.lock"));
+    // Without a runtime folder: the user's own cache folder, not the shared /tmp.
     qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", runtimeDir.path().toLocal8Bit());
-    QCOMPARE(QString::fromStdString(InstanceGuard::LockPath(kInstanceGuardName)),
-             runtimeDir.filePath(QString("Mon application-%1.lock").arg(getuid())));
+    qputenv("XDG_CACHE_HOME", runtimeDir.filePath("cache").toLocal8Bit());
+    const QString cached = runtimeDir.filePath("cache/zedovude/Mon application.lock");
+    QCOMPARE(QString::fromStdString(InstanceGuard::LockPath(kInstanceGuardName)), cached);
     QVERIFY(InstanceGuard().Held());
-    qunsetenv("TMPDIR");
+    QCOMPARE(QFileInfo(runtimeDir.filePath("cache/zedovude")).permissions() & QFileDevice::ReadOther,
+             QFileDevice::Permissions());
+
+    // A link planted where the lock goes, or a file of another user, is refused.
+    QVERIFY(QFile::remove(cached));
+    QVERIFY(QFile::link(runtimeDir.filePath("elsewhere"), cached));
+    QVERIFY(!InstanceGuard().Held());
+    QVERIFY(!QFileInfo::exists(runtimeDir.filePath("elsewhere")));
+    QVERIFY(QFile::remove(cached));
+    if (getuid() == 0) {
+        QFile planted(cached);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        QCOMPARE(fchown(planted.handle(), 65534, 65534), 0);
+        planted.close();
+        QVERIFY(!InstanceGuard().Held());
+    }
+    qunsetenv("XDG_CACHE_HOME");
 
     // A guard that cannot be made counts as taken: the program ends.
     qputenv("XDG_RUNTIME_DIR", runtimeDir.filePath("missing/folder").toLocal8Bit());

@@ -166,6 +166,14 @@ void OpenLogoTest::acceptedLogoIsShownPackedAndNamed() {
     for (const LogoPacketChars& text : LogoPacketText)
         QCOMPARE(std::strlen(text.data()), size_t(kPacketTextLength));
 
+    // A name too long for its room is shortened in the middle, whole in its tip.
+    const QString endless = dir.filePath(QString(80, 'n') + ".bmp");
+    QVERIFY(QFile::copy(greys, endless));
+    OpenWith(endless);
+    QVERIFY(form.LogoName->text().contains(QChar(0x2026)));
+    QVERIFY(form.LogoName->geometry().left() >= 160);
+    QCOMPARE(form.LogoName->toolTip(), QFileInfo(endless).fileName());
+
     // A longer name grows to the left.
     const QString longName = dir.filePath("a much longer logo name.bmp");
     QVERIFY(QFile::copy(greys, longName));
@@ -190,19 +198,21 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("bitsPerPixel");
-    QTest::newRow("99 columns") << 99 << 58 << 4;
-    QTest::newRow("101 columns") << 101 << 58 << 4;
-    QTest::newRow("57 rows") << 100 << 57 << 4;
-    QTest::newRow("59 rows") << 100 << 59 << 4;
-    QTest::newRow("1 bit") << 100 << 58 << 1;
-    QTest::newRow("8 bits") << 100 << 58 << 8;
-    QTest::newRow("24 bits") << 100 << 58 << 24;
+    QTest::addColumn<QString>("reason");  // under Show Details
+    QTest::newRow("99 columns") << 99 << 58 << 4 << "The picture is 99 pixels wide; a logo is 100.";
+    QTest::newRow("101 columns") << 101 << 58 << 4 << "The picture is 101 pixels wide; a logo is 100.";
+    QTest::newRow("57 rows") << 100 << 57 << 4 << "The picture is 57 pixels high; a logo is 58.";
+    QTest::newRow("59 rows") << 100 << 59 << 4 << "The picture is 59 pixels high; a logo is 58.";
+    QTest::newRow("1 bit") << 100 << 58 << 1 << "The file has 1 bit per pixel; a logo file has 4 (16 colours).";
+    QTest::newRow("8 bits") << 100 << 58 << 8 << "The file has 8 bits per pixel; a logo file has 4 (16 colours).";
+    QTest::newRow("24 bits") << 100 << 58 << 24 << "The file has 24 bits per pixel; a logo file has 4 (16 colours).";
 }
 
 void OpenLogoTest::refusedLogoLeavesNothingToSend() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, bitsPerPixel);
+    QFETCH(QString, reason);
     const QString path = dir.filePath(QString("refused-%1x%2x%3.bmp").arg(width).arg(height).arg(bitsPerPixel));
     QVERIFY(MakeBmp(path, width, height, bitsPerPixel, {"-fill", "#000000", "-draw", "rectangle 0,0 9,9"}));
 
@@ -214,6 +224,7 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend() {
     QCOMPARE(watcher.seen.size(), size_t(1));
     QCOMPARE(watcher.seen[0].title, QString("Error"));
     QCOMPARE(watcher.seen[0].text, QString("Invalid logo file."));
+    QCOMPARE(watcher.seen[0].details, reason);
     QCOMPARE(watcher.seen[0].icon, QMessageBox::Warning);
     QCOMPARE(watcher.seen[0].statusText, QString("No logo file."));
     QVERIFY(form.LogoBMP->isHidden());

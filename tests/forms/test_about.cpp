@@ -423,22 +423,30 @@ private slots:
         }
     }
 
-    void onlyOkClosesIt() {
-        ShowModelessly();
-        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    // A keyboard user can always leave: Ok has the focus, and Escape, Enter
+    // and a close request from the window system act as Ok.
+    void keyboardAndWindowSystemCloseIt() {
+        auto* ok = Child<QToolButton>("btnOpen");
+        QCOMPARE(ok->focusPolicy(), Qt::StrongFocus);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            ShowModelessly();
             QTest::keyClick(about.get(), key);
-            QVERIFY2(about->isVisible(), qPrintable(QString::number(key, 16)));
+            QVERIFY2(about->isHidden(), qPrintable(QString::number(key, 16)));
         }
+        ShowModelessly();
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Space);
+        QVERIFY(about->isHidden());
 
-        // A close request from the window system (a window manager's
-        // shortcut) is refused.
+        ShowModelessly();
         QCloseEvent request;
         QSpontaneKeyEvent::setSpontaneous(&request);
         qApp->notify(about.get(), &request);  // sendEvent would clear the flag
-        QVERIFY(!request.isAccepted());
-        QVERIFY(about->isVisible());
+        QVERIFY(request.isAccepted());
+        QVERIFY(about->isHidden());
 
-        QTest::mouseClick(Child<QToolButton>("btnOpen"), Qt::LeftButton);
+        ShowModelessly();
+        QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(about->isHidden());
     }
 };
