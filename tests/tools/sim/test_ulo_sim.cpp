@@ -6,6 +6,8 @@
 #include "tests/support/sim_process.hpp"
 #include "tests/tools/sim/sample_upload.hpp"
 #include "logo/logo_file.hpp"
+#include "logo/packets.hpp"
+#include "port/unique_fd.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,26 +41,22 @@ std::filesystem::path TempPath(const std::string& name) {
 class HostLine {
 public:
     HostLine(const std::string& path, speed_t speed) : fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
-        if (fd < 0)
+        if (!fd)
             throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
         SetSpeed(speed);
     }
-    ~HostLine() { Close(); }
-    HostLine(const HostLine&) = delete;
-    HostLine& operator=(const HostLine&) = delete;
-
-    int Fd() const { return fd; }
+    int Fd() const { return fd.Get(); }
 
     void SetSpeed(speed_t speed) {
         termios settings{};
-        ASSERT_EQ(::tcgetattr(fd, &settings), 0);
+        ASSERT_EQ(::tcgetattr(fd.Get(), &settings), 0);
         ::cfmakeraw(&settings);
         ::cfsetspeed(&settings, speed);
-        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &settings), 0);
+        ASSERT_EQ(::tcsetattr(fd.Get(), TCSANOW, &settings), 0);
     }
 
     void Send(std::string_view bytes) {
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::write(fd.Get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
     // Everything read until it ends with `end`, or until the time-out.
@@ -66,11 +64,11 @@ public:
         const auto deadline = Clock::now() + timeout;
         std::string got;
         while (!got.ends_with(end)) {
-            pollfd p = {fd, POLLIN, 0};
+            pollfd p = {fd.Get(), POLLIN, 0};
             if (::poll(&p, 1, MsLeft(deadline)) <= 0)
                 break;
             char buffer[256];
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
             if (n <= 0)
                 break;
             got.append(buffer, static_cast<std::size_t>(n));
@@ -81,18 +79,15 @@ public:
     // Everything that arrives within the window.
     std::string ReceiveFor(std::chrono::milliseconds window) { return ReceiveUntil("\x01never", window); }
 
-    void Close() {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
+    void Close() { fd.Reset(); }
 
 private:
-    int fd;
+    UniqueFd fd;
 };
 
-std::string LogoCommand(const SampleUpload& upload, int sequence) {
-    return "AT+LOGO=\"" + upload.texts[sequence - 1] + "\"\r\n";
+// The command line the uploader sends for packet `sequence`.
+std::string PacketLine(const SampleUpload& upload, int sequence) {
+    return LogoCommand(upload.texts[sequence - 1]) + "\r\n";
 }
 
 TEST(UloSim, EchoesAndAnswersThenRemovesItsLinkOnSignal) {
@@ -149,10 +144,10 @@ TEST(UloSim, UploadWithOneRetrySavesTheLogoAndEndsWhenTheHostLetsGo) {
     host.Send("ATE0\r\n");
     ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "ATE0\r\r\nOK\r\n");
     for (int n = 1; n <= kPacketCount; ++n) {
-        host.Send(LogoCommand(upload, n));
+        host.Send(PacketLine(upload, n));
         if (n == 3) {
             ASSERT_EQ(host.ReceiveUntil("\r\nERROR\r\n"), "\r\nERROR\r\n");
-            host.Send(LogoCommand(upload, n));
+            host.Send(PacketLine(upload, n));
         }
         ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "\r\nOK\r\n") << "packet " << n << "\n" << sim.Log();
     }
@@ -178,7 +173,7 @@ TEST(UloSim, PullsTheCableAfterItsPacketAndLeavesTheLinkDangling) {
     HostLine host(link.string(), B19200);
     host.Send("ATE0\r\n");
     ASSERT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "ATE0\r\r\nOK\r\n");
-    host.Send(LogoCommand(upload, 1));
+    host.Send(PacketLine(upload, 1));
     EXPECT_EQ(host.ReceiveUntil("\r\nOK\r\n"), "\r\nOK\r\n") << "the answer comes before the hang-up";
 
     pollfd p = {host.Fd(), POLLIN, 0};
