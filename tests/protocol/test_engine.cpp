@@ -527,6 +527,22 @@ TEST_F(EngineTest, ExpectTextWithNothingExpectedReadsNothing) {
 
 // ---------------------------------------------------------------- a line that never falls silent
 
+// At 1200 baud a long answer takes longer than the answer's base time
+// limit; the limit grows with the line's byte time, so it still arrives.
+TEST_F(EngineTest, LongAnswerAtALowSpeedIsReadWhole) {
+    ASSERT_TRUE(port.SetBaudRate(1200));
+    const std::string line(700, 'x');
+    Reply slow{{Chunk{0ms, "\r\n"}}};
+    for (std::size_t at = 0; at < line.size(); at += 12)
+        slow.push_back(Chunk{90ms, line.substr(at, 12)});
+    slow.push_back(Chunk{0ms, "\r\n\r\nOK\r\n"});
+    FakePhone phone(pty, Script({slow}));
+    cIOFrame record = Record("AT+LONG");
+    record.expectedAnswer.SetText("?");
+    EXPECT_TRUE(engine.Transact(record));
+    EXPECT_EQ(FrameView(record.answer), line + "\r");
+}
+
 TEST_F(EngineTest, EndlessRingsFailAfterTheAnswerTimeLimit) {
     NoiseSource noise(pty, "\r\nRING\r\n");
     cFrame answer;
