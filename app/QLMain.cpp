@@ -6,6 +6,7 @@
 #include "app/open_picture_dialog.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
+#include "forms/pixel_fonts.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
 #include "logo/packets.hpp"
@@ -95,7 +96,7 @@ private:
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setupUi(this);
-    ApplyPixelFonts();
+    ApplyPixelFonts(*this);
     AddImportCommand();
     chooseFile = [this] { return RunOpenPictureDialog(); };
     SetStatusText("No logo file");
@@ -114,21 +115,6 @@ TForm1::~TForm1() {
     if (transfer) {
         transfer->Cancel();
         transfer->Join();
-    }
-}
-
-void TForm1::ApplyPixelFonts() {
-    // Designer files store point sizes; this window is laid out in pixels and
-    // does not follow the desktop's font scaling.
-    QList<QWidget*> widgets{this};
-    widgets += findChildren<QWidget*>();
-    for (QWidget* widget : widgets) {
-        const QVariant pixels = widget->property("fontPixelSize");
-        if (!pixels.isValid())
-            continue;
-        QFont font = widget->font();
-        font.setPixelSize(pixels.toInt());
-        widget->setFont(font);
     }
 }
 

@@ -99,7 +99,6 @@ private:
     class TransferRun;
     struct TransferStep;
 
-    void ApplyPixelFonts();
     void AddImportCommand();
     void ConnectHandlers();
     void RestorePortChoice();

@@ -1,5 +1,6 @@
 #include "forms/about.hpp"
 
+#include "forms/pixel_fonts.hpp"
 #include "forms/resources.hpp"
 #include "ui_about.h"
 #include "zedovude_version.hpp"
@@ -20,14 +21,6 @@ namespace {
 // xdg-open's exit code for "no method available for opening" the address,
 // which it also uses when a tool it needs is missing.
 constexpr int xdgOpenNoMethod = 3;
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false, bool underline = false) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
-}
 
 void SetTextColour(QWidget& widget, const QColor& colour) {
     QPalette palette = widget.palette();
@@ -82,14 +75,7 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
     black.setColor(QPalette::Button, Qt::black);
     black.setColor(QPalette::ButtonText, Qt::white);
     setPalette(black);
-    setFont(PixelFont(QStringLiteral("Tahoma"), 11));
-
-    const QString labelFamily = QStringLiteral("MS Sans Serif");
-    for (QLabel* label : {ui->lblVersion, ui->lblURL, ui->CreditLbl1, ui->CreditLbl2})
-        label->setFont(PixelFont(labelFamily, 11));
-    for (QLabel* label : {ui->lblTitle, ui->AuthorsLbl})
-        label->setFont(PixelFont(labelFamily, 11, true));
-    ui->lblCopyright->setFont(PixelFont(labelFamily, 11, true, true));
+    ApplyPixelFonts(*this);
     ui->lblVersion->setText(QStringLiteral("version ") + QString::fromUtf8(kZedovudeVersion));
     ui->lblCopyright->setText(QString::fromUtf8(WebLinkAddress));
     SetTextColour(*ui->lblCopyright, QColor(0x00, 0xFF, 0xFF));

@@ -1,5 +1,6 @@
 #include "forms/guideLines.hpp"
 
+#include "forms/pixel_fonts.hpp"
 #include "forms/resources.hpp"
 #include "ui_guideLines.h"
 
@@ -10,14 +11,6 @@
 TQLGuidelines* QLGuidelines = nullptr;
 
 namespace {
-
-// The layout file stores point sizes only; the window's texts are designed
-// in pixel heights.
-QFont PixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // Paints a margin panel as part of the tooltip-coloured sheet: its fill and
 // its (unused) text colour are both the tooltip background.
@@ -40,7 +33,7 @@ TQLGuidelines::TQLGuidelines(QWidget* parent)
     // An open help window must not keep the program alive once the main
     // window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(PixelFont(QStringLiteral("Tahoma"), 11));
+    ApplyPixelFonts(*this);
     // Button face behind the sheet; the panels and the memo cover it all.
     setBackgroundRole(QPalette::Button);
 
@@ -54,7 +47,6 @@ TQLGuidelines::TQLGuidelines(QWidget* parent)
     memo.setColor(QPalette::Base, sheet);
     memo.setColor(QPalette::Text, desktop.color(QPalette::ToolTipText));
     ui->mmoGuideText->setPalette(memo);
-    ui->mmoGuideText->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     ui->mmoGuideText->installEventFilter(this);
 }
 
