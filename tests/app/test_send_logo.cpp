@@ -27,6 +27,53 @@ int PacketCommandsHeard(const QString& simLog, int sequence) {
     return int(simLog.count(QString("(packet %1)").arg(sequence)));
 }
 
+// The boxes Send shows and how the window looks while each is up, one row a
+// failure.
+const BoxSeen kNoLogoBox{.title = "Error",
+                         .text = "No logo file open.",
+                         .details = "",
+                         .icon = QMessageBox::Warning,
+                         .statusText = "No logo file open.",
+                         .progressVisible = false,
+                         .cursor = Qt::ArrowCursor};
+const BoxSeen kPortNotOpenedBox{.title = "Error",
+                                .text = "Cannot open communication port.\nPlease check cable and communication port.",
+                                .details = "",
+                                .icon = QMessageBox::Critical,
+                                .statusText = "Connection error.",
+                                .progressVisible = false,
+                                .cursor = Qt::ArrowCursor};
+// The box comes before the cursor and the bar are put back.
+const BoxSeen kNoResponseBox{.title = "Error",
+                             .text = "Mobile phone does not respond.\nPlease check cable and communication port.",
+                             .details = "",
+                             .icon = QMessageBox::Critical,
+                             .statusText = "Connection error.",
+                             .progressVisible = true,
+                             .cursor = Qt::WaitCursor};
+const BoxSeen kPacketRefusedBox{.title = "Error",
+                                .text = "Transmission error. Please try again.",
+                                .details = "",
+                                .icon = QMessageBox::Critical,
+                                .statusText = "Saving error.",
+                                .progressVisible = true,
+                                .progressValue = 30,
+                                .cursor = Qt::ArrowCursor};
+
+// The one box seen is the expected one (its bar position only where given).
+void ExpectOneBox(const std::vector<BoxSeen>& seen, const BoxSeen& expected) {
+    QCOMPARE(seen.size(), size_t(1));
+    const BoxSeen& box = seen[0];
+    QCOMPARE(box.title, expected.title);
+    QCOMPARE(box.text, expected.text);
+    QCOMPARE(box.icon, expected.icon);
+    QCOMPARE(box.statusText, expected.statusText);
+    QCOMPARE(box.progressVisible, expected.progressVisible);
+    if (expected.progressValue >= 0)
+        QCOMPARE(box.progressValue, expected.progressValue);
+    QCOMPARE(box.cursor, expected.cursor);
+}
+
 // The transfer runs on its own thread; the window's event loop goes on.
 void WaitForTransfer(const TForm1& form) {
     QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
@@ -79,14 +126,7 @@ void SendLogoTest::withoutLogoNothingIsOpened() {
     TForm1& form = Form();
     BoxWatcher watcher(&form);
     form.UploadBtn->click();
-    QCOMPARE(watcher.seen.size(), size_t(1));
-    const BoxSeen& box = watcher.seen[0];
-    QCOMPARE(box.title, QString("Error"));
-    QCOMPARE(box.text, QString("No logo file open."));
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.statusText, QString("No logo file open."));
-    QCOMPARE(box.cursor, Qt::ArrowCursor);
-    QVERIFY(!box.progressVisible);
+    ExpectOneBox(watcher.seen, kNoLogoBox);
     QVERIFY(!phone.StopAndLog().contains("AT"));
 }
 
@@ -111,14 +151,7 @@ void SendLogoTest::portThatCannotBeOpened() {
     BoxWatcher watcher(&form);
     form.mniUpload->trigger();
     WaitForTransfer(form);
-    QCOMPARE(watcher.seen.size(), size_t(1));
-    const BoxSeen& box = watcher.seen[0];
-    QCOMPARE(box.title, QString("Error"));
-    QCOMPARE(box.text, QString("Cannot open communication port.\nPlease check cable and communication port."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.statusText, QString("Connection error."));
-    QCOMPARE(box.cursor, Qt::ArrowCursor);
-    QVERIFY(!box.progressVisible);
+    ExpectOneBox(watcher.seen, kPortNotOpenedBox);
     QCOMPARE(form.StatusText(), QString("Connection error."));
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
@@ -133,15 +166,7 @@ void SendLogoTest::silentPhone() {
     BoxWatcher watcher(&form);
     form.SendLogo();
     WaitForTransfer(form);
-    QCOMPARE(watcher.seen.size(), size_t(1));
-    const BoxSeen& box = watcher.seen[0];
-    QCOMPARE(box.title, QString("Error"));
-    QCOMPARE(box.text, QString("Mobile phone does not respond.\nPlease check cable and communication port."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.statusText, QString("Connection error."));
-    // The box comes before the cursor and the bar are put back.
-    QCOMPARE(box.cursor, Qt::WaitCursor);
-    QVERIFY(box.progressVisible);
+    ExpectOneBox(watcher.seen, kNoResponseBox);
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.StatusText(), QString("Connection error."));
@@ -161,15 +186,7 @@ void SendLogoTest::refusedPacketStopsTheUpload() {
     BoxWatcher watcher(&form);
     form.SendLogo();
     WaitForTransfer(form);
-    QCOMPARE(watcher.seen.size(), size_t(1));
-    const BoxSeen& box = watcher.seen[0];
-    QCOMPARE(box.title, QString("Error"));
-    QCOMPARE(box.text, QString("Transmission error. Please try again."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.statusText, QString("Saving error."));
-    QCOMPARE(box.cursor, Qt::ArrowCursor);
-    QVERIFY(box.progressVisible);
-    QCOMPARE(box.progressValue, 30);
+    ExpectOneBox(watcher.seen, kPacketRefusedBox);
     QCOMPARE(form.ProgressBar->value(), 0);
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.StatusText(), QString("Saving error."));
