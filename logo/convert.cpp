@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-const std::array<float, 4> kCodeLinear = {1.0f, 0.52711517f, 0.21586052f, 0.0f};
-
 namespace {
 
 // Luminance weights of linear sRGB primaries.

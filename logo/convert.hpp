@@ -45,7 +45,7 @@ float SrgbToLinear(float encoded);
 float LinearToSrgb(float linear);
 
 // The linear light of the four greys, by code: white, light, dark, black.
-extern const std::array<float, 4> kCodeLinear;
+inline constexpr std::array<float, 4> kCodeLinear = {1.0f, 0.52711517f, 0.21586052f, 0.0f};
 
 enum class Fit { Contain, Cover, Stretch };
 enum class Dither { Auto, None, FloydSteinberg, Atkinson, Ordered };
