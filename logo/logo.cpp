@@ -48,20 +48,16 @@ bool AcceptLogoImage(const LogoImage& image) {
     return CheckLogoImage(image).Accepted();
 }
 
-int ForceLogoColours(LogoImage& image) {
-    // A plain select per pixel (no branch, no call) lets the compiler
-    // vectorise the walk.
-    int changed = 0;
-    for (std::uint32_t& rgb : image.MutablePixels()) {
-        const bool keep = IsLogoColour(rgb);
-        changed += !keep;
-        rgb = keep ? rgb : kWhite;
-    }
-    return changed;
+void ForceLogoColours(LogoImage& image) {
+    // A plain select per pixel (no branch, no call) over a count known at
+    // compile time lets the compiler vectorise the walk.
+    for (std::uint32_t& rgb : image.MutablePixels().first<kLogoWidth * kLogoHeight>())
+        rgb = IsLogoColour(rgb) ? rgb : kWhite;
 }
 
 PackedLogoRecord PackImage(const LogoImage& image) {
-    PackedLogoRecord packed{};
+    PackedLogoRecord packed;
+    packed.pixels.fill(0);
     packed.width = kLogoWidth;
     packed.height = kLogoHeight;
     packed.pixelDataLength = kLogoPixelBytes;

@@ -65,8 +65,8 @@ inline bool IsLogoColour(std::uint32_t rgb) {
     return (rgb == kBlack) | (rgb == kDarkGrey) | (rgb == kLightGrey) | (rgb == kWhite);
 }
 
-// Turns every colour but the four greys white; returns how many pixels changed.
-int ForceLogoColours(LogoImage& image);
+// Turns every colour but the four greys white in an accepted image.
+void ForceLogoColours(LogoImage& image);
 
 // The packed record of an accepted image whose colours were forced.
 PackedLogoRecord PackImage(const LogoImage& image);
