@@ -35,6 +35,7 @@ private slots:
     void portChoiceIsRemembered();
     void getPortNameLeavesBufferWhenNothingIsChecked();
     void shortcutsRunTheirCommands();
+    void commandKeysWorkFromTheGuidelines();
     void helpPlacesGuidelinesBesideTheWindow();
     void aboutOpensCentredOnTheWindow();
     void everyWayOfClosingEndsTheProgram_data();
@@ -250,6 +251,26 @@ void MainWindowTest::shortcutsRunTheirCommands() {
     QVERIFY(Activate());
     QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
     QVERIFY(!form.isVisible());
+}
+
+// With the guidelines window in front, the main commands' keys still work.
+void MainWindowTest::commandKeysWorkFromTheGuidelines() {
+    TForm1& form = Form();
+    int chooserCalls = 0;
+    form.SetFileChooser([&] {
+        ++chooserCalls;
+        return std::optional<QString>();
+    });
+    form.HelpBtn->click();
+    TQLGuidelines& guidelines = *windows->guidelines;
+    guidelines.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&guidelines));
+    QTest::keyClick(&guidelines, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(chooserCalls, 1);
+    BoxWatcher watcher(&form);
+    QTest::keyClick(&guidelines, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].text, QString("No logo file open."));
 }
 
 void MainWindowTest::helpPlacesGuidelinesBesideTheWindow() {
