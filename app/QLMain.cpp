@@ -231,14 +231,20 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 void TForm1::dropEvent(QDropEvent* event) {
     const QString path = event->mimeData()->urls().first().toLocalFile();
     event->acceptProposedAction();
-    // A logo file opens as it is; any other picture goes through Import.
-    bool isLogo = false;
-    try {
-        isLogo = AcceptLogoImage(LoadBmpFile(QFile::encodeName(path).toStdString()));
-    } catch (const BmpError&) {
-    }
     // Not from inside the drop: the import window is modal.
-    QTimer::singleShot(0, this, [this, path, isLogo] { isLogo ? OpenLogoFile(path) : ImportPicture(path); });
+    QTimer::singleShot(0, this, [this, path] { OpenOrImport(path); });
+}
+
+void TForm1::OpenOrImport(const QString& path) {
+    // A BMP file (or anything no picture reader knows) goes the Open way,
+    // with its boxes for a refused or undecodable file; any other picture
+    // is made a logo in the Import window.
+    QImageReader reader(path);
+    const QByteArray format = reader.canRead() ? reader.format() : QByteArray("bmp");
+    if (format == "bmp" || format == "dib")
+        OpenLogoFile(path);
+    else
+        ImportPicture(path);
 }
 
 QString TForm1::StatusText() const {

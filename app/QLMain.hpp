@@ -42,6 +42,9 @@ public:
     // The Open command on a given file, without the dialog (a file named on
     // the command line or dropped on the window).
     void OpenLogoFile(const QString& path);
+    // A file given from outside (the command line, a drop): a BMP file as
+    // OpenLogoFile takes it, any other picture through the Import window.
+    void OpenOrImport(const QString& path);
     // Takes a logo made by the Import or Edit window, exactly as an accepted
     // Open takes a file; name is what the name label shows.
     void UseLogo(const LogoCodes& codes, const QString& name);

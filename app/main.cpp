@@ -1,6 +1,7 @@
 // The entry point: --help and --version, then one copy per user, then the
 // three windows and the event loop, and the file named on the command line
-// opened as the Open command would. Qt sees only the program name.
+// opened as the Open command would (a picture that is no BMP goes to Import).
+// Qt sees only the program name.
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
@@ -45,7 +46,7 @@ public:
         mainWindow->show();
         // Once the window is up, so that a box about the file has its parent.
         if (!file.isEmpty())
-            QTimer::singleShot(0, mainWindow.get(), [this, file] { mainWindow->OpenLogoFile(file); });
+            QTimer::singleShot(0, mainWindow.get(), [this, file] { mainWindow->OpenOrImport(file); });
         QApplication::exec();
     }
 

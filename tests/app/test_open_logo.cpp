@@ -67,6 +67,7 @@ private slots:
     void cancelledOrMissingFileChangesNothing();
     void undecodableFileGoesToTheExceptionDisplay();
     void secondOpenReplacesTheFirst();
+    void fileFromOutsideOpensOrImports();
 
 private:
     TForm1& Form() { return *windows->form; }
@@ -302,6 +303,37 @@ void OpenLogoTest::secondOpenReplacesTheFirst() {
     PackLogo(alone);
     BuildLogoPackets();
     QVERIFY(LogoPacketText == second);
+}
+
+// A file named on the command line or dropped: a BMP goes the Open way with
+// the same boxes; another picture opens the Import window.
+void OpenLogoTest::fileFromOutsideOpensOrImports() {
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    QString otherModal;
+    watcher.onOtherModal = [&](QWidget* modal) {
+        otherModal = modal->metaObject()->className();
+        static_cast<QDialog*>(modal)->reject();
+    };
+    form.OpenOrImport(greys);
+    QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
+    QVERIFY(watcher.seen.empty());
+
+    form.OpenOrImport(broken);
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].title, QString("Zedovude"));
+
+    const QString wide = dir.filePath("wide.bmp");
+    QVERIFY(MakeBmp(wide, 101, 58, 4));
+    form.OpenOrImport(wide);
+    QCOMPARE(watcher.seen.size(), size_t(2));
+    QCOMPARE(watcher.seen[1].text, QString("Invalid logo file."));
+
+    const QString png = dir.filePath("picture.png");
+    QVERIFY(QProcess::execute("convert", {"-size", "60x40", "xc:gray", png}) == 0);
+    form.OpenOrImport(png);
+    QCOMPARE(otherModal, QString("TImportDialog"));
+    QCOMPARE(watcher.seen.size(), size_t(2));
 }
 
 ZEDOVUDE_TEST_MAIN(OpenLogoTest)
