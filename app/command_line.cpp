@@ -18,7 +18,8 @@ constexpr const char* kHelp = "Usage: zedovude [FILE]\n"
                               "  --version    show the version\n"
                               "\n"
                               "The ports COM 1 to COM 4 stand for the device in $ZEDOVUDE_COM1 to\n"
-                              "$ZEDOVUDE_COM4 when it is set, else for /dev/ttyS0 to /dev/ttyS3.\n"
+                              "$ZEDOVUDE_COM4 when it is set, else for the built-in serial ports and the\n"
+                              "USB serial adapters this machine has; 'zedovude-cli ports' lists them.\n"
                               "\n"
                               "zedovude-cli does the same from a terminal.\n";
 
