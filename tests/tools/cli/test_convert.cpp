@@ -346,8 +346,9 @@ TEST_F(ConvertFiles, EmbeddedColourProfileIsHonoured) {
     // A green in Adobe RGB, tagged with its profile. ImageMagick (LittleCMS)
     // converts it to sRGB for the expected light; read as if untagged, the
     // same numbers would be much lighter.
-    const std::string adobe = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc";
-    const std::string srgb = "/usr/share/color/icc/sRGB.icc";
+    const fs::path profiles = fs::path(ZEDOVUDE_SOURCE_DIR) / "tests/data/icc";
+    const std::string adobe = (profiles / "compatibleWithAdobeRGB1998.icc").string();
+    const std::string srgb = (profiles / "sRGB.icc").string();
     Magick({"-size", "300x174", "xc:rgb(100,200,100)", "-profile", adobe, (dir_ / "adobe.png").string()});
     Magick({(dir_ / "adobe.png").string(), "-quality", "95", (dir_ / "adobe.jpg").string()});
     Magick({(dir_ / "adobe.png").string(), "-profile", srgb, (dir_ / "srgb.png").string()});
