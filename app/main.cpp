@@ -1,12 +1,14 @@
 // The entry point: --help and --version, then one copy per user, then the
 // three windows and the event loop, and the file named on the command line
 // opened as the Open command would (a picture that is no BMP goes to Import).
-// Qt sees only the program name.
+// A second copy hands its file to the running one and ends quietly. Qt sees
+// only the program name.
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
 #include "app/application.hpp"
 #include "forms/guideLines.hpp"
+#include "app/instance_channel.hpp"
 #include "app/instance_guard.hpp"
 
 #include <QFile>
@@ -43,6 +45,9 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     void Run(const QString& file) {
+        // "Open with" from a second copy reaches this window.
+        TInstanceServer server(InstanceSocketPath(kInstanceGuardName));
+        QObject::connect(&server, &TInstanceServer::FileGiven, mainWindow.get(), &TForm1::OpenGivenFile);
         mainWindow->show();
         // Once the window is up, so that a box about the file has its parent.
         if (!file.isEmpty())
@@ -85,14 +90,18 @@ void PreferX11UnderWayland() {
 int main(int argc, char** argv) {
     if (const auto status = AnswerInformationOptions(argc, argv))
         return *status;
-    const InstanceGuard guard;
-    if (!guard.Held())
-        return 0;
-
     const QString file = FileArgument(argc, argv);
-    PreferX11UnderWayland();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    const InstanceGuard guard;
+    if (!guard.Held()) {
+        // Still a silent end; the running copy opens the file (or is raised).
+        const QCoreApplication handing(qtArgc, qtArgv);
+        HandToRunningCopy(InstanceSocketPath(kInstanceGuardName), file);
+        return 0;
+    }
+
+    PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);
     QIcon icon(":/artwork/zedovude-32.png");
     icon.addFile(":/artwork/zedovude-16.png");
