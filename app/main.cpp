@@ -1,8 +1,9 @@
-// The entry point: --help and --version, then one copy per user, then the
-// three windows and the event loop, and the file named on the command line
-// opened as the Open command would (a picture that is no BMP goes to Import).
-// A second copy hands its file to the running one and ends quietly. Qt sees
-// only the program name.
+// The entry point: the command line (--help, --version and usage errors are
+// answered at once), then one copy per user, then the three windows and the
+// event loop, and the file named on the command line opened as the Open
+// command would (a picture that is no BMP goes to Import). A second copy
+// hands its file to the running one and ends quietly. Qt sees only the
+// program name.
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
@@ -16,10 +17,11 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <cstring>
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,18 +63,6 @@ private:
     std::unique_ptr<TQLGuidelines> guidelines;
 };
 
-// The file argument: the first one that is no option (after "--", any).
-QString FileArgument(int argc, char** argv) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!optionsEnded && std::strcmp(argv[i], "--") == 0)
-            optionsEnded = true;
-        else if (optionsEnded || argv[i][0] != '-')
-            return QFile::decodeName(argv[i]);
-    }
-    return {};
-}
-
 // Under Wayland, Qt cannot place top-level windows, so the main window could
 // not be centred nor the guidelines put beside it. Where XWayland is there
 // and the user has chosen no platform, the X11 one is taken.
@@ -88,9 +78,10 @@ void PreferX11UnderWayland() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = AnswerInformationOptions(argc, argv))
+    const ProgramCommandLine line = ParseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto status = AnswerWithoutWindow(line))
         return *status;
-    const QString file = FileArgument(argc, argv);
+    const QString file = QFile::decodeName(line.file.c_str());
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     const InstanceGuard guard;

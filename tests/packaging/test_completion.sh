@@ -58,6 +58,10 @@ expect 'into a folder' "$(lines pictures/inner.bmp)" zedovude-cli send pictures/
 expect 'after --port its value, files again' "$(lines logo.bmp)" zedovude-cli send --port com1 l
 expect 'convert takes any picture' \
     "$(lines logo.bmp SHOUT.BMP 'my logo.bmp' notes.txt photo.png pictures)" zedovude-cli convert ''
+expect 'after -- only files' "$(lines logo.bmp)" zedovude-cli check -- l
+expect 'after -- no options' '' zedovude-cli check -- --h
+expect 'a value after =, by prefix' "$(lines floyd-steinberg)" zedovude-cli convert --dither = fl
+expect 'a number is not a file' '' zedovude-cli convert --brightness ''
 expect 'ports takes no file' '' zedovude-cli ports ''
 expect 'an unknown command gets nothing' '' zedovude-cli frobnicate ''
 
