@@ -9,7 +9,7 @@
 // exist; the error box that follows is closed unseen.
 #include "app/QLMain.hpp"
 #include "app/application.hpp"
-#include "app/edit_window.hpp"
+#include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"

@@ -3,13 +3,14 @@
 // question before closing, Save read back by the BMP reader, and Use.
 #include "tests/app/app_test_support.hpp"
 
-#include "app/edit_window.hpp"
-#include "app/text_layer.hpp"
+#include "app/editor/edit_window.hpp"
+#include "app/editor/text_layer.hpp"
 #include "logo/bmp_reader.hpp"
 #include "tests/support/code_picture.hpp"
 
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ Q_DECLARE_METATYPE(TEditWindow::Tool)
 
 namespace {
 
-using Tool = TEditWindow::Tool;
+using EditTool = TEditWindow::Tool;
 
 LogoCodes Blank(std::uint8_t code = 0) {
     LogoCodes codes;
@@ -257,7 +258,7 @@ void EditWindowTest::textRendersOnlyInTheFourGreys() {
                     QFont font(family);
                     font.setPixelSize(size);
                     font.setItalic(size == 20);
-                    const CodeGrid grid = RenderTextCodes(QStringLiteral("Zedo Wg!"), font, code, edges);
+                    const CodeGrid grid = RenderTextCodes(QStringLiteral("Zedo Wg!"), {font, code, edges});
                     const QByteArray where = QStringLiteral("%1 %2 px, code %3, %4")
                                                  .arg(family)
                                                  .arg(size)
@@ -280,8 +281,8 @@ void EditWindowTest::textRendersOnlyInTheFourGreys() {
                         left |= inked(0, y), right |= inked(grid.width - 1, y);
                     QVERIFY2(top && bottom && left && right, where);
                 }
-    QVERIFY(RenderTextCodes({}, QFont(), 3, TextEdges::Sharp).cells.empty());
-    QVERIFY(RenderTextCodes(QStringLiteral("   "), QFont(), 3, TextEdges::Sharp).cells.empty());
+    QVERIFY(RenderTextCodes({}, {QFont(), 3, TextEdges::Sharp}).cells.empty());
+    QVERIFY(RenderTextCodes(QStringLiteral("   \n "), {QFont(), 3, TextEdges::Sharp}).cells.empty());
 }
 
 void EditWindowTest::pickerTakesAGreyAndXSwaps() {
@@ -293,7 +294,7 @@ void EditWindowTest::pickerTakesAGreyAndXSwaps() {
     Click({3, 3});
     QCOMPARE(window->LeftCode(), std::uint8_t{2});
     // The picker hands back the tool it interrupted.
-    QCOMPARE(window->CurrentTool(), Tool::Rectangle);
+    QCOMPARE(window->CurrentTool(), EditTool::Rectangle);
     Keys("X");
     QCOMPARE(window->LeftCode(), std::uint8_t{0});
     QCOMPARE(window->RightCode(), std::uint8_t{2});
@@ -359,7 +360,7 @@ void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     QStringList asked;
     window->SetSaveFileChooser([&] {
         asked << "asked";
-        return std::optional<QString>(dir.filePath("my logo"));
+        return std::optional<QString>(dir.filePath("my logo.bmp"));
     });
     Keys("R");
     Keys("O");
@@ -433,7 +434,7 @@ void EditWindowTest::everyCommandShowsItsShortcut() {
     }
     for (int i = 0; i < TEditWindow::kToolCount; ++i) {
         Keys(window->commands.tools[static_cast<std::size_t>(i)]->shortcut().toString().toLatin1().constData());
-        QCOMPARE(window->CurrentTool(), static_cast<Tool>(i));
+        QCOMPARE(window->CurrentTool(), static_cast<EditTool>(i));
     }
 }
 
