@@ -478,8 +478,7 @@ TextStyle TEditWindow::Style() const {
 }
 
 void TEditWindow::RenderText() {
-    const std::optional<Point> box = Text().Box();
-    if (!box)
+    if (!Text().Box())
         return;
     const QString text = textEdit->toPlainText();
     TextStyle style = Style();
@@ -490,10 +489,9 @@ void TEditWindow::RenderText() {
         textSize->setValue(size);
     }
     const CodeGrid grid = RenderTextCodes(text, style);
-    // Fitted text spans the logo: it is centred across and kept on the logo.
+    // Fitted text fills the logo: it is centred on it.
     if (commands.fitWidth->isChecked() && !grid.cells.empty())
-        Text().MoveTo(canvas,
-                      {(kLogoWidth - grid.width) / 2, std::clamp(box->y, 0, std::max(kLogoHeight - grid.height, 0))});
+        Text().MoveTo(canvas, {(kLogoWidth - grid.width) / 2, (kLogoHeight - grid.height) / 2});
     Text().Show(canvas, grid);
     Refresh();
 }
