@@ -2,7 +2,7 @@
 
 #include "app/application.hpp"
 #include "app/remembered.hpp"
-#include "app/edit_window.hpp"
+#include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "app/open_picture_dialog.hpp"
 #include "forms/about.hpp"

@@ -8,7 +8,7 @@
 #include "app/instance_channel.hpp"
 #include "app/instance_guard.hpp"
 #include "app/remembered.hpp"
-#include "app/edit_window.hpp"
+#include "app/editor/edit_window.hpp"
 #include "app/open_picture_dialog.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_codes.hpp"

@@ -3,7 +3,7 @@
 // and full uploads, with every status text, box, cursor and bar position.
 #include "tests/app/app_test_support.hpp"
 
-#include "app/edit_window.hpp"
+#include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_codes.hpp"
