@@ -25,6 +25,8 @@ const char* const kUsage = "Usage: ulo-sim [OPTIONS]\n"
                            "  --refuse-once N      answer ERROR to packet N the first time only\n"
                            "                       (repeatable)\n"
                            "  --cme-error N        answer packet N with \"+CME ERROR: 100\" (repeatable)\n"
+                           "  --lose N             lose the first copy of packet N on the line: the phone\n"
+                           "                       never hears it, so never answers it (repeatable)\n"
                            "  --hangup-after N     after answering packet N, pull the cable: close the\n"
                            "                       line and exit\n"
                            "  --hangup-during N    pull the cable halfway through the N-th AT+LOGO\n"
@@ -109,6 +111,7 @@ std::vector<Option> OptionTable(SimOptions& o, bool& help, bool& version) {
          Ranged("hangup-during", 1, 100, [&o](long long v) { o.faults.hangupDuring = static_cast<int>(v); })},
         {"cme-error", true,
          Ranged("cme-error", 1, 10, [&o](long long v) { o.faults.cmeError.insert(static_cast<int>(v)); })},
+        {"lose", true, Ranged("lose", 1, 10, [&o](long long v) { o.faults.lose.insert(static_cast<int>(v)); })},
         {"store-delay", true,
          Ranged("store-delay", 0, kMaxDelay, [&o](long long v) { o.faults.storeDelayMs = static_cast<int>(v); })},
         {"split", true, Ranged("split", 1, 99, [&o](long long v) { o.splitMs = static_cast<int>(v); })},
