@@ -9,7 +9,9 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <variant>
 
@@ -218,6 +220,32 @@ bool StoredBottomUp(const QByteArray& bytes, const QByteArray& format) {
     return header == 12 || (byte(25) & 0x80) == 0;
 }
 
+// The share of rows an uncompressed BMP's data holds, when it holds fewer
+// than its header declares: known before decoding, so that a tiny file
+// declaring millions of rows is not decoded for nothing.
+std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
+    if (bytes.size() < 34)
+        return std::nullopt;
+    const auto word = [&](int at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+        return value;
+    };
+    const std::uint32_t offset = word(10), header = word(14), compression = word(30);
+    const auto width = static_cast<std::int32_t>(word(18)), height = static_cast<std::int32_t>(word(22));
+    const int bits = static_cast<std::uint8_t>(bytes[28]) | static_cast<std::uint8_t>(bytes[29]) << 8;
+    if (header < 40 || (compression != 0 && compression != 3) || width <= 0 || height == 0 || height == INT32_MIN ||
+        bits == 0 || bits > 32 || offset > static_cast<std::uint32_t>(bytes.size()))
+        return std::nullopt;
+    const long long rowBytes = (static_cast<long long>(width) * bits + 31) / 32 * 4;
+    const long long rows = std::abs(static_cast<long long>(height));
+    const long long present = (bytes.size() - offset) / rowBytes;
+    if (present >= rows)
+        return std::nullopt;
+    return static_cast<int>(present * 100 / rows);
+}
+
 // How much of a picture whose decoder ran out of data was really read: it
 // is decoded again with fillers after its data, each a different kind of
 // nonsense to its decoder (zeros, 0xff, ones); the rows that come out the
@@ -279,6 +307,10 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
         if (!checked.error.empty())
             return Failure(name, checked.error);
         svgText = std::move(checked.text);
+    }
+    if (format == "bmp") {
+        if (const auto percent = BmpRowsPercent(bytes); percent && *percent == 0)
+            return Failure(name, DamageText({0, StoredBottomUp(bytes, format)}));
     }
     Decoded decoded = Decode(svg ? svgText : bytes, svg ? QByteArray("svg") : format, svg);
     if (!decoded.error.empty())

@@ -283,7 +283,9 @@ TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
          .says = "Unable to read image data"},
         // Decoded reduced, so refused only for its missing data.
         {.picture = Save("huge.png", HugePngHeader()), .says = "Unable to read image data"},
-        {.picture = Save("huge.bmp", HugeBmpHeader()), .says = "declares 12000 x 9000 pixels"},
+        // Its data could not hold a single row: refused before decoding.
+        {.picture = Save("huge.bmp", HugeBmpHeader()),
+         .says = "The picture is damaged: only the bottom 0 % could be read."},
     };
     const fs::path out = Save("older.bmp", "the older file");
     for (const auto& c : cases) {
