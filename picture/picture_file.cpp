@@ -48,14 +48,17 @@ public:
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     qint64 size() const override { return bytes_.size(); }
+    void Watch(bool on) { watching_ = on; }
     bool ShortRead() const { return shortRead_; }
     bool ReadAtEnd() const { return readAtEnd_; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
         const qint64 left = std::max<qint64>(0, bytes_.size() - pos());
-        shortRead_ = shortRead_ || maxSize > left;
-        readAtEnd_ = readAtEnd_ || (maxSize > 0 && left == 0);
+        if (watching_) {
+            shortRead_ = shortRead_ || maxSize > left;
+            readAtEnd_ = readAtEnd_ || (maxSize > 0 && left == 0);
+        }
         const qint64 count = std::min(maxSize, left);
         if (count > 0)
             std::memcpy(data, bytes_.constData() + pos(), static_cast<std::size_t>(count));
@@ -65,6 +68,7 @@ protected:
 
 private:
     const QByteArray& bytes_;
+    bool watching_ = false;
     bool shortRead_ = false;
     bool readAtEnd_ = false;
 };
@@ -189,10 +193,12 @@ Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg) {
         if (const QSize wanted = std::get<QSize>(size); wanted != decoded.size)
             reader.setScaledSize(wanted);
     }
+    device.Watch(true);
     decoded.image = reader.read();
+    device.Watch(false);
     // A JPEG reader asks for whole pieces, the last one short, so only
     // asking again at the end tells; the others ask for what they need.
-    decoded.ranOut = format == "jpeg" ? device.ReadAtEnd() : device.ShortRead();
+    decoded.ranOut = format == "jpeg" || format == "jpg" ? device.ReadAtEnd() : device.ShortRead();
     if (decoded.image.isNull())
         decoded.error = reader.errorString().toStdString();
     return decoded;
