@@ -515,6 +515,8 @@ void TForm1::ShowDocument() {
     LogoName->show();
     SetLogoNameCaption(document->Name());
     LogoBMP->show();
+    if (document->Origin() == DocumentOrigin::Edited)
+        SetStatusText("Ready.");  // a drawing made from nothing is a logo now
 }
 
 void TForm1::RejectLogo(const QString& reason) {
@@ -549,7 +551,7 @@ void TForm1::mniEditClick() {
     const LogoCodes codes = document->Loaded() ? document->Codes() : LogoCodes{};
     auto* window = new TEditWindow(codes, document->FilePath(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &TEditWindow::LogoUsed, this, &TForm1::UseLogo);
+    window->EditDocument(*document);
     editor = window;
     window->show();
 }

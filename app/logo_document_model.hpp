@@ -22,6 +22,7 @@ public:
     bool Loaded() const { return document.Loaded(); }
     bool Locked() const { return document.Locked(); }
     bool Modified() const { return document.Modified(); }
+    DocumentOrigin Origin() const { return document.Origin(); }
     const LogoCodes& Codes() const { return document.Codes(); }
     QString Name() const;
     QString FilePath() const;

@@ -1,5 +1,7 @@
 #include "app/editor/edit_window.hpp"
 
+#include "app/logo_document_model.hpp"
+
 #include "editor/clip.hpp"
 #include "logo/logo_file.hpp"
 
@@ -543,7 +545,9 @@ void TEditWindow::Refresh() {
                                              .arg(cursor.x)
                                              .arg(cursor.y));
     phone->SetCodes(shown);
-    setWindowModified(canvas.Modified());
+    if (document && !document->Locked())
+        document->Edit(canvas.Composed());
+    setWindowModified(document ? document->Modified() : canvas.Modified());
     const bool selected = canvas.Selection().has_value();
     commands.cut->setEnabled(selected);
     commands.copy->setEnabled(selected);
@@ -702,6 +706,8 @@ void TEditWindow::SaveAsCommand() {
 }
 
 bool TEditWindow::Save() {
+    if (document)
+        filePath = document->FilePath();  // the document's own file, whoever opened it
     return filePath.isEmpty() ? SaveAs() : WriteTo(filePath);
 }
 
@@ -735,6 +741,8 @@ bool TEditWindow::WriteTo(const QString& path) {
     }
     filePath = path;
     canvas.MarkSaved();
+    if (document)
+        document->Saved(path);
     UpdateTitle();
     Refresh();
     statusBar()->showMessage(tr("Saved %1").arg(DocumentName()));
@@ -748,7 +756,9 @@ void TEditWindow::Use() {
 }
 
 void TEditWindow::closeEvent(QCloseEvent* event) {
-    if (!canvas.Modified()) {
+    // With a document, its changes stay in it: the program asks once, when
+    // it closes.
+    if (document || !canvas.Modified()) {
         event->accept();
         return;
     }
@@ -760,5 +770,46 @@ void TEditWindow::closeEvent(QCloseEvent* event) {
     case QMessageBox::Save: Save() ? event->accept() : event->ignore(); break;
     case QMessageBox::Discard: event->accept(); break;
     default: event->ignore(); break;
+    }
+}
+
+void TEditWindow::EditDocument(TLogoDocumentModel& model) {
+    document = &model;
+    commands.use->setVisible(false);  // every change reaches the main window already
+    commands.use->setEnabled(false);
+    connect(&model, &TLogoDocumentModel::Changed, this, &TEditWindow::FollowDocument);
+    FollowDocument();
+}
+
+void TEditWindow::FollowDocument() {
+    if (document->Locked() != shownLocked)
+        ShowLock(document->Locked());
+    filePath = document->FilePath();
+    UpdateTitle();
+    setWindowModified(document->Modified());
+    // A logo opened or imported meanwhile replaces the drawing.
+    if (document->Loaded() && document->Codes() != canvas.Composed()) {
+        canvas = LogoCanvas(document->Codes());
+        Refresh();
+    }
+}
+
+void TEditWindow::ShowLock(bool locked) {
+    // Viewing stays; whatever would change the logo waits for the transfer.
+    shownLocked = locked;
+    canvasView->setEnabled(!locked);
+    for (QAction* action : actions()) {
+        if (action != commands.close && action != commands.grid && action != commands.zoomIn &&
+            action != commands.zoomOut && action != commands.copy && action != commands.use)
+            action->setEnabled(!locked);
+    }
+    if (locked)
+        statusBar()->showMessage(
+            tr("The logo is being sent to the phone; it can be changed again when the upload has ended."));
+    else
+        statusBar()->clearMessage();
+    if (!locked) {
+        UpdatePaste();
+        Refresh();
     }
 }

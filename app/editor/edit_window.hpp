@@ -15,8 +15,13 @@
 // PNG in the four greys and in our own format (editor/clip.hpp); Paste takes
 // either, a picture from any program through Import's conversion. Undo and
 // Redo name their step. Beside the canvas the logo is shown at real size in
-// the phone. Save and Save As write a logo BMP through EncodeLogoBmp; Use
-// hands the codes to whoever listens (the main window loads them).
+// the phone. Save and Save As write a logo BMP through EncodeLogoBmp.
+// Given the program's logo document (EditDocument), the editor is a view of
+// it: every change reaches the document at once, so the main window shows
+// and sends it; Save writes the document's own file; a change made
+// elsewhere (an Open) is taken over; and while a transfer locks the
+// document, nothing can be drawn. Alone, Use hands the codes to whoever
+// listens.
 #pragma once
 
 #include "app/editor/edit_widgets.hpp"
@@ -24,6 +29,7 @@
 #include "editor/tools.hpp"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -31,6 +37,7 @@
 #include <optional>
 
 class QCheckBox;
+class TLogoDocumentModel;
 class QFontComboBox;
 class QPlainTextEdit;
 class QSpinBox;
@@ -74,6 +81,8 @@ public:
     bool SaveAs();
     // Lands the floating layer and emits LogoUsed.
     void Use();
+    // Edits the document from now on (see above).
+    void EditDocument(TLogoDocumentModel& model);
 
     // The controls and commands, for the tests.
     TCanvasView* canvasView = nullptr;
@@ -133,6 +142,8 @@ private:
     void UpdateHistoryCommands();
     void UpdatePaste();
     void UpdateTitle();
+    void FollowDocument();
+    void ShowLock(bool locked);
 
     void Undo();
     void Redo();
@@ -163,4 +174,6 @@ private:
     std::uint8_t leftCode = 3;
     std::uint8_t rightCode = 0;
     Point cursor{2, 2};
+    QPointer<TLogoDocumentModel> document;
+    bool shownLocked = false;
 };

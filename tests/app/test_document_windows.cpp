@@ -46,6 +46,7 @@ private slots:
     void cleanup() { windows.reset(); }
 
     void sendUploadsTheLogoAsItWasWhenSendWasPressed();
+    void editorDrawsSavesAndSendsTheOneLogo();
     void escapeCancelsWhereverTheFocusIs_data();
     void escapeCancelsWhereverTheFocusIs();
     void closingAsksOnceAndEndsEveryWindow();
@@ -89,6 +90,58 @@ void DocumentWindowsTest::sendUploadsTheLogoAsItWasWhenSendWasPressed() {
     // Afterwards changes are taken again.
     form.UseLogo(Filled(3), "black.png");
     QCOMPARE(form.LogoName->text(), QString("black.bmp"));
+}
+
+void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
+    QTemporaryDir dir;
+    const QString shop = dir.filePath("shop.bmp");
+    const QString received = dir.filePath("received.bmp");
+    QVERIFY(QFile::copy(kSample, shop));
+    QFile::setPermissions(shop, QFile::ReadOwner | QFile::WriteOwner);
+    PhoneSim phone({"--save", received, "--store-delay", "200"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    form.OpenLogoFile(shop);
+    form.mniEdit->trigger();
+    auto* editor = form.findChild<TEditWindow*>();
+    QVERIFY(editor != nullptr);
+    QVERIFY(!editor->commands.use->isVisible());  // nothing to hand over: it is the same logo
+
+    // Draw with the keyboard: clear, then a black dot at the cursor.
+    editor->commands.clear->trigger();
+    editor->canvasView->setFocus();
+    QTest::keyClick(editor->canvasView, Qt::Key_Right);
+    QTest::keyClick(editor->canvasView, Qt::Key_Space);
+    const LogoCodes drawn = editor->Codes();
+    QVERIFY(std::count(drawn.begin(), drawn.end(), 3) == 1);
+    // The main window's phone shows it at once, as not yet saved.
+    QVERIFY(CodesOf(form.LogoBMP->Picture()) == drawn);
+    QVERIFY(form.Document().Modified());
+
+    // Save writes the document's own file, without asking where.
+    bool asked = false;
+    editor->SetSaveFileChooser([&asked] {
+        asked = true;
+        return std::optional<QString>();
+    });
+    editor->commands.save->trigger();  // Ctrl+S in the editor
+    QVERIFY(!asked);
+    QVERIFY(!form.Document().Modified());
+    QVERIFY(CodesOf(LoadBmpFile(shop.toStdString())) == drawn);
+    QCOMPARE(form.LogoName->text(), QString("shop.bmp"));
+
+    // While it is sent nothing can be drawn; the phone gets the drawing.
+    form.SendLogo();
+    QVERIFY(!editor->canvasView->isEnabled());
+    QVERIFY(!editor->commands.clear->isEnabled());
+    WaitForTransfer(form);
+    QVERIFY(editor->canvasView->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
+    QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == drawn);
+
+    // A file opened in the main window meanwhile is what the editor shows.
+    form.OpenLogoFile(kSample);
+    QVERIFY(editor->Codes() == form.Document().Codes());
 }
 
 void DocumentWindowsTest::escapeCancelsWhereverTheFocusIs_data() {
