@@ -68,6 +68,10 @@ std::optional<Dither> DitherNamed(std::string_view name);
 // The picture fitted into 100 x 58, linear grey; margins (contain) are white.
 GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit);
 
+// The source's rectangle [x0, x1) x [y0, y1) fitted into 100 x 58; the part
+// of it beyond the picture's edges is white.
+GreyPicture ScaleAreaToLogo(const GreyPicture& source, double x0, double y0, double x1, double y1);
+
 // The codes of a 100 x 58 grey picture under the settings (their fit is not
 // used here).
 LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings);
