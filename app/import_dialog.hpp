@@ -70,7 +70,7 @@ private:
     void AskAndSave();
 
     FramedConverter converter;
-    RgbPicture sample;                  // for the attention crop
+    ColourSample sample;                // for the attention crop
     std::optional<CropRect> attention;  // Cover's first frame, found once
     LogoCodes codes{};
     QString logoName;

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         const QSize size = OrientedPictureSize(path, read.image.size());
         const double x = std::atof(argv[i + 1]), y = std::atof(argv[i + 2]);
         const double w = std::atof(argv[i + 3]), h = std::atof(argv[i + 4]);
-        const RgbPicture sample = AttentionSample(read.image);
+        const ColourSample sample = AttentionSample(read.image);
         const double centre = HeldShare(CoverFrame(Gravity::Center, sample, size.width(), size.height()), x, y, w, h);
         const double attention =
             HeldShare(CoverFrame(Gravity::Attention, sample, size.width(), size.height()), x, y, w, h);

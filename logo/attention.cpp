@@ -63,7 +63,7 @@ std::optional<Gravity> GravityNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<float> InterestOf(const RgbPicture& sample) {
+std::vector<float> InterestOf(const ColourSample& sample) {
     const int w = sample.width;
     const int h = sample.height;
     std::vector<float> luma(static_cast<std::size_t>(w) * h);
@@ -93,7 +93,7 @@ std::vector<float> InterestOf(const RgbPicture& sample) {
     return interest;
 }
 
-CropRect AttentionFrame(const RgbPicture& sample, int pictureWidth, int pictureHeight) {
+CropRect AttentionFrame(const ColourSample& sample, int pictureWidth, int pictureHeight) {
     const CropRect cover = FitFrame(pictureWidth, pictureHeight, Fit::Cover);
     const bool across = cover.width < pictureWidth;
     const bool down = cover.height < pictureHeight;
@@ -143,7 +143,7 @@ CropRect AttentionFrame(const RgbPicture& sample, int pictureWidth, int pictureH
     return ClampFrame(frame, LimitsFor(pictureWidth, pictureHeight, Fit::Cover));
 }
 
-CropRect CoverFrame(Gravity gravity, const RgbPicture& sample, int pictureWidth, int pictureHeight) {
+CropRect CoverFrame(Gravity gravity, const ColourSample& sample, int pictureWidth, int pictureHeight) {
     return gravity == Gravity::Attention ? AttentionFrame(sample, pictureWidth, pictureHeight)
                                          : FitFrame(pictureWidth, pictureHeight, Fit::Cover);
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 // sRGB, 3 samples a pixel, row-major, top row first; transparency already on white.
-struct RgbPicture {
+struct ColourSample {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;
@@ -31,11 +31,11 @@ inline constexpr std::array<std::string_view, 2> kGravityNames = {"center", "att
 std::optional<Gravity> GravityNamed(std::string_view name);
 
 // The interest of each pixel of the sample, row-major.
-std::vector<float> InterestOf(const RgbPicture& sample);
+std::vector<float> InterestOf(const ColourSample& sample);
 
 // The Cover frame of a pictureWidth x pictureHeight picture, placed on its
 // subject; sample is the picture at any (reduced) size.
-CropRect AttentionFrame(const RgbPicture& sample, int pictureWidth, int pictureHeight);
+CropRect AttentionFrame(const ColourSample& sample, int pictureWidth, int pictureHeight);
 
 // The Cover frame by gravity: centred, or placed by AttentionFrame.
-CropRect CoverFrame(Gravity gravity, const RgbPicture& sample, int pictureWidth, int pictureHeight);
+CropRect CoverFrame(Gravity gravity, const ColourSample& sample, int pictureWidth, int pictureHeight);

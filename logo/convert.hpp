@@ -68,9 +68,18 @@ std::optional<Dither> DitherNamed(std::string_view name);
 // The picture fitted into 100 x 58, linear grey; margins (contain) are white.
 GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit);
 
-// The source's rectangle [x0, x1) x [y0, y1) fitted into 100 x 58; the part
-// of it beyond the picture's edges is white.
-GreyPicture ScaleAreaToLogo(const GreyPicture& source, double x0, double y0, double x1, double y1);
+// A rectangle of a picture's pixels, [x0, x1) x [y0, y1).
+struct PictureArea {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
+// The source's area fitted into 100 x 58; the part of it outside `shown`
+// (the whole picture when not given) is white.
+GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
+                            const std::optional<PictureArea>& shown = std::nullopt);
 
 // The codes of a 100 x 58 grey picture under the settings (their fit is not
 // used here).

@@ -121,12 +121,17 @@ CropRect DraggedCorner(const CropRect& frame, Corner corner, double x, double y,
                            limits);
 }
 
-GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth, int pictureHeight) {
+GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth, int pictureHeight,
+                             const std::optional<CropRect>& shown) {
     if (pictureWidth <= 0 || pictureHeight <= 0)
-        return ScaleAreaToLogo(source, 0, 0, 0, 0);
+        return ScaleAreaToLogo(source, {});
     const double perX = static_cast<double>(source.width) / pictureWidth;
     const double perY = static_cast<double>(source.height) / pictureHeight;
-    return ScaleAreaToLogo(source, frame.x * perX, frame.y * perY, frame.Right() * perX, frame.Bottom() * perY);
+    const auto inSource = [&](const CropRect& r) {
+        return PictureArea{r.x * perX, r.y * perY, r.Right() * perX, r.Bottom() * perY};
+    };
+    return ScaleAreaToLogo(source, inSource(frame),
+                           shown ? std::optional<PictureArea>(inSource(*shown)) : std::nullopt);
 }
 
 FramedConverter::FramedConverter(GreyPicture source, int pictureWidth, int pictureHeight)

@@ -63,10 +63,12 @@ enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
 // the shape kept, the frame follows whichever axis moved further.
 CropRect DraggedCorner(const CropRect& frame, Corner corner, double x, double y, const FrameLimits& limits);
 
-// The frame scaled into 100 x 58; what it holds beyond the picture is white.
-// The frame is in the pixels of a pictureWidth x pictureHeight picture, of
-// which source may be a reduced copy (a JPEG decoded at a reduced size).
-GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth, int pictureHeight);
+// The frame scaled into 100 x 58; what it holds beyond the picture, or
+// beyond `shown` when given, is white. Frames are in the pixels of a
+// pictureWidth x pictureHeight picture, of which source may be a reduced
+// copy (a JPEG decoded at a reduced size).
+GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth, int pictureHeight,
+                             const std::optional<CropRect>& shown = std::nullopt);
 
 class FramedConverter {
 public:

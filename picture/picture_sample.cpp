@@ -19,7 +19,7 @@ QSize OrientedPictureSize(const QString& path, QSize fallback) {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? size.transposed() : size;
 }
 
-RgbPicture AttentionSample(const QImage& image) {
+ColourSample AttentionSample(const QImage& image) {
     if (image.isNull())
         return {};
     const QImage small = image.width() > kSampleSide || image.height() > kSampleSide
@@ -31,8 +31,8 @@ RgbPicture AttentionSample(const QImage& image) {
         QPainter painter(&onWhite);
         painter.drawImage(0, 0, small);
     }
-    RgbPicture sample{onWhite.width(), onWhite.height(),
-                      std::vector<std::uint8_t>(static_cast<std::size_t>(onWhite.width()) * onWhite.height() * 3)};
+    ColourSample sample{onWhite.width(), onWhite.height(),
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(onWhite.width()) * onWhite.height() * 3)};
     const auto row = static_cast<std::size_t>(onWhite.width()) * 3;
     for (int y = 0; y < onWhite.height(); ++y)
         std::memcpy(&sample.rgb[static_cast<std::size_t>(y) * row], onWhite.constScanLine(y), row);

@@ -17,4 +17,4 @@
 // The picture's size as shown, or fallback when the header does not tell.
 QSize OrientedPictureSize(const QString& path, QSize fallback);
 
-RgbPicture AttentionSample(const QImage& image);
+ColourSample AttentionSample(const QImage& image);

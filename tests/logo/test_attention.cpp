@@ -24,8 +24,8 @@ std::uint8_t Byte(double v) {
 
 // A sky from deep to pale blue with a little seeded grain, and the subject:
 // a face (skin, eyes, mouth) or a ginger cat's head with dark stripes.
-RgbPicture Scene(int width, int height, const Subject& subject, double scale = 1.0) {
-    RgbPicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+ColourSample Scene(int width, int height, const Subject& subject, double scale = 1.0) {
+    ColourSample picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
     unsigned seed = 12345;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -81,7 +81,7 @@ TEST(Attention, TheFrameHoldsTheSubject) {
     for (const auto& c : cases) {
         const auto sampleWidth = static_cast<int>(std::lround(c.width * c.sampleScale));
         const auto sampleHeight = static_cast<int>(std::lround(c.height * c.sampleScale));
-        const RgbPicture sample = Scene(sampleWidth, sampleHeight, c.subject, c.sampleScale);
+        const ColourSample sample = Scene(sampleWidth, sampleHeight, c.subject, c.sampleScale);
         const CropRect frame = AttentionFrame(sample, c.width, c.height);
         const CropRect cover = FitFrame(c.width, c.height, Fit::Cover);
         const std::string at = std::string(c.what) + ": frame " + std::to_string(frame.width) + "x" +

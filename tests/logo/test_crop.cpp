@@ -192,6 +192,16 @@ TEST(CropFrame, ScalesWhatItHoldsWhiteBeyondThePicture) {
     }
 }
 
+TEST(CropFrame, WhatLiesOutsideTheShownPartIsWhite) {
+    // The dark stripe alone, contained: 200 x 116 around it, so the black
+    // and light stripes beside it stay white, a quarter of the logo each side.
+    const GreyPicture logo =
+        ScaleFrameToLogo(Stripes(400, 116), {50, 0, 200, 116}, 400, 116, CropRect{100, 0, 100, 116});
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x)
+            ASSERT_NEAR(logo.At(x, y), x >= 25 && x < 75 ? kDark : 1.0f, 1e-5) << x << ',' << y;
+}
+
 // Smooth shading with detail at every scale, so that a wrong working copy or
 // a misplaced frame shows.
 GreyPicture Shaded(int width, int height) {
