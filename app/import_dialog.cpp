@@ -23,6 +23,8 @@
 namespace {
 
 const char* const kSizeSetting = "import/size";
+// Room for the picture beside the phone and the enlarged logo.
+constexpr QSize kFirstSize{1180, 640};
 
 struct Choice {
     const char* label;
@@ -131,8 +133,8 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     });
     StartFrame();
     Render();
-    if (const QSize remembered = QSettings().value(kSizeSetting).toSize(); remembered.isValid())
-        resize(remembered);
+    const QSize remembered = QSettings().value(kSizeSetting).toSize();
+    resize(remembered.isValid() ? remembered : kFirstSize);
     cropView->setFocus();
 }
 
