@@ -294,6 +294,16 @@ void ImportDialogTest::theZoomShowsTheLogoPixelsSquare() {
     for (int y = 0; y < enlarged.height(); ++y)
         for (int x = 0; x < enlarged.width(); ++x)
             QCOMPARE(LogoColourCode(enlarged.pixel(x, y) & 0xFFFFFFu), int(CodeAt(shown, x / z, y / z)));
+    // As painted, in device pixels at any desktop scale (this test also runs
+    // at QT_SCALE_FACTOR=2): the logo's greys cover exactly that block.
+    const QImage painted = zoom->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect logo;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (IsLogoColour(painted.pixel(x, y) & 0xFFFFFFu))
+                logo |= QRect(x, y, 1, 1);
+    QCOMPARE(logo.size(), enlarged.size());
+    QCOMPARE(painted.copy(logo), enlarged.convertToFormat(QImage::Format_RGB32));
 }
 
 void ImportDialogTest::theWindowRemembersItsSize() {
