@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -22,6 +21,7 @@ TCropView::TCropView(const QImage& image, QSize pictureSize, QWidget* parent)
     : QWidget(parent), image(image), pictureSize(pictureSize) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted: a move repaints nothing beneath
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setToolTip(tr("Drag the frame to move it, a corner or the wheel to size it, double-click to start again.\n"
                   "Keys: arrows move it (Shift: further), + and - size it."));
@@ -72,19 +72,31 @@ void TCropView::Change(const CropRect& next) {
     emit FrameChanged();
 }
 
+const QPixmap& TCropView::ShownPicture(QSize size) const {
+    const double ratio = devicePixelRatioF();
+    const QSize device = (QSizeF(size) * ratio).toSize().expandedTo({1, 1});
+    if (shown.size() != device) {
+        shown = QPixmap::fromImage(image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        shown.setDevicePixelRatio(ratio);
+    }
+    return shown;
+}
+
 void TCropView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     const QRectF shown(ToView(Shown().x(), Shown().y()), ToView(Shown().right(), Shown().bottom()));
     painter.fillRect(shown, Qt::white);  // what a frame holds beyond the picture
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(ToView(0, 0), ToView(pictureSize.width(), pictureSize.height())), image);
+    const QRectF picture(ToView(0, 0), ToView(pictureSize.width(), pictureSize.height()));
+    painter.drawPixmap(picture.topLeft(), ShownPicture(picture.size().toSize()));
     // Outside the frame dimmed, the frame drawn light on dark, its corners marked.
     const QRectF inFrame = FrameInView();
-    QPainterPath outside;
-    outside.addRect(rect());
-    outside.addRect(inFrame);
-    painter.fillPath(outside, QColor(0, 0, 0, 110));
+    const QColor dim(0, 0, 0, 110);
+    const QRectF all = rect();
+    painter.fillRect(QRectF(all.topLeft(), QPointF(all.right(), inFrame.top())), dim);
+    painter.fillRect(QRectF(QPointF(all.left(), inFrame.bottom()), all.bottomRight()), dim);
+    painter.fillRect(QRectF(QPointF(all.left(), inFrame.top()), inFrame.bottomLeft()), dim);
+    painter.fillRect(QRectF(inFrame.topRight(), QPointF(all.right(), inFrame.bottom())), dim);
     painter.setPen(QPen(Qt::black, 3));
     painter.drawRect(inFrame);
     painter.setPen(QPen(Qt::white, 1));

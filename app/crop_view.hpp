@@ -13,6 +13,7 @@
 #include "logo/crop.hpp"
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -51,9 +52,13 @@ private:
     double Scale() const;
     QRectF Shown() const;
     QRectF FrameInView() const;
+    const QPixmap& ShownPicture(QSize size) const;
     void Change(const CropRect& next);
 
     QImage image;
+    // The picture at the size shown, made again when the view's size changes,
+    // so that dragging the frame over a large picture repaints quickly.
+    mutable QPixmap shown;
     QSize pictureSize;
     CropRect frame;
     FrameLimits limits;

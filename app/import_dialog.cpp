@@ -101,6 +101,7 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     preview = new QLabel;
     preview->setObjectName("preview");
     preview->setFixedSize(artwork.size());
+    preview->setAttribute(Qt::WA_OpaquePaintEvent);  // the artwork fills it
     zoom = new TLogoZoom;
 
     auto* pictures = new QHBoxLayout;

@@ -17,10 +17,12 @@ QSize LogicalSize(int zoom, double ratio) {
 TLogoZoom::TLogoZoom(QWidget* parent) : QWidget(parent) {
     setObjectName("zoom");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the background is painted here, not beneath
 }
 
 void TLogoZoom::SetCodes(const LogoCodes& next) {
     codes = next;
+    enlarged = {};
     update();
 }
 
@@ -33,14 +35,17 @@ int TLogoZoom::Zoom() const {
 
 QImage TLogoZoom::Enlarged() const {
     const int zoom = Zoom();
-    QImage image(kLogoWidth * zoom, kLogoHeight * zoom, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+    const double ratio = devicePixelRatioF();
+    if (enlarged.width() == kLogoWidth * zoom && enlarged.devicePixelRatio() == ratio)
+        return enlarged;
+    enlarged = QImage(kLogoWidth * zoom, kLogoHeight * zoom, QImage::Format_RGB32);
+    for (int y = 0; y < enlarged.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(enlarged.scanLine(y));
+        for (int x = 0; x < enlarged.width(); ++x)
             line[x] = 0xFF000000u | CodeColour(CodeAt(codes, x / zoom, y / zoom));
     }
-    image.setDevicePixelRatio(devicePixelRatioF());
-    return image;
+    enlarged.setDevicePixelRatio(ratio);
+    return enlarged;
 }
 
 QSize TLogoZoom::sizeHint() const {
@@ -53,10 +58,11 @@ QSize TLogoZoom::minimumSizeHint() const {
 
 void TLogoZoom::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QImage enlarged = Enlarged();
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QImage image = Enlarged();
     const double ratio = devicePixelRatioF();
     // Centred on whole device pixels, so no logo pixel straddles one.
-    const int left = static_cast<int>((width() * ratio - enlarged.width()) / 2);
-    const int top = static_cast<int>((height() * ratio - enlarged.height()) / 2);
-    painter.drawImage(QPointF(std::max(left, 0) / ratio, std::max(top, 0) / ratio), enlarged);
+    const int left = static_cast<int>((width() * ratio - image.width()) / 2);
+    const int top = static_cast<int>((height() * ratio - image.height()) / 2);
+    painter.drawImage(QPointF(std::max(left, 0) / ratio, std::max(top, 0) / ratio), image);
 }

@@ -9,6 +9,7 @@
 
 #include "logo/logo_codes.hpp"
 
+#include <QImage>
 #include <QWidget>
 
 class TLogoZoom : public QWidget {
@@ -34,4 +35,5 @@ protected:
 
 private:
     LogoCodes codes{};
+    mutable QImage enlarged;  // kept until the codes or the zoom change
 };
