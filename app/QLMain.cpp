@@ -1,13 +1,16 @@
 #include "app/QLMain.hpp"
 
 #include "app/application.hpp"
-#include "app/edit_window.hpp"
+#include "app/remembered.hpp"
+#include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "app/open_picture_dialog.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
 #include "forms/pixel_fonts.hpp"
+#include "forms/window_placement.hpp"
 #include "logo/bmp_reader.hpp"
+#include "logo/logo_file.hpp"
 #include "logo/logo.hpp"
 #include "logo/packets.hpp"
 #include "port/cancel_signal.hpp"
@@ -23,11 +26,13 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
-#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -41,7 +46,7 @@ constexpr int kLogoNameRight = 392;
 constexpr int kLogoNameRoom = 392 - 160;
 
 const char kNoLogoFileOpen[] = "No logo file open.";
-const char kPortSetting[] = "port/com";
+const char kGeometryKey[] = "windows/main";
 
 }  // namespace
 
@@ -59,7 +64,9 @@ struct TForm1::TransferStep {
 // The upload on its own thread. The thread owns the port and the protocol
 // (inside TransferLogo) for the transfer's whole length; every hook is handed
 // to the window's thread as a queued call, and the last one says the thread
-// is about to end.
+// is about to end. A failure waits until the window has shown it: the phone
+// hears "ATZ" and the port is released only once the user has dismissed the
+// box, unless the transfer is cancelled.
 class TForm1::TransferRun : public TransferObserver {
 public:
     TransferRun(TForm1& form, std::string portName, LogoPacketTexts texts)
@@ -71,7 +78,17 @@ public:
     TransferRun(const TransferRun&) = delete;
     TransferRun& operator=(const TransferRun&) = delete;
 
-    void Cancel() { cancel.Raise(); }
+    void Cancel() {
+        cancel.Raise();
+        FailureShown();  // a cancel ends everything at once, box or not
+    }
+    // The window has shown the failure (and its box was dismissed): the
+    // protocol (which sends "ATZ") and the port may go now.
+    void FailureShown() {
+        const std::lock_guard lock(mutex);
+        failureShown = true;
+        shownChanged.notify_all();
+    }
     void Join() {
         if (thread.joinable())
             thread.join();
@@ -79,7 +96,11 @@ public:
 
     void Saving() override { Post(TransferStep(TransferStep::Kind::Saving)); }
     void PacketTaken(int sequence) override { Post(TransferStep(TransferStep::Kind::PacketTaken, sequence)); }
-    void Failing(const TransferError& error) override { Post(TransferStep(TransferStep::Kind::Failing, 0, error)); }
+    void Failing(const TransferError& error) override {
+        Post(TransferStep(TransferStep::Kind::Failing, 0, error));
+        std::unique_lock lock(mutex);
+        shownChanged.wait(lock, [this] { return failureShown; });
+    }
     void Failed(const TransferError& error) override { Post(TransferStep(TransferStep::Kind::Failed, 0, error)); }
     void Finished() override { Post(TransferStep(TransferStep::Kind::Finished)); }
 
@@ -91,14 +112,19 @@ private:
 
     TForm1* form;
     CancelSignal cancel;
+    std::mutex mutex;
+    std::condition_variable shownChanged;
+    bool failureShown = false;
     std::thread thread;  // last: it starts once everything it uses exists
 };
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(new TLogoDocumentModel(this)) {
     setupUi(this);
     ApplyPixelFonts(*this);
     AddImportCommand();
-    chooseFile = [this] { return RunOpenPictureDialog(); };
+    AddRecentMenu();
+    connect(document, &TLogoDocumentModel::Changed, this, &TForm1::ShowDocument);
+    SetFileChooser({});
     SetStatusText("No logo file");
     ConnectHandlers();
     RestorePortChoice();
@@ -107,6 +133,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // The client area is 400 x 274 below the menu bar; nothing resizes it.
     setFixedSize(400, mnuMainMenu->heightForWidth(400) + 274);
     CentreOnDesktop();
+    // Escape cancels a transfer from any of the program's windows, whatever
+    // widget has the focus.
+    qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
@@ -127,6 +156,42 @@ void TForm1::AddImportCommand() {
     mniEdit->setObjectName(QStringLiteral("mniEdit"));
     mniEdit->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     mniFile->insertAction(mniUpload, mniEdit);
+    mniCancelUpload = new QAction(QStringLiteral("&Cancel upload"), this);
+    mniCancelUpload->setObjectName(QStringLiteral("mniCancelUpload"));
+    mniCancelUpload->setShortcut(QKeySequence(Qt::Key_Escape));
+    // The filter below does the work; the item shows the key and is there
+    // for the mouse.
+    mniCancelUpload->setShortcutContext(Qt::WidgetShortcut);
+    mniCancelUpload->setEnabled(false);
+    mniFile->insertAction(mniExit, mniCancelUpload);
+    mniFile->insertSeparator(mniExit);
+}
+
+void TForm1::AddRecentMenu() {
+    mniRecent = new QMenu(QStringLiteral("Open &Recent"), this);
+    mniRecent->setObjectName(QStringLiteral("mniRecent"));
+    mniFile->insertMenu(mniImport, mniRecent);
+    connect(mniRecent, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
+    FillRecentMenu();
+}
+
+void TForm1::FillRecentMenu() {
+    // Made again at every opening: a file gone since is shown greyed.
+    mniRecent->clear();
+    const QStringList files = remembered::RecentFiles();
+    for (const QString& path : files) {
+        const QFileInfo file(path);
+        QAction* item = mniRecent->addAction(file.fileName());
+        item->setToolTip(path);
+        item->setEnabled(file.isFile());
+        connect(item, &QAction::triggered, this, [this, path] { OpenOrImport(path); });
+    }
+    if (!files.isEmpty())
+        mniRecent->addSeparator();
+    QAction* clear = mniRecent->addAction(QStringLiteral("&Clear list"));
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, [] { remembered::ClearRecentFiles(); });
+    mniRecent->setToolTipsVisible(true);
 }
 
 void TForm1::ConnectHandlers() {
@@ -145,19 +210,20 @@ void TForm1::ConnectHandlers() {
     connect(COM3, &QAction::triggered, this, &TForm1::COM3Click);
     connect(COM4, &QAction::triggered, this, &TForm1::COM4Click);
     connect(COMports1, &QMenu::aboutToShow, this, &TForm1::COMports1AboutToShow);
+    connect(mniCancelUpload, &QAction::triggered, this, &TForm1::CancelTransfer);
 }
 
 void TForm1::RestorePortChoice() {
-    const int remembered = QSettings().value(kPortSetting, 1).toInt();
+    const int chosen = remembered::PortChoice();
     const std::array<QAction*, 4> items{COM1, COM2, COM3, COM4};
-    if (remembered >= 1 && remembered <= 4)
-        items[static_cast<std::size_t>(remembered - 1)]->setChecked(true);
+    if (chosen >= 1 && chosen <= 4)
+        items[static_cast<std::size_t>(chosen - 1)]->setChecked(true);
 }
 
 void TForm1::RememberPortChoice() const {
     char name[5] = "";
     GetPortName(name);
-    QSettings().setValue(kPortSetting, name[3] - '0');
+    remembered::RememberPortChoice(name[3] - '0');
 }
 
 void TForm1::COMports1AboutToShow() {
@@ -174,7 +240,7 @@ void TForm1::COMports1AboutToShow() {
 
 void TForm1::CentreOnDesktop() {
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
-        move(desktop->availableGeometry().center() - rect().center());
+        move(CentredOn(desktop->availableGeometry(), size()));
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -182,17 +248,15 @@ void TForm1::showEvent(QShowEvent* event) {
     if (centred)
         return;
     centred = true;
-    // The window manager frames the window only once it is shown; then the
-    // frame, not the client area, is centred.
-    QTimer::singleShot(0, this, [this] {
-        const QScreen* desktop = screen();
-        if (desktop == nullptr)
-            return;
-        const QRect frame = frameGeometry();
-        const QPoint offset = pos() - frame.topLeft();
-        const QRect area = desktop->availableGeometry();
-        move(area.center() - QPoint(frame.width() / 2, frame.height() / 2) + offset);
-    });
+    if (remembered::RestoreGeometry(*this, kGeometryKey))
+        return;  // where the user left it last time
+    // The frame, not the client area, is centred, once the window manager
+    // has put one around the window.
+    const QScreen* desktop = screen();
+    if (desktop == nullptr)
+        return;
+    const QRect area = desktop->availableGeometry();
+    PlaceByFrame(*this, [area](const QSize& outerSize) { return CentredOn(area, outerSize); });
 }
 
 bool TForm1::event(QEvent* event) {
@@ -201,6 +265,16 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && TransferRunning() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType()) {
+        // Let an open menu close too; the transfer stops either way.
+        CancelTransfer();
+        return QApplication::activePopupWidget() == nullptr;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
@@ -220,7 +294,60 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // One question for the whole program; Cancel keeps every window.
+    if (!closing && !MaybeSave()) {
+        event->ignore();
+        return;
+    }
+    remembered::SaveGeometry(*this, kGeometryKey);
+    // The program ends with this window: no other may stay behind.
+    if (editor)
+        editor->close();
+    if (QLGuidelines != nullptr)
+        QLGuidelines->close();
     QMainWindow::closeEvent(event);
+}
+
+bool TForm1::CloseProgram() {
+    return close();
+}
+
+bool TForm1::MaybeSave() {
+    if (!document->Modified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zedovude"),
+                    QStringLiteral("The logo \"%1\" has changes that are not saved.").arg(document->Name()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setInformativeText(QStringLiteral("Do you want to save them?"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveDocumentAs();
+    case QMessageBox::Discard: return true;
+    default: return false;
+    }
+}
+
+bool TForm1::SaveDocumentAs() {
+    QString path = document->FilePath();
+    if (path.isEmpty()) {
+        QFileDialog dialog(this, QStringLiteral("Save Logo As"), remembered::LastFolder(remembered::Folder::SaveLogo));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+        dialog.setDefaultSuffix(QStringLiteral("bmp"));  // the dialog's own question covers the suffix
+        dialog.selectFile(document->Name());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        path = dialog.selectedFiles().first();
+        remembered::RememberFolderOf(remembered::Folder::SaveLogo, path);
+    }
+    if (const auto failure =
+            WriteFileReplacing(QFile::encodeName(path).toStdString(), EncodeLogoBmp(document->Codes()))) {
+        ShowErrorBox(QStringLiteral("Cannot save the logo."), QMessageBox::Warning, QString::fromStdString(*failure));
+        return false;
+    }
+    document->Saved(path);
+    remembered::AddRecentFile(path);
+    return true;
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -256,17 +383,22 @@ void TForm1::SetStatusText(const QString& text) {
 }
 
 void TForm1::SetFileChooser(FileChooser chooser) {
+    if (!chooser)
+        chooser = [this] { return RunOpenPictureDialog(); };
     chooseFile = std::move(chooser);
 }
 
 std::optional<QString> TForm1::RunOpenPictureDialog() {
     TOpenPictureDialog dialog(this);
+    if (const QString folder = remembered::LastFolder(remembered::Folder::OpenLogo); !folder.isEmpty())
+        dialog.setDirectory(folder);
     OpenPictureDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     OpenPictureDialog = nullptr;
     const QStringList files = dialog.selectedFiles();
     if (!accepted || files.isEmpty())
         return std::nullopt;
+    remembered::RememberFolderOf(remembered::Folder::OpenLogo, files.first());
     return files.first();
 }
 
@@ -288,10 +420,34 @@ void TForm1::SetProgressBackgroundWhite() {
 }
 
 void TForm1::SetCommandsEnabled(bool enabled) {
+    // What would change the logo or the port waits for the transfer; the
+    // buttons say why in their tips. Viewing, Help and About stay.
+    const QString why = enabled ? QString() : QStringLiteral("Not while the logo is being sent to the phone.");
     for (QAction* action : {mniOpen, mniImport, mniUpload, COM1, COM2, COM3, COM4})
         action->setEnabled(enabled);
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(BrowseBtn), static_cast<QAbstractButton*>(UploadBtn)})
+    mniRecent->setEnabled(enabled);
+    mniCancelUpload->setEnabled(!enabled);
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(BrowseBtn), static_cast<QAbstractButton*>(UploadBtn)}) {
         button->setEnabled(enabled);
+        button->setToolTip(why);
+    }
+}
+
+void TForm1::OpenGivenFile(const QString& path) {
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (path.isEmpty())
+        return;
+    if (TransferRunning()) {
+        fileAfterTransfer = path;
+        SetStatusText(QStringLiteral("%1 will open when the upload has ended.").arg(QFileInfo(path).fileName()));
+        return;
+    }
+    OpenOrImport(path);
 }
 
 void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details) {
@@ -320,55 +476,76 @@ void TForm1::OpenLogoFile(const QString& path) {
         ZedovudeApplication::ShowException(error);
         return;
     }
+    if (document->Locked())
+        return;  // the commands that open wait for the transfer
+    remembered::AddRecentFile(file.absoluteFilePath());
     if (const LogoVerdict verdict = CheckLogoImage(picture); !verdict.Accepted()) {
         LogoBMP->SetPicture(std::move(picture));
         RejectLogo(QString::fromStdString(verdict.reason));
         return;
     }
-    ShowLogo(std::move(picture), file.fileName());
+    document->Open(CodesOf(picture), file.filePath());
+    SetStatusText("Ready.");
 }
 
 void TForm1::UseLogo(const LogoCodes& codes, const QString& name) {
-    ShowLogo(ImageOf(codes), name);
+    if (document->Import(codes, name) == DocumentRefusal::None)
+        SetStatusText("Ready.");
 }
 
-void TForm1::ShowLogo(LogoImage picture, const QString& name) {
-    LogoBMP->SetPicture(std::move(picture));
+// The main window shows the document: the preview, the name and the packets
+// (PackedLogo and LogoPacketText, fed from it).
+void TForm1::ShowDocument() {
+    if (!document->Loaded()) {
+        LogoName->hide();
+        SetLogoNameCaption("No logo file.");
+        LogoBMP->hide();
+        return;
+    }
+    LogoBMP->SetPicture(ImageOf(document->Codes()));
     PackLogo(LogoBMP->Picture());
     LogoBMP->Changed();
     BuildLogoPackets();
     LogoName->show();
-    SetLogoNameCaption(name);
+    SetLogoNameCaption(document->Name());
     LogoBMP->show();
-    SetStatusText("Ready.");
 }
 
 void TForm1::RejectLogo(const QString& reason) {
     // PackedLogo and the packet texts keep the last accepted logo; with
     // LogoBMP hidden they cannot be sent.
-    LogoName->hide();
-    SetLogoNameCaption("No logo file.");
-    LogoBMP->hide();
+    document->Reject();
     SetStatusText("No logo file.");
     ShowErrorBox("Invalid logo file.", QMessageBox::Warning, reason);
 }
 
 void TForm1::mniImportClick() {
+    QString folder = remembered::LastFolder(remembered::Folder::ImportPicture);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Import picture"), QString(),
+        this, QStringLiteral("Import picture"), folder,
         QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;All files (*)"));
-    if (!path.isEmpty())
-        ImportPicture(path);
+    if (path.isEmpty())
+        return;
+    remembered::RememberFolderOf(remembered::Folder::ImportPicture, path);
+    ImportPicture(path);
 }
 
 void TForm1::mniEditClick() {
-    // The logo on show, or a white page when none is loaded. The editor is
-    // a window of its own; "Use" hands its drawing back as an Open would.
-    const LogoCodes codes = LogoBMP->isHidden() ? LogoCodes{} : CodesOf(LogoBMP->Picture());
-    auto* editor = new TEditWindow(codes, {}, this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &TEditWindow::LogoUsed, this, &TForm1::UseLogo);
-    editor->show();
+    // One editor, on the document: a second Ctrl+E raises it.
+    if (editor) {
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+        return;
+    }
+    const LogoCodes codes = document->Loaded() ? document->Codes() : LogoCodes{};
+    auto* window = new TEditWindow(codes, document->FilePath(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &TEditWindow::LogoUsed, this, &TForm1::UseLogo);
+    editor = window;
+    window->show();
 }
 
 void TForm1::ImportPicture(const QString& path) {
@@ -378,7 +555,8 @@ void TForm1::ImportPicture(const QString& path) {
         ShowErrorBox(QStringLiteral("Cannot import the picture."), QMessageBox::Warning, error);
         return;
     }
-    connect(dialog.get(), &TImportDialog::Used, this, &TForm1::UseLogo);
+    remembered::AddRecentFile(path);
+    connect(dialog.get(), &TImportDialog::Used, this, [this, path](const LogoCodes& codes) { UseLogo(codes, path); });
     dialog->exec();
 }
 
@@ -390,6 +568,14 @@ void TForm1::SendLogo() {
         ShowErrorBox(kNoLogoFileOpen, QMessageBox::Warning);
         return;
     }
+    // The document holds still until the transfer ends, so what is shown
+    // afterwards is what the phone received.
+    const std::optional<LogoCodes> sent = document->BeginTransfer();
+    if (!sent)
+        return;
+    LogoImage packed = ImageOf(*sent);
+    PackLogo(packed);
+    BuildLogoPackets();
     setCursor(Qt::WaitCursor);
     SetProgressBackgroundWhite();
     SetStatusText("Connecting...");
@@ -432,7 +618,10 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         SetStatusText("Saving to phone.");
         break;
     case TransferStep::Kind::PacketTaken: ProgressBar->setValue(ProgressBar->value() + 10); break;
-    case TransferStep::Kind::Failing: ShowFailing(step.error); break;
+    case TransferStep::Kind::Failing:
+        ShowFailing(step.error);
+        transfer->FailureShown();
+        break;
     case TransferStep::Kind::Failed:
         if (step.error.failure == TransferFailure::PacketRefused) {
             ProgressBar->setValue(0);
@@ -447,9 +636,12 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         break;
     case TransferStep::Kind::Ended:
         transfer.reset();  // the thread has posted its last step: it ends now
+        document->EndTransfer();
         SetCommandsEnabled(true);
         if (closeWhenStopped)
             close();
+        else if (!fileAfterTransfer.isEmpty())
+            OpenOrImport(std::exchange(fileAfterTransfer, QString()));
         break;
     }
 }

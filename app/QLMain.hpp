@@ -16,12 +16,14 @@
 // Open, Send and the COM items wait until it has ended.
 #pragma once
 
+#include "app/logo_document_model.hpp"
 #include "logo/logo_codes.hpp"
 #include "ui_QLMain.h"
 #include "upload/logo_transfer.hpp"
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <deque>
 #include <functional>
@@ -45,9 +47,17 @@ public:
     // A file given from outside (the command line, a drop): a BMP file as
     // OpenLogoFile takes it, any other picture through the Import window.
     void OpenOrImport(const QString& path);
-    // Takes a logo made by the Import or Edit window, exactly as an accepted
-    // Open takes a file; name is what the name label shows.
+    // Takes a logo made by the Import or Edit window; name is the picture it
+    // was made from, or the name the editor gave it.
     void UseLogo(const LogoCodes& codes, const QString& name);
+    // The logo being prepared, which every window shows and Send uploads.
+    TLogoDocumentModel& Document() { return *document; }
+    // A file handed over by a second copy ("Open with"): opened now, or once
+    // the running transfer has ended. Raises the window either way.
+    void OpenGivenFile(const QString& path);
+    // Closes the window, asking first about unsaved changes; false when the
+    // user kept it open.
+    bool CloseProgram();
     // The Send to phone command: starts the upload of the loaded logo on the
     // chosen port; it runs on until TransferRunning() is false.
     void SendLogo();
@@ -62,8 +72,8 @@ public:
     QString StatusText() const;
 
     // How OpenLogo asks for a file: the path chosen, or nothing when the
-    // user cancelled. By default it runs a fresh OpenPictureDialog; tests
-    // choose without a modal dialog.
+    // user cancelled. By default (or given none) it runs a fresh
+    // OpenPictureDialog; tests choose without a modal dialog.
     using FileChooser = std::function<std::optional<QString>()>;
     void SetFileChooser(FileChooser chooser);
 
@@ -72,6 +82,8 @@ public:
     TOpenPictureDialog* OpenPictureDialog = nullptr;
     QAction* mniImport = nullptr;
     QAction* mniEdit = nullptr;
+    QAction* mniCancelUpload = nullptr;
+    QMenu* mniRecent = nullptr;
 
     // The event handlers.
     void BrowseBtnClick();
@@ -103,13 +115,19 @@ private:
     struct TransferStep;
 
     void AddImportCommand();
+    void AddRecentMenu();
+    void FillRecentMenu();
+    void ShowDocument();
+    // Whether the user chose to go on (after saving, or without); false on Cancel.
+    bool MaybeSave();
+    bool SaveDocumentAs();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void ConnectHandlers();
     void RestorePortChoice();
     void RememberPortChoice() const;
     void CentreOnDesktop();
     void ShowGuidelines();
     std::optional<QString> RunOpenPictureDialog();
-    void ShowLogo(LogoImage picture, const QString& name);
     void RejectLogo(const QString& reason);
     void ImportPicture(const QString& path);
     void SetLogoNameCaption(const QString& text);
@@ -129,6 +147,10 @@ private:
     bool applyingSteps = false;
     bool closeWhenStopped = false;
     bool centred = false;
+    bool closing = false;
+    TLogoDocumentModel* document;
+    QPointer<QWidget> editor;
+    QString fileAfterTransfer;
 };
 
 // The program's main window. The entry point owns the window and points this

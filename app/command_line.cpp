@@ -1,43 +1,65 @@
 #include "app/command_line.hpp"
 
+#include "tools/args/arguments.hpp"
 #include "zedovude_version.hpp"
 
 #include <iostream>
-#include <string_view>
 
 namespace {
 
-constexpr const char* kHelp = "Usage: zedovude [FILE]\n"
-                              "\n"
-                              "Replaces the start-up logo of the Ulo! phone. Opens FILE when one is given: a\n"
-                              "100 x 58 BMP picture in black, dark grey, light grey and white. The window\n"
-                              "shows the logo as the phone will and uploads it over a serial line.\n"
-                              "\n"
-                              "Options:\n"
-                              "  --help       show this text\n"
-                              "  --version    show the version\n"
-                              "\n"
-                              "The ports COM 1 to COM 4 stand for the device in $ZEDOVUDE_COM1 to\n"
-                              "$ZEDOVUDE_COM4 when it is set, else for the built-in serial ports and the\n"
-                              "USB serial adapters this machine has; 'zedovude-cli ports' lists them.\n"
-                              "\n"
-                              "zedovude-cli does the same from a terminal.\n";
+constexpr int kExitUsage = 64;
+
+const CommandSpec& ProgramSpec() {
+    static const CommandSpec spec{
+        .program = "zedovude", .operands = {{"FILE", false}}, .options = {HelpOption(), VersionOption()}};
+    return spec;
+}
 
 }  // namespace
 
-std::optional<int> AnswerInformationOptions(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--")
-            break;
-        if (argument == "--help" || argument == "-h") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (argument == "--version") {
-            std::cout << "zedovude " << kZedovudeVersion << '\n';
-            return 0;
-        }
+ProgramCommandLine ParseProgramCommandLine(const std::vector<std::string>& args) {
+    const ParsedArguments parsed = ParseArguments(ProgramSpec(), args);
+    ProgramCommandLine line;
+    if (!parsed.Ok()) {
+        line.action = ProgramCommandLine::Action::UsageError;
+        line.error = parsed.error;
+    } else if (parsed.Has("help")) {
+        line.action = ProgramCommandLine::Action::Help;
+    } else if (parsed.Has("version")) {
+        line.action = ProgramCommandLine::Action::Version;
+    } else if (!parsed.operands.empty()) {
+        line.file = parsed.operands.front();
+    }
+    return line;
+}
+
+std::string ProgramHelp() {
+    return UsageText(ProgramSpec()) +
+           "\n"
+           "Replaces the start-up logo of the Ulo! phone. Opens FILE when one is given: a\n"
+           "100 x 58 BMP picture in black, dark grey, light grey and white, or any other\n"
+           "picture, which opens in the Import window. The window shows the logo as the\n"
+           "phone will and uploads it over a serial line.\n"
+           "\n"
+           "Options:\n" +
+           OptionsText(ProgramSpec()) +
+           "\n"
+           "The ports COM 1 to COM 4 stand for the device in $ZEDOVUDE_COM1 to\n"
+           "$ZEDOVUDE_COM4 when it is set, else for the built-in serial ports and the\n"
+           "USB serial adapters this machine has; 'zedovude-cli ports' lists them.\n"
+           "\n"
+           "zedovude-cli does the same from a terminal.\n";
+}
+
+std::optional<int> AnswerWithoutWindow(const ProgramCommandLine& line) {
+    switch (line.action) {
+    case ProgramCommandLine::Action::Help: std::cout << ProgramHelp(); return 0;
+    case ProgramCommandLine::Action::Version: std::cout << "zedovude " << kZedovudeVersion << '\n'; return 0;
+    case ProgramCommandLine::Action::UsageError:
+        std::cerr << "zedovude: " << line.error << '\n'
+                  << UsageText(ProgramSpec()) << "'zedovude --help' tells more.\n";
+        return kExitUsage;
+    case ProgramCommandLine::Action::Run: break;
     }
     return std::nullopt;
 }

@@ -1,12 +1,15 @@
-// The entry point: --help and --version, then one copy per user, then the
-// three windows and the event loop, and the file named on the command line
-// opened as the Open command would (a picture that is no BMP goes to Import).
-// Qt sees only the program name.
+// The entry point: the command line (--help, --version and usage errors are
+// answered at once), then one copy per user, then the three windows and the
+// event loop, and the file named on the command line opened as the Open
+// command would (a picture that is no BMP goes to Import). A second copy
+// hands its file to the running one and ends quietly. Qt sees only the
+// program name.
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
 #include "app/application.hpp"
 #include "forms/guideLines.hpp"
+#include "app/instance_channel.hpp"
 #include "app/instance_guard.hpp"
 
 #include <QFile>
@@ -14,10 +17,11 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <cstring>
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,9 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     void Run(const QString& file) {
+        // "Open with" from a second copy reaches this window.
+        TInstanceServer server(InstanceSocketPath(kInstanceGuardName));
+        QObject::connect(&server, &TInstanceServer::FileGiven, mainWindow.get(), &TForm1::OpenGivenFile);
         mainWindow->show();
         // Once the window is up, so that a box about the file has its parent.
         if (!file.isEmpty())
@@ -55,18 +62,6 @@ private:
     std::unique_ptr<TAboutBox> aboutBox;
     std::unique_ptr<TQLGuidelines> guidelines;
 };
-
-// The file argument: the first one that is no option (after "--", any).
-QString FileArgument(int argc, char** argv) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!optionsEnded && std::strcmp(argv[i], "--") == 0)
-            optionsEnded = true;
-        else if (optionsEnded || argv[i][0] != '-')
-            return QFile::decodeName(argv[i]);
-    }
-    return {};
-}
 
 // Under Wayland, Qt cannot place top-level windows, so the main window could
 // not be centred nor the guidelines put beside it. Where XWayland is there
@@ -83,16 +78,21 @@ void PreferX11UnderWayland() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = AnswerInformationOptions(argc, argv))
+    const ProgramCommandLine line = ParseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto status = AnswerWithoutWindow(line))
         return *status;
-    const InstanceGuard guard;
-    if (!guard.Held())
-        return 0;
-
-    const QString file = FileArgument(argc, argv);
-    PreferX11UnderWayland();
+    const QString file = QFile::decodeName(line.file.c_str());
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    const InstanceGuard guard;
+    if (!guard.Held()) {
+        // Still a silent end; the running copy opens the file (or is raised).
+        const QCoreApplication handing(qtArgc, qtArgv);
+        HandToRunningCopy(InstanceSocketPath(kInstanceGuardName), file);
+        return 0;
+    }
+
+    PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);
     QIcon icon(":/artwork/zedovude-32.png");
     icon.addFile(":/artwork/zedovude-16.png");

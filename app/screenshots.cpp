@@ -3,22 +3,22 @@
 // platform (unless told otherwise):
 //   main-no-logo.png, main-logo-ready.png, main-transfer.png  the main window
 //   guidelines.png, about.png                                 Help and About
-//   editor.png        the logo editor with a frame and a name drawn by mouse
+//   editor.png        the logo editor with a shop's name in big letters,
+//                     typed on two lines, centred and fitted
 //   import.png        the Import window on a portrait, framed on its face
 // The transfer is caught in its "Connecting..." step, on a port that cannot
 // exist; the error box that follows is closed unseen.
 #include "app/QLMain.hpp"
 #include "app/application.hpp"
-#include "app/edit_window.hpp"
+#include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -56,41 +56,24 @@ bool MainWindow(const QDir& out, const QString& sample) {
     return saved;
 }
 
-void Mouse(TCanvasView& view, QEvent::Type type, Point pixel) {
-    const QPointF position = view.CentreOf(pixel);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, position, view.mapToGlobal(position),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(&view, &event);
+void Type(QWidget& widget, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
 }
 
-void Drag(TEditWindow& window, TEditWindow::Tool tool, Point from, Point to) {
-    window.SetTool(tool);
-    Mouse(*window.canvasView, QEvent::MouseButtonPress, from);
-    Mouse(*window.canvasView, QEvent::MouseMove, to);
-    Mouse(*window.canvasView, QEvent::MouseButtonRelease, to);
-}
-
-// A double frame, a light sun and a name, drawn as a user draws them.
+// A shop's name in big letters, made as a user makes it: T, two lines,
+// centre, fit to width; shown before it is placed.
 bool Editor(const QDir& out) {
     TEditWindow window;
     window.show();
-    Drag(window, TEditWindow::Tool::Rectangle, {1, 1}, {98, 56});
-    window.SetCodes(2, 0);
-    Drag(window, TEditWindow::Tool::Rectangle, {3, 3}, {96, 54});
-    window.commands.filled->setChecked(true);
-    window.SetCodes(1, 0);
-    Drag(window, TEditWindow::Tool::Ellipse, {74, 8}, {89, 23});
-    window.SetCodes(3, 0);
     window.SetTool(TEditWindow::Tool::Text);
-    Mouse(*window.canvasView, QEvent::MouseButtonPress, {10, 30});
-    Mouse(*window.canvasView, QEvent::MouseButtonRelease, {10, 30});
-    window.textSize->setValue(20);
-    for (const QChar c : QStringLiteral("Ada")) {
-        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(window.textEdit, &key);
-    }
-    window.commands.commit->trigger();
+    for (const QChar c : QStringLiteral("ADA'S"))
+        Type(*window.textEdit, Qt::Key_unknown, QString(c));
+    Type(*window.textEdit, Qt::Key_Return, QStringLiteral("\r"));
+    for (const QChar c : QStringLiteral("BAKERY"))
+        Type(*window.textEdit, Qt::Key_unknown, QString(c));
+    window.commands.alignCentre->trigger();
+    window.commands.fitWidth->trigger();
     const bool saved = Save(window, out, "editor.png");
     window.setWindowModified(false);  // no question on the way out
     return saved;

@@ -2,6 +2,7 @@
 
 #include "forms/pixel_fonts.hpp"
 #include "forms/resources.hpp"
+#include "forms/window_placement.hpp"
 #include "ui_about.h"
 #include "zedovude_version.hpp"
 
@@ -76,7 +77,7 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
     black.setColor(QPalette::ButtonText, Qt::white);
     setPalette(black);
     ApplyPixelFonts(*this);
-    ui->lblVersion->setText(QStringLiteral("version ") + QString::fromUtf8(kZedovudeVersion));
+    ui->lblVersion->setText(QStringLiteral("version ") + QString::fromUtf8(kZedovudeShortVersion));
     ui->lblCopyright->setText(QString::fromUtf8(WebLinkAddress));
     SetTextColour(*ui->lblCopyright, QColor(0x00, 0xFF, 0xFF));
 
@@ -97,12 +98,8 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
 TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::ShowCentredOn(const QWidget& mainWindow) {
-    // A native window knows its frame before it is first shown on platforms
-    // that can tell, so even the first show is centred by the outer size.
-    create();
     const QRect main = mainWindow.frameGeometry();
-    const QRect own = frameGeometry();
-    move(main.x() + main.width() / 2 - own.width() / 2, main.y() + main.height() / 2 - own.height() / 2);
+    PlaceByFrame(*this, [main](const QSize& outerSize) { return CentredOn(main, outerSize); });
     ui->btnOpen->setFocus();
     exec();
 }

@@ -228,20 +228,6 @@ void GreyRowFromRgba16(std::span<const std::uint16_t> rgba, std::span<float> gre
     GreyRow(rgba, grey, table);
 }
 
-std::optional<Fit> FitNamed(std::string_view name) {
-    for (std::size_t i = 0; i < kFitNames.size(); ++i)
-        if (kFitNames[i] == name)
-            return static_cast<Fit>(i);
-    return std::nullopt;
-}
-
-std::optional<Dither> DitherNamed(std::string_view name) {
-    for (std::size_t i = 0; i < kDitherNames.size(); ++i)
-        if (kDitherNames[i] == name)
-            return static_cast<Dither>(i);
-    return std::nullopt;
-}
-
 GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit) {
     GreyPicture logo{kLogoWidth, kLogoHeight, std::vector<float>(kLogoWidth * kLogoHeight, 1.0f)};
     if (source.width <= 0 || source.height <= 0)

@@ -17,6 +17,7 @@
 // the settings only re-renders 5800 pixels.
 #pragma once
 
+#include "logo/convert_modes.hpp"
 #include "logo/logo_codes.hpp"
 
 #include <array>
@@ -47,9 +48,6 @@ float LinearToSrgb(float linear);
 // The linear light of the four greys, by code: white, light, dark, black.
 inline constexpr std::array<float, 4> kCodeLinear = {1.0f, 0.52711517f, 0.21586052f, 0.0f};
 
-enum class Fit { Contain, Cover, Stretch };
-enum class Dither { Auto, None, FloydSteinberg, Atkinson, Ordered };
-
 struct ConvertSettings {
     Fit fit = Fit::Contain;
     Dither dither = Dither::Auto;
@@ -57,13 +55,6 @@ struct ConvertSettings {
     int contrast = 0;    // -100..100
     bool invert = false;
 };
-
-// The names the command line and the window use ("contain", "floyd-steinberg", ...).
-inline constexpr std::array<std::string_view, 3> kFitNames = {"contain", "cover", "stretch"};
-inline constexpr std::array<std::string_view, 5> kDitherNames = {"auto", "none", "floyd-steinberg", "atkinson",
-                                                                 "ordered"};
-std::optional<Fit> FitNamed(std::string_view name);
-std::optional<Dither> DitherNamed(std::string_view name);
 
 // The picture fitted into 100 x 58, linear grey; margins (contain) are white.
 GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit);

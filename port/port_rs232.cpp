@@ -156,7 +156,14 @@ cPortRS232::~cPortRS232() {
 }
 
 std::string cPortRS232::DevicePath(const char* deviceName) {
-    return deviceName == nullptr ? std::string() : ResolvePortName(deviceName);
+    if (deviceName == nullptr)
+        return {};
+    std::string path = ResolvePortName(deviceName);
+    // A bare name ("ttyUSB0", as 'zedovude-cli ports' shows the devices) is a
+    // device in /dev, never a file in the current folder.
+    if (!path.empty() && path != "." && path != ".." && path.find('/') == std::string::npos)
+        path.insert(0, "/dev/");
+    return path;
 }
 
 bool cPortRS232::Open(const char* deviceName) {

@@ -80,7 +80,8 @@ public:
 
     // The device path a port name stands for: "com1".."com4" (any case) as
     // CurrentComPorts assigns them, a bare name of a /dev/serial/by-id link
-    // that link's path; other names (paths among them) are used as given.
+    // that link's path, any other bare name (no slash) the device of that name
+    // in /dev; paths are used as given.
     static std::string DevicePath(const char* deviceName);
 
 private:

@@ -57,6 +57,13 @@ void BoxWatcher::Poll() {
         entry.cursor = form->cursor().shape();
     }
     seen.push_back(entry);
+    if (whileBoxIsUp) {
+        timer.stop();  // no second look at the same box from a nested loop
+        whileBoxIsUp(*box);
+        timer.start(10);
+        if (!box->isVisible())
+            return;  // answered there
+    }
     if (QAbstractButton* ok = box->button(QMessageBox::Ok))
         ok->click();
     else

@@ -50,6 +50,8 @@ public:
 
     std::vector<BoxSeen> seen;
     std::function<void(QWidget*)> onOtherModal;
+    // Runs while a box is up, before it is closed (unless it answered the box).
+    std::function<void(QMessageBox&)> whileBoxIsUp;
 
 private:
     void Poll();

@@ -127,10 +127,14 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QCOMPARE(form.mnuMainMenu->actions(),
              (QList<QAction*>{form.mniFile->menuAction(), form.COMports1->menuAction(), form.mniHelp->menuAction()}));
     QCOMPARE(form.mniFile->title(), QString("&File"));
-    QCOMPARE(form.COMports1->title(), QString("COM ports"));
+    QCOMPARE(form.COMports1->title(), QString("&COM ports"));
     QCOMPARE(form.mniHelp->title(), QString("&Help"));
-    QCOMPARE(form.mniFile->actions(),
-             (QList<QAction*>{form.mniOpen, form.mniImport, form.mniEdit, form.mniUpload, form.mniExit}));
+    QList<QAction*> fileItems = form.mniFile->actions();
+    fileItems.removeIf([](const QAction* item) { return item->isSeparator(); });
+    QCOMPARE(fileItems, (QList<QAction*>{form.mniOpen, form.mniRecent->menuAction(), form.mniImport, form.mniEdit,
+                                         form.mniUpload, form.mniCancelUpload, form.mniExit}));
+    QCOMPARE(form.mniCancelUpload->shortcut(), QKeySequence(Qt::Key_Escape));
+    QVERIFY(!form.mniCancelUpload->isEnabled());  // only while a transfer runs
     QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
     QCOMPARE(form.mniHelp->actions(), (QList<QAction*>{form.mniGuidelines, form.mniAbout}));
 

@@ -3,7 +3,7 @@
 // and full uploads, with every status text, box, cursor and bar position.
 #include "tests/app/app_test_support.hpp"
 
-#include "app/edit_window.hpp"
+#include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_codes.hpp"
@@ -184,9 +184,17 @@ void SendLogoTest::refusedPacketStopsTheUpload() {
     TForm1& form = Form();
     OpenSample();
     BoxWatcher watcher(&form);
+    // The phone hears "ATZ" and the port is released only after the box.
+    bool heldWhileBoxIsUp = false;
+    watcher.whileBoxIsUp = [&](QMessageBox&) {
+        QTest::qWait(600);
+        heldWhileBoxIsUp = !PortIsFree(phone.DevicePath());
+    };
     form.SendLogo();
     WaitForTransfer(form);
     ExpectOneBox(watcher.seen, kPacketRefusedBox);
+    QVERIFY(heldWhileBoxIsUp);
+    QVERIFY(PortIsFree(phone.DevicePath()));
     QCOMPARE(form.ProgressBar->value(), 0);
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.StatusText(), QString("Saving error."));
@@ -353,7 +361,7 @@ void SendLogoTest::importedAndEditedLogosAreUploadedAsShown() {
     QVERIFY2(import != nullptr, qPrintable(error));
     connect(import.get(), &TImportDialog::Used, &form, &TForm1::UseLogo);
     emit import->Used(import->Codes(), import->LogoName());
-    QCOMPARE(form.LogoName->text(), QString("photo.png (converted)"));
+    QCOMPARE(form.LogoName->text(), QString("photo.bmp"));
 
     LogoCodes drawn{};
     for (int x = 0; x < 100; ++x)

@@ -58,13 +58,12 @@ expect 'into a folder' "$(lines pictures/inner.bmp)" zedovude-cli send pictures/
 expect 'after --port its value, files again' "$(lines logo.bmp)" zedovude-cli send --port com1 l
 expect 'convert takes any picture' \
     "$(lines logo.bmp SHOUT.BMP 'my logo.bmp' notes.txt photo.png pictures)" zedovude-cli convert ''
-expect 'convert options' \
-    "$(lines --fit --dither --brightness --contrast --invert --auto-tone --crop --gravity --help)" \
-    zedovude-cli convert photo.png --
+expect 'after -- only files' "$(lines logo.bmp)" zedovude-cli check -- l
+expect 'after -- no options' '' zedovude-cli check -- --h
+expect 'a value after =, by prefix' "$(lines floyd-steinberg)" zedovude-cli convert --dither = fl
+expect 'a number is not a file' '' zedovude-cli convert --brightness ''
 expect 'gravities' "$(lines attention center)" zedovude-cli convert photo.png --gravity ''
-expect 'fits by prefix' "$(lines contain cover)" zedovude-cli convert photo.png --fit c
-expect 'no files for a crop geometry' '' zedovude-cli convert photo.png --crop ''
-expect 'after --fit its value, files again' "$(lines logo.bmp)" zedovude-cli convert --fit cover l
+expect 'a crop geometry is not a file' '' zedovude-cli convert photo.png --crop ''
 expect 'ports takes no file' '' zedovude-cli ports ''
 expect 'an unknown command gets nothing' '' zedovude-cli frobnicate ''
 

@@ -1,20 +1,21 @@
 // zedovude-cli: the logo pipeline from a terminal.
 //
-// How it works: main() picks the command and hands it the remaining
-// arguments; each command loads the file with the same reader and rule as
-// the window and reports through its exit status (exit_status.hpp).
+// How it works: main() picks the command, parses the remaining words with the
+// command's grammar (cli_grammar.hpp) and hands it only valid arguments; each
+// command loads the file with the same reader and rule as the window and
+// reports through its exit status (exit_status.hpp).
 #pragma once
 
 #include "logo/logo_image.hpp"
 #include "logo/packets.hpp"
+#include "tools/args/arguments.hpp"
 #include "tools/cli/exit_status.hpp"
 
 #include <optional>
 #include <string>
-#include <vector>
 
-// Arguments after the command name.
-using Arguments = std::vector<std::string>;
+// The arguments after the command name, checked against its grammar.
+using Arguments = ParsedArguments;
 
 int CheckCommand(const Arguments& args);
 int ConvertCommand(const Arguments& args);

@@ -12,42 +12,6 @@
 
 namespace {
 
-struct CommandHelp {
-    const char* usage;
-    const char* text;
-};
-
-constexpr CommandHelp kCheckHelp = {"Usage: zedovude-cli check [--] FILE\n",
-                                    "Reads FILE and tells whether the phone can take it as a logo: 100 x 58\n"
-                                    "pixels from a 16-colour (4 bits per pixel) BMP file, drawn in black,\n"
-                                    "dark grey, light grey and white. Other colours are allowed but turn white.\n"};
-constexpr CommandHelp kPacketsHelp = {"Usage: zedovude-cli packets [--] FILE\n",
-                                      "Prints the ten commands the upload sends for FILE, one a line, without\n"
-                                      "the line end.\n"};
-constexpr CommandHelp kPreviewHelp = {"Usage: zedovude-cli preview [--] FILE\n",
-                                      "Draws the logo as the phone will show it, other colours already white:\n"
-                                      "in the four greys on a terminal, as plain characters otherwise.\n"};
-
-// The FILE argument, or nullopt after printing help or a usage error
-// (the exit status is then in status).
-std::optional<std::string> FileArgument(const Arguments& args, const CommandHelp& help, int& status) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << help.usage << '\n' << help.text;
-        status = kExitOk;
-        return std::nullopt;
-    }
-    // "--" ends the options, so that a file named "-x.bmp" can be given.
-    if (args.size() == 2 && args[0] == "--")
-        return args[1];
-    if (args.size() != 1 || args[0].starts_with("-")) {
-        PrintError(args.empty() ? "missing FILE" : "expected one FILE, got '" + args.back() + "'");
-        std::cerr << help.usage;
-        status = kExitUsage;
-        return std::nullopt;
-    }
-    return args[0];
-}
-
 std::optional<LogoImage> Load(const std::string& path, int& status) {
     try {
         return LoadBmpFile(path);
@@ -94,17 +58,15 @@ std::optional<AcceptedLogo> LoadAcceptedLogo(const std::string& path, int& statu
 
 int CheckCommand(const Arguments& args) {
     int status = kExitOk;
-    const auto path = FileArgument(args, kCheckHelp, status);
-    if (!path)
-        return status;
-    const auto image = Load(*path, status);
+    const std::string& path = args.operands.front();
+    const auto image = Load(path, status);
     if (!image)
         return status;
-    std::cout << *path << ": " << image->Width() << " x " << image->Height() << " pixels, "
+    std::cout << path << ": " << image->Width() << " x " << image->Height() << " pixels, "
               << BitsPerPixel(image->BitsPerPixel()) << '\n'
               << "Pixels that would turn white: " << CountForeignPixels(*image) << '\n';
     if (const LogoVerdict verdict = CheckLogoImage(*image); !verdict.Accepted()) {
-        PrintRefusal(*path, verdict);
+        PrintRefusal(path, verdict);
         return kExitInvalidLogo;
     }
     std::cout << "Valid logo file.\n";
@@ -113,10 +75,8 @@ int CheckCommand(const Arguments& args) {
 
 int PacketsCommand(const Arguments& args) {
     int status = kExitOk;
-    const auto path = FileArgument(args, kPacketsHelp, status);
-    if (!path)
-        return status;
-    const auto logo = LoadAcceptedLogo(*path, status);
+    const std::string& path = args.operands.front();
+    const auto logo = LoadAcceptedLogo(path, status);
     if (!logo)
         return status;
     for (const auto& text : logo->texts)
@@ -126,10 +86,8 @@ int PacketsCommand(const Arguments& args) {
 
 int PreviewCommand(const Arguments& args) {
     int status = kExitOk;
-    const auto path = FileArgument(args, kPreviewHelp, status);
-    if (!path)
-        return status;
-    const auto logo = LoadAcceptedLogo(*path, status);
+    const std::string& path = args.operands.front();
+    const auto logo = LoadAcceptedLogo(path, status);
     if (!logo)
         return status;
     std::cout << PreviewText(CodesOf(logo->image), isatty(STDOUT_FILENO) != 0);

@@ -1,4 +1,5 @@
 #include "tools/cli/cli.hpp"
+#include "tools/cli/cli_grammar.hpp"
 #include "zedovude_version.hpp"
 
 #include <cerrno>
@@ -8,23 +9,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr const char* kUsage = "Usage: zedovude-cli COMMAND [FILE] [OPTIONS]\n"
-                               "\n"
-                               "Commands:\n"
-                               "  check FILE     check a BMP file against the logo rules\n"
-                               "  convert PICTURE OUT.bmp  turn any picture into a logo file\n"
-                               "  packets FILE   print the ten AT+LOGO commands the upload sends\n"
-                               "  ports          list the serial ports and what COM 1 .. COM 4 stand for\n"
-                               "  preview FILE   draw the logo as the phone will show it\n"
-                               "  send FILE [--port NAME]  upload the logo to the phone (default port com1)\n"
-                               "\n"
-                               "Options:\n"
-                               "  --help         show this text\n"
-                               "  --version      show the version\n"
-                               "\n"
-                               "'zedovude-cli COMMAND --help' tells more about a command.\n"
-                               "\n";
 
 struct Command {
     std::string_view name;
@@ -64,26 +48,53 @@ int Delivered(int status) {
     return status != kExitOk ? status : kExitNotWritten;
 }
 
+int UsageError(const std::string& message, const std::string& usage) {
+    PrintError(message);
+    std::cerr << usage;
+    return kExitUsage;
+}
+
+int RunCommand(const CliCommand& command, const std::vector<std::string>& words) {
+    const ParsedArguments args = ParseArguments(command.spec, words);
+    if (!args.Ok())
+        return UsageError(args.error, UsageText(command.spec));
+    if (args.Has("help")) {
+        std::cout << CommandHelp(command);
+        return Delivered(kExitOk);
+    }
+    for (const Command& runner : kCommands)
+        if (runner.name == command.name)
+            return Delivered(runner.run(args));
+    return UsageError("command '" + command.name + "' is not built in", CliHelp());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << kUsage << ExitStatusHelp();
-        return kExitUsage;
-    }
-    const std::string_view name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        std::cout << kUsage << ExitStatusHelp();
+    const ParsedArguments args = ParseArguments(CliProgramSpec(), std::vector<std::string>(argv + 1, argv + argc));
+    if (!args.Ok())
+        return UsageError(args.error, CliHelp());
+    if (args.Has("help")) {
+        std::cout << CliHelp();
         return Delivered(kExitOk);
     }
-    if (name == "--version") {
+    if (args.Has("version")) {
         std::cout << "zedovude-cli " << kZedovudeVersion << '\n';
         return Delivered(kExitOk);
     }
-    for (const auto& command : kCommands)
-        if (command.name == name)
-            return Delivered(command.run(Arguments(argv + 2, argv + argc)));
-    PrintError("unknown command '" + std::string(name) + "'");
-    std::cerr << kUsage << ExitStatusHelp();
-    return kExitUsage;
+    const std::string& name = args.operands.front();
+    const std::vector<std::string> words(args.operands.begin() + 1, args.operands.end());
+    // "zedovude-cli help [COMMAND]" as "--help".
+    if (name == "help") {
+        if (words.size() > 1)
+            return UsageError("unexpected argument '" + words[1] + "'", CliHelp());
+        const CliCommand* command = words.empty() ? nullptr : FindCliCommand(words.front());
+        if (!words.empty() && command == nullptr)
+            return UsageError("unknown command '" + words.front() + "'", CliHelp());
+        std::cout << (command != nullptr ? CommandHelp(*command) : CliHelp());
+        return Delivered(kExitOk);
+    }
+    if (const CliCommand* command = FindCliCommand(name))
+        return RunCommand(*command, words);
+    return UsageError("unknown command '" + name + "'", CliHelp());
 }

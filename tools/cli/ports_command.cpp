@@ -11,16 +11,6 @@
 
 namespace {
 
-constexpr const char* kPortsUsage = "Usage: zedovude-cli ports\n";
-constexpr const char* kPortsHelp = "Lists the devices COM 1 .. COM 4 stand for, and where each came from:\n"
-                                   "  environment    $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4\n"
-                                   "  built-in UART  /dev/ttyS0 .. /dev/ttyS3, where the serial port exists\n"
-                                   "  USB adapter    USB serial adapters fill the numbers still free, by name\n"
-                                   "  fallback       /dev/ttyS0 .. /dev/ttyS3 when nothing else is there\n"
-                                   "Then the other serial ports found. A port you may not open is marked, with\n"
-                                   "the reason and what to do. 'send --port' takes com1 .. com4, a device path,\n"
-                                   "or a name in /dev/serial/by-id.\n"
-                                   "\n";
 constexpr const char* kIndent = "       ";
 
 // "FTDI, 0403:6001, serial A1B2C3": what the USB device says of itself.
@@ -71,16 +61,7 @@ bool IsCom(const ComPorts& coms, const SerialPortInfo& port) {
 
 }  // namespace
 
-int PortsCommand(const Arguments& args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kPortsUsage << '\n' << kPortsHelp << ExitStatusHelp();
-        return kExitOk;
-    }
-    if (!args.empty()) {
-        PrintError("unexpected argument '" + args[0] + "'");
-        std::cerr << kPortsUsage;
-        return kExitUsage;
-    }
+int PortsCommand(const Arguments&) {
     const auto detected = ListSerialPorts();
     const ComPorts coms = AssignComPorts(ReadComEnvironment(), detected);
     for (const ComPort& com : coms)

@@ -11,20 +11,6 @@
 
 namespace {
 
-constexpr const char* kSendUsage = "Usage: zedovude-cli send [--port NAME] [--] FILE\n";
-constexpr const char* kSendHelp = "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
-                                  "liveness check, line-speed search, and the ten AT+LOGO commands.\n"
-                                  "\n"
-                                  "  --port NAME   com1 .. com4 (see 'zedovude-cli ports' for the devices they\n"
-                                  "                stand for), a device path, or a name in /dev/serial/by-id;\n"
-                                  "                default com1\n"
-                                  "\n";
-
-struct SendOptions {
-    std::string file;
-    std::string port = "com1";
-};
-
 // Status texts and a progress bar on stderr: one line redrawn on a terminal,
 // a line per step otherwise.
 class TerminalObserver : public TransferObserver {
@@ -114,52 +100,13 @@ private:
     struct sigaction oldTerm {};
 };
 
-bool ParseSendArguments(const Arguments& args, SendOptions& options, std::string& problem) {
-    bool optionsEnded = false;  // after "--" every argument is a file name
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (optionsEnded) {
-            if (!options.file.empty()) {
-                problem = "unexpected argument '" + args[i] + "'";
-                return false;
-            }
-            options.file = args[i];
-        } else if (args[i] == "--") {
-            optionsEnded = true;
-        } else if (args[i] == "--port") {
-            if (i + 1 == args.size()) {
-                problem = "--port needs a NAME";
-                return false;
-            }
-            options.port = args[++i];
-        } else if (args[i].starts_with("--port=")) {
-            options.port = args[i].substr(7);
-        } else if (args[i].starts_with("-") || !options.file.empty()) {
-            problem = "unexpected argument '" + args[i] + "'";
-            return false;
-        } else {
-            options.file = args[i];
-        }
-    }
-    if (options.file.empty())
-        problem = "missing FILE";
-    return problem.empty();
-}
-
 }  // namespace
 
 int SendCommand(const Arguments& args) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kSendUsage << '\n' << kSendHelp << ExitStatusHelp();
-        return kExitOk;
-    }
-    SendOptions options;
-    if (std::string problem; !ParseSendArguments(args, options, problem)) {
-        PrintError(problem);
-        std::cerr << kSendUsage;
-        return kExitUsage;
-    }
+    const std::string& file = args.operands.front();
+    const std::string port = args.Value("port").value_or("com1");
     int status = kExitOk;
-    const auto logo = LoadAcceptedLogo(options.file, status);
+    const auto logo = LoadAcceptedLogo(file, status);
     if (!logo)
         return status;
 
@@ -167,7 +114,7 @@ int SendCommand(const Arguments& args) {
     const StopSignals stopSignals(cancel);
     TerminalObserver observer;
     observer.Status("Connecting...");
-    const auto failure = TransferLogo(options.port.c_str(), logo->texts, observer, &cancel);
+    const auto failure = TransferLogo(port.c_str(), logo->texts, observer, &cancel);
     if (!failure)
         return kExitOk;
     switch (failure->failure) {

@@ -10,10 +10,10 @@
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.action) {
-    case ParsedCommandLine::Action::Help: std::cout << kUsage; return kExitOk;
+    case ParsedCommandLine::Action::Help: std::cout << SimHelp(); return kExitOk;
     case ParsedCommandLine::Action::Version: std::cout << "ulo-sim " << kZedovudeVersion << '\n'; return kExitOk;
     case ParsedCommandLine::Action::UsageError:
-        std::cerr << "ulo-sim: " << parsed.error << '\n' << kUsage;
+        std::cerr << "ulo-sim: " << parsed.error << '\n' << SimUsage() << "'ulo-sim --help' lists the options.\n";
         return kExitUsage;
     case ParsedCommandLine::Action::Run: break;
     }

@@ -1,9 +1,11 @@
 // The command line of ulo-sim.
 //
-// How it works: a small parser over the argument list that takes
-// "--name VALUE" and "--name=VALUE" alike, checks every number against its
-// range, and says whether to run, print the help or the version, or stop
-// with a usage error.
+// How it works: the options are a table in the programs' shared grammar
+// (tools/args), which takes "--name VALUE" and "--name=VALUE" alike and
+// checks every number against its range; ParseCommandLine then reads the
+// valid words into SimOptions and says whether to run, print the help or the
+// version, or stop with a usage error. The help text is made from the same
+// table.
 #pragma once
 
 #include "tools/sim/phone.hpp"
@@ -15,8 +17,6 @@
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 64;
-
-extern const char* const kUsage;
 
 struct SimOptions {
     std::string link;  // symbolic link to the device; empty for none
@@ -39,3 +39,7 @@ struct ParsedCommandLine {
 
 // args excludes the program name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// "Usage: ulo-sim [OPTIONS]" alone, for a usage error, and the whole help.
+std::string SimUsage();
+std::string SimHelp();

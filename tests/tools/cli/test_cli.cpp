@@ -1,5 +1,7 @@
 // zedovude-cli check, packets and preview, run as a user runs them.
 #include "logo/logo_codes.hpp"
+#include "port/port_rs232.hpp"
+#include "tests/support/env_guard.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
 #include "tools/sim/logo_assembly.hpp"
@@ -104,6 +106,30 @@ TEST_F(CliFiles, DoubleDashEndsTheOptions) {
     const auto r = RunCommand({ZEDOVUDE_CLI, "check", "--", "-x.bmp"}, {}, dir_.Path().string());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.out.find("Valid logo file."), std::string::npos) << r.out;
+}
+
+// A bare port name is the device of that name in /dev, as 'ports' lists it,
+// never a file in the current folder; COM names and paths keep their meaning.
+TEST(PortNames, BareNamesAreDevicesInDev) {
+    const EnvGuard com2("ZEDOVUDE_COM2", "/dev/pts/7");
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"ttyS0", "/dev/ttyS0"},          {"ttyUSB0", "/dev/ttyUSB0"}, {"com2", "/dev/pts/7"},
+        {"/dev/ttyACM1", "/dev/ttyACM1"}, {"./ttyS0", "./ttyS0"},      {"pts/3", "pts/3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cPortRS232::DevicePath(c.name), c.path) << c.name;
+}
+
+TEST_F(CliFiles, SendNeverOpensABareNameInTheCurrentFolder) {
+    const std::string name = "zedovude-no-such-port";
+    Save(name, {'A', 'T', '\n'});
+    const auto r = RunCommand({ZEDOVUDE_CLI, "send", kSample, "--port", name}, {}, dir_.Path().string());
+    EXPECT_EQ(r.exitStatus, 3) << r.err;
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(dir_ / name), (std::vector<std::uint8_t>{'A', 'T', '\n'})) << "the file is left alone";
 }
 
 // A full disk or a closed pipe is a failure, never success.

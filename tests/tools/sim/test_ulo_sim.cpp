@@ -226,7 +226,7 @@ TEST(UloSim, NeverReplacesAFileWithItsLink) {
 TEST(UloSim, HelpAndUsageErrors) {
     const CommandResult help = RunCommand({ULO_SIM, "--help"});
     EXPECT_EQ(help.exitStatus, kExitOk);
-    EXPECT_EQ(help.out, kUsage);
+    EXPECT_EQ(help.out, SimHelp());
     const CommandResult bad = RunCommand({ULO_SIM, "--refuse", "12"});
     EXPECT_EQ(bad.exitStatus, kExitUsage);
     EXPECT_TRUE(bad.out.empty());

@@ -3,13 +3,15 @@
 // question before closing, Save read back by the BMP reader, and Use.
 #include "tests/app/app_test_support.hpp"
 
-#include "app/edit_window.hpp"
-#include "app/text_layer.hpp"
+#include "app/editor/edit_window.hpp"
+#include "app/editor/text_layer.hpp"
 #include "logo/bmp_reader.hpp"
 #include "tests/support/code_picture.hpp"
 
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -22,7 +24,7 @@ Q_DECLARE_METATYPE(TEditWindow::Tool)
 
 namespace {
 
-using Tool = TEditWindow::Tool;
+using EditTool = TEditWindow::Tool;
 
 LogoCodes Blank(std::uint8_t code = 0) {
     LogoCodes codes;
@@ -81,6 +83,14 @@ private slots:
     void saveFailureKeepsTheWork();
     void useEmitsTheCanvas();
     void everyCommandShowsItsShortcut();
+    void undoAndRedoNameTheirStep();
+    void keyboardAloneDraws();
+    void keyboardMovesTheSelection();
+    void typedTextStartsAtTheKeyboardCursor();
+    void shopNameInBigLettersInSixSteps();
+    void greysAndControlsAreNamedForTheKeyboard();
+    void saveAsAsksBeforeReplacingTheSuffixedFile_data();
+    void saveAsAsksBeforeReplacingTheSuffixedFile();
 
 private:
     void Drag(Point from, Point to, Qt::MouseButton button = Qt::LeftButton) {
@@ -94,6 +104,17 @@ private:
         QTest::mouseClick(window->canvasView, Qt::LeftButton, {}, window->canvasView->CentreOf(at));
     }
     void Keys(const char* keys) { QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(keys))); }
+    // A key to whatever has the keyboard focus, as the user types it.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); }
+    void Open(const LogoCodes& codes) {
+        window = std::make_unique<TEditWindow>(codes);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
     static bool Same(const LogoCodes& actual, const LogoCodes& expected) {
         const testing::AssertionResult same = SameCodes(actual, expected);
         if (!same)
@@ -257,7 +278,7 @@ void EditWindowTest::textRendersOnlyInTheFourGreys() {
                     QFont font(family);
                     font.setPixelSize(size);
                     font.setItalic(size == 20);
-                    const CodeGrid grid = RenderTextCodes(QStringLiteral("Zedo Wg!"), font, code, edges);
+                    const CodeGrid grid = RenderTextCodes(QStringLiteral("Zedo Wg!"), {font, code, edges});
                     const QByteArray where = QStringLiteral("%1 %2 px, code %3, %4")
                                                  .arg(family)
                                                  .arg(size)
@@ -280,8 +301,8 @@ void EditWindowTest::textRendersOnlyInTheFourGreys() {
                         left |= inked(0, y), right |= inked(grid.width - 1, y);
                     QVERIFY2(top && bottom && left && right, where);
                 }
-    QVERIFY(RenderTextCodes({}, QFont(), 3, TextEdges::Sharp).cells.empty());
-    QVERIFY(RenderTextCodes(QStringLiteral("   "), QFont(), 3, TextEdges::Sharp).cells.empty());
+    QVERIFY(RenderTextCodes({}, {QFont(), 3, TextEdges::Sharp}).cells.empty());
+    QVERIFY(RenderTextCodes(QStringLiteral("   \n "), {QFont(), 3, TextEdges::Sharp}).cells.empty());
 }
 
 void EditWindowTest::pickerTakesAGreyAndXSwaps() {
@@ -293,7 +314,7 @@ void EditWindowTest::pickerTakesAGreyAndXSwaps() {
     Click({3, 3});
     QCOMPARE(window->LeftCode(), std::uint8_t{2});
     // The picker hands back the tool it interrupted.
-    QCOMPARE(window->CurrentTool(), Tool::Rectangle);
+    QCOMPARE(window->CurrentTool(), EditTool::Rectangle);
     Keys("X");
     QCOMPARE(window->LeftCode(), std::uint8_t{0});
     QCOMPARE(window->RightCode(), std::uint8_t{2});
@@ -359,7 +380,7 @@ void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     QStringList asked;
     window->SetSaveFileChooser([&] {
         asked << "asked";
-        return std::optional<QString>(dir.filePath("my logo"));
+        return std::optional<QString>(dir.filePath("my logo.bmp"));
     });
     Keys("R");
     Keys("O");
@@ -433,8 +454,212 @@ void EditWindowTest::everyCommandShowsItsShortcut() {
     }
     for (int i = 0; i < TEditWindow::kToolCount; ++i) {
         Keys(window->commands.tools[static_cast<std::size_t>(i)]->shortcut().toString().toLatin1().constData());
-        QCOMPARE(window->CurrentTool(), static_cast<Tool>(i));
+        QCOMPARE(window->CurrentTool(), static_cast<EditTool>(i));
     }
+}
+
+void EditWindowTest::undoAndRedoNameTheirStep() {
+    QCOMPARE(window->commands.undo->text(), QString("&Undo"));
+    Keys("L");
+    Drag({0, 0}, {9, 0});
+    QCOMPARE(window->commands.undo->text(), QString("&Undo Line"));
+    QCOMPARE(window->commands.undo->toolTip(), QString("Undo Line (Ctrl+Z)"));
+    Keys("F");
+    Click({5, 5});
+    QCOMPARE(window->commands.undo->text(), QString("&Undo Fill"));
+    Keys("Ctrl+Z");
+    QCOMPARE(window->commands.undo->text(), QString("&Undo Line"));
+    QCOMPARE(window->commands.redo->text(), QString("&Redo Fill"));
+    QCOMPARE(window->commands.redo->toolTip(), QString("Redo Fill (Ctrl+Shift+Z)"));
+    Keys("Ctrl+Z");
+    QCOMPARE(window->commands.undo->text(), QString("&Undo"));
+    QVERIFY(!window->commands.undo->isEnabled());
+}
+
+void EditWindowTest::keyboardAloneDraws() {
+    // The cursor starts at (2, 2); Space draws a dot with the pencil.
+    QVERIFY(window->canvasView->hasFocus());
+    Press(Qt::Key_Right, Qt::ShiftModifier);  // (10, 2)
+    Press(Qt::Key_Down);                      // (10, 3)
+    Press(Qt::Key_Space);
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 3, {"#"})));
+    // A rectangle: Space at one corner, arrows, Space at the other; the
+    // shape shows while the cursor moves.
+    Keys("R");
+    Press(Qt::Key_Down, Qt::NoModifier, 2);  // (10, 5)
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Right, Qt::NoModifier, 3);
+    Press(Qt::Key_Down);
+    QCOMPARE(window->KeyboardCursor(), (Point{13, 6}));
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 3, {"#"})));
+    Press(Qt::Key_Space);
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 3, {"#---", "----", "####", "####"})));
+    QCOMPARE(window->commands.undo->text(), QString("&Undo Rectangle"));
+    // The cursor stays on the logo.
+    Press(Qt::Key_Left, Qt::ShiftModifier, 3);
+    QCOMPARE(window->KeyboardCursor(), (Point{0, 6}));
+}
+
+void EditWindowTest::keyboardMovesTheSelection() {
+    const CodePicture block{"#+", ".#"};
+    Open(WithPicture(Blank(), 2, 2, block));
+    // Select the block from the keyboard: S, Space, arrows, Space.
+    Keys("S");
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Space);
+    QCOMPARE(window->Canvas().Selection(), std::optional<Rect>(Rect{2, 2, 2, 2}));
+    // Arrows now move the selection: one pixel, Shift eight.
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 3, 10, block)));
+    QCOMPARE(window->KeyboardCursor(), (Point{3, 3}));
+    Keys("Return");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 3, 10, block)));
+    QCOMPARE(window->commands.undo->text(), QString("&Undo Move"));
+    Keys("Ctrl+Z");
+    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 2, 2, block)));
+}
+
+void EditWindowTest::typedTextStartsAtTheKeyboardCursor() {
+    Press(Qt::Key_Right, Qt::ShiftModifier);  // (10, 2)
+    Press(Qt::Key_Down, Qt::ShiftModifier);   // (10, 10)
+    Keys("T");
+    QVERIFY(window->textEdit->hasFocus());
+    Type("Hi");
+    QVERIFY(window->Canvas().HasFloating());
+    const Rect first = *window->Canvas().Selection();
+    QCOMPARE((Point{first.x, first.y}), (Point{10, 10}));
+    // Alt+arrows move the text from the field; Shift eight pixels.
+    Press(Qt::Key_Right, Qt::AltModifier);
+    Press(Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE((Point{window->Canvas().Selection()->x, window->Canvas().Selection()->y}), (Point{11, 18}));
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!window->Canvas().HasFloating());
+    QCOMPARE(window->commands.undo->text(), QString("&Undo Text"));
+    const LogoCodes placed = window->Codes();
+    QVERIFY(placed != Blank());
+    // The next text starts under the last one, not on top of it.
+    QVERIFY(window->canvasView->hasFocus());
+    Keys("T");
+    Type("Hi");
+    const Rect second = *window->Canvas().Selection();
+    QVERIFY2(second.y >= 18 + first.height, qPrintable(QString::number(second.y)));
+    Keys("Escape");
+    QVERIFY(Same(window->Codes(), placed));
+}
+
+void EditWindowTest::shopNameInBigLettersInSixSteps() {
+    // Ctrl+E opened the editor; then: T, two lines, centre, fit, place.
+    Keys("T");
+    Type("ZEDO");
+    Press(Qt::Key_Return);
+    Type("SHOP");
+    Keys("Ctrl+E");
+    Keys("Ctrl+Shift+F");
+    Press(Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(!window->Canvas().HasFloating());
+    const LogoCodes logo = window->Codes();
+    int left = kLogoWidth, right = -1, top = kLogoHeight, bottom = -1;
+    std::vector<int> inkedRows;
+    for (int y = 0; y < kLogoHeight; ++y) {
+        bool row = false;
+        for (int x = 0; x < kLogoWidth; ++x)
+            if (CodeAt(logo, x, y) != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                row = true;
+            }
+        inkedRows.push_back(row);
+    }
+    // Big: most of the width, on the logo, two lines with a gap between.
+    QVERIFY2(right - left + 1 >= 70, qPrintable(QString::number(right - left + 1)));
+    QVERIFY(left >= 0 && right < kLogoWidth && top >= 0 && bottom < kLogoHeight);
+    QVERIFY(std::abs(left - (kLogoWidth - 1 - right)) <= 1);  // centred across
+    const int gap = int(std::count(inkedRows.begin() + top, inkedRows.begin() + bottom, 0));
+    QVERIFY(gap >= 1);
+    // One size larger would not fit.
+    QFont font(window->textFont->currentFont());
+    font.setPixelSize(window->textSize->value() + 1);
+    const CodeGrid larger = RenderTextCodes("ZEDO\nSHOP", {font, 3, TextEdges::Sharp, Align::Centre});
+    QVERIFY(larger.width > kLogoWidth || larger.height > kLogoHeight);
+}
+
+void EditWindowTest::greysAndControlsAreNamedForTheKeyboard() {
+    const QStringList names{"White", "Light grey", "Dark grey", "Black"};
+    for (std::uint8_t code = 0; code < 4; ++code) {
+        TGreySwatch* swatch = window->greys->Swatch(code);
+        QCOMPARE(swatch->accessibleName(), names[code]);
+        QVERIFY(swatch->focusPolicy() & Qt::TabFocus);
+    }
+    QCOMPARE(window->canvasView->accessibleName(), QString("Logo canvas"));
+    QCOMPARE(window->canvasView->accessibleDescription(), QString("Pencil tool, cursor at 2, 2"));
+    Press(Qt::Key_Right);
+    QCOMPARE(window->canvasView->accessibleDescription(), QString("Pencil tool, cursor at 3, 2"));
+    QCOMPARE(window->textEdit->accessibleName(), QString("Text"));
+    QCOMPARE(window->textSize->accessibleName(), QString("Text size"));
+    // Tab reaches a swatch from the canvas; Space takes its grey.
+    QVERIFY(window->canvasView->hasFocus());
+    for (int i = 0; i < 10 && !qobject_cast<TGreySwatch*>(QApplication::focusWidget()); ++i)
+        Press(Qt::Key_Tab);
+    auto* swatch = qobject_cast<TGreySwatch*>(QApplication::focusWidget());
+    QVERIFY(swatch);
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Space);
+    QCOMPARE(window->LeftCode(), std::uint8_t{1});
+}
+
+void EditWindowTest::saveAsAsksBeforeReplacingTheSuffixedFile_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("keep the file") << false;
+    QTest::newRow("replace it") << true;
+}
+
+void EditWindowTest::saveAsAsksBeforeReplacingTheSuffixedFile() {
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("keep.bmp");
+    {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    Keys("P");
+    Drag({1, 1}, {5, 1});
+    // The real dialog: type the name without a suffix, press Enter, and
+    // answer the question about replacing.
+    QStringList questions;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questions << box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (!questions.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (!name || name->text() == dir.filePath("keep"))
+                return;
+            name->setText(dir.filePath("keep"));
+            // Queued, so the question it raises finds the timer free.
+            QMetaObject::invokeMethod(
+                name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+        }
+    });
+    driver.start(20);
+    QCOMPARE(window->SaveAs(), replace);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.front().contains("keep.bmp"), qPrintable(questions.front()));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (replace)
+        QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(kept).toStdString())), window->Codes()));
+    else
+        QCOMPARE(file.readAll(), QByteArray("precious"));
 }
 
 ZEDOVUDE_TEST_MAIN(EditWindowTest)

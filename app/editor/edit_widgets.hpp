@@ -6,15 +6,21 @@
 // canvas paints each code as a zoom x zoom square, an optional grid between
 // them and the selection as a dashed frame; it reports a press, the drags
 // that follow it (also outside its edges, so a shape can be drawn past the
-// logo's border) and the release. The palette shows the four greys with the
-// left and right buttons' greys marked, and a click with either button picks
-// that button's grey.
+// logo's border) and the release. It takes the keyboard focus (Tab) and
+// shows the keyboard cursor as a frame; arrows (Shift: eight pixels) and
+// Space are reported for the window to route. The palette is four swatch
+// buttons, reachable with Tab and named for screen readers, with the left
+// and right buttons' greys marked; a click (or Space) picks the left
+// button's grey, a right click the right button's.
 #pragma once
 
-#include "logo/drawing.hpp"
+#include "editor/drawing.hpp"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QWidget>
+
+#include <array>
 
 #include <optional>
 
@@ -29,6 +35,7 @@ public:
 
     void SetCodes(const LogoCodes& codes);
     void SetSelection(std::optional<Rect> selection);
+    void SetKeyboardCursor(Point cursor);
     void SetZoom(int zoom);
     int Zoom() const { return zoom; }
     void SetGridShown(bool shown);
@@ -46,16 +53,23 @@ signals:
     void Dragged(Point pixel);
     void Released(Point pixel);
     void Hovered(Point pixel);
+    // An arrow key: the step in logo pixels.
+    void Nudged(int dx, int dy);
+    void SpacePressed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QImage image;
     std::optional<Rect> selection;
+    Point cursor{0, 0};
     int zoom = 6;
     bool gridShown = true;
     Qt::MouseButton dragButton = Qt::NoButton;
@@ -76,6 +90,29 @@ private:
     QImage logo;
 };
 
+// One grey of the palette as a button; "L" and "R" mark the buttons' greys.
+class TGreySwatch : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    TGreySwatch(std::uint8_t code, const QString& name, QWidget* parent = nullptr);
+
+    void SetMarks(bool left, bool right);
+    QSize sizeHint() const override;
+
+signals:
+    void RightClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::uint8_t code;
+    bool left = false;
+    bool right = false;
+};
+
 class TGreyPalette : public QWidget {
     Q_OBJECT
 
@@ -83,18 +120,11 @@ public:
     explicit TGreyPalette(QWidget* parent = nullptr);
 
     void SetCodes(std::uint8_t left, std::uint8_t right);
-    QSize sizeHint() const override;
+    TGreySwatch* Swatch(std::uint8_t code) const { return swatches[code]; }
 
 signals:
     void Picked(std::uint8_t code, Qt::MouseButton button);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
 private:
-    QRect Swatch(int code) const;
-
-    std::uint8_t left = 3;
-    std::uint8_t right = 0;
+    std::array<TGreySwatch*, 4> swatches{};
 };

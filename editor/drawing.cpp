@@ -1,4 +1,4 @@
-#include "logo/drawing.hpp"
+#include "editor/drawing.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,12 @@
-// The editor's canvas: the logo's codes with a selection, a floating layer,
-// a clipboard and an unlimited undo history.
+// The editor's canvas: the logo's codes with a selection, a floating layer
+// and an unlimited undo history whose steps carry their names.
 //
 // How it works: every command that changes the picture is one step on the
-// history, which keeps the whole 5800-byte picture from before the step: a
-// thousand steps take 6 MB, and a deque never copies them to grow (diffs
-// would save memory at the price of code). A command that changes nothing leaves no step. The floating
+// history, which keeps the whole 5800-byte picture from before the step and
+// the step's kind, so the front end can say "Undo Line": a thousand steps
+// take 6 MB, and a deque never copies them to grow (diffs would save memory
+// at the price of code). A command that changes nothing leaves no step. The
+// clipboard belongs to the desktop: the canvas hands out and takes grids. The floating
 // layer is a CodeGrid above the picture: a lifted selection (its place left
 // white), a paste or rendered text. It moves freely, even partly off the
 // logo, and lands with Commit, as one step together with its lifting; Cancel
@@ -13,10 +15,29 @@
 // picture last saved, so undoing back to it clears the mark.
 #pragma once
 
-#include "logo/drawing.hpp"
+#include "editor/drawing.hpp"
 
 #include <deque>
+#include <functional>
 #include <optional>
+
+// What a history step did; the front end words it.
+enum class Step {
+    Pencil,
+    Line,
+    Rectangle,
+    Ellipse,
+    Fill,
+    Text,
+    Paste,
+    Move,
+    Cut,
+    Delete,
+    FlipHorizontal,
+    FlipVertical,
+    Invert,
+    Clear
+};
 
 class LogoCanvas {
 public:
@@ -27,13 +48,8 @@ public:
     // What the user sees: the picture with the floating layer on top.
     LogoCodes Composed() const;
 
-    // Drawing commands, one history step each.
-    void Pencil(std::span<const Point> path, std::uint8_t code);
-    void Line(Point a, Point b, std::uint8_t code);
-    void Rectangle(Point a, Point b, std::uint8_t code, Shape shape);
-    void Ellipse(Point a, Point b, std::uint8_t code, Shape shape);
-    void Fill(Point p, std::uint8_t code);
-    void Stamp(const CodeGrid& grid, Point at);
+    // Draws on the picture as one step named `step` (the tools' commands).
+    void Draw(Step step, const std::function<void(LogoCodes&)>& draw);
     // Whole picture white; the selection goes.
     void Clear();
     // On the floating layer, else on the selection, else on the whole picture.
@@ -51,25 +67,30 @@ public:
     // Lifts the selection into the floating layer, leaving white behind.
     void Lift();
     // Makes grid the floating layer at `at`; the selection becomes its place.
-    void Float(CodeGrid grid, Point at);
+    // Landing it is the step `step`.
+    void Float(CodeGrid grid, Point at, Step step);
     void MoveFloatingTo(Point topLeft);
     void Commit();
     void Cancel();
 
-    // The clipboard takes the floating layer or the selection; false when
-    // there is neither.
-    bool Copy();
-    bool Cut();
-    // Floats the clipboard at `at`; false when the clipboard is empty.
-    bool Paste(Point at);
-    bool HasClipboard() const { return clipboard.has_value(); }
+    // The floating layer or the selection, for the clipboard; nothing when
+    // there is neither. Cut also whitens it.
+    std::optional<CodeGrid> Copy() const;
+    std::optional<CodeGrid> Cut();
+    // Floats a grid from the clipboard at `at`.
+    void Paste(CodeGrid grid, Point at) { Float(std::move(grid), at, Step::Paste); }
     // Selection (or floating layer) becomes white and is deselected.
     void DeleteSelection();
 
     bool CanUndo() const { return !undoStack.empty() || floating.has_value(); }
-    bool CanRedo() const { return !redoStack.empty(); }
+    bool CanRedo() const { return RedoStep().has_value(); }
     bool Undo();
     bool Redo();
+    // What Undo and Redo would take back or do again.
+    std::optional<Step> UndoStep() const;
+    std::optional<Step> RedoStep() const;
+    // The bytes the history holds, for the memory budget.
+    std::size_t HistoryBytes() const;
 
     bool Modified() const { return Composed() != saved; }
     void MarkSaved() { saved = Composed(); }
@@ -79,20 +100,26 @@ private:
         CodeGrid grid;
         Point at;
         LogoCodes before;  // the picture before the layer was lifted or made
+        Step step;         // what landing it is called
+    };
+    struct Entry {
+        LogoCodes codes;  // the picture on the other side of the step
+        Step step;
     };
 
     // Runs change on a copy of the picture and records a step when it
     // changed something.
     template <typename Change>
-    void Apply(Change change);
-    void Record(const LogoCodes& before);
-    void Transform(CodeGrid (*transform)(CodeGrid));
+    void Apply(Step step, Change change);
+    void Record(const LogoCodes& before, Step step);
+    void Transform(CodeGrid (*transform)(CodeGrid), Step step);
+    // Whitens the selection or drops the floating layer, as the step `step`.
+    void Remove(Step step);
 
     LogoCodes codes;
     LogoCodes saved;
     std::optional<Rect> selection;
     std::optional<Floating> floating;
-    std::optional<CodeGrid> clipboard;
-    std::deque<LogoCodes> undoStack;
-    std::deque<LogoCodes> redoStack;
+    std::deque<Entry> undoStack;
+    std::deque<Entry> redoStack;
 };

@@ -1,7 +1,7 @@
-// The editor's canvas: each drawing command against pictures drawn by hand,
-// the ellipse's shape over many boxes, the selection, the floating layer and
-// the clipboard, and undo, redo and the modified state.
-#include "logo/canvas.hpp"
+// The editor's canvas: the ellipse's shape over many boxes, the selection,
+// the floating layer, copy and cut, and undo and redo with their steps'
+// names and the modified state.
+#include "editor/canvas.hpp"
 #include "tests/support/code_picture.hpp"
 
 #include <gtest/gtest.h>
@@ -24,184 +24,29 @@ LogoCodes Drawn(const CodePicture& picture, int x = 0, int y = 0) {
     return WithPicture(Blank(), x, y, picture);
 }
 
-struct DrawCase {
-    std::string name;
-    CodePicture start = {};  // at (0, 0) on white
-    std::function<void(LogoCanvas&)> draw;
-    Point at;
-    CodePicture expected;
-    std::uint8_t rest = kWhiteCode;  // what the logo holds around the start picture after drawing
-};
-
-const DrawCase kDrawCases[] = {
-    {.name = "PencilDot",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Pencil(std::vector<Point>{{3, 4}}, kBlackCode);
-         },
-     .at = {3, 4},
-     .expected = {"#"}},
-    {.name = "PencilPath",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Pencil(std::vector<Point>{{0, 0}, {3, 0}, {3, 2}}, kDark);
-         },
-     .at = {0, 0},
-     .expected = {"++++", "---+", "---+"}},
-    {.name = "ShallowLine",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Line({10, 10}, {15, 12}, kBlackCode);
-         },
-     .at = {10, 10},
-     .expected = {"##----", "--##--", "----##"}},
-    {.name = "ShallowLineBackwards",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Line({15, 12}, {10, 10}, kBlackCode);
-         },
-     .at = {10, 10},
-     .expected = {"##----", "--##--", "----##"}},
-    {.name = "SteepLine",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Line({0, 0}, {2, 5}, kLight);
-         },
-     .at = {0, 0},
-     .expected = {".--", ".--", "-.-", "-.-", "--.", "--."}},
-    {.name = "LineOffTheLogo",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Line({97, 57}, {103, 57}, kBlackCode);
-         },
-     .at = {96, 57},
-     .expected = {"-###"}},
-    {.name = "RectangleOutlineFromEitherCorner",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Rectangle({14, 13}, {10, 10}, kDark, Shape::Outline);
-         },
-     .at = {10, 10},
-     .expected = {"+++++", "+---+", "+---+", "+++++"}},
-    {.name = "RectangleFilled",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Rectangle({1, 1}, {3, 2}, kLight, Shape::Filled);
-         },
-     .at = {0, 0},
-     .expected = {"-----", "-...-", "-...-", "-----"}},
-    {.name = "RectangleClippedAtTopLeft",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Rectangle({-2, -2}, {2, 2}, kBlackCode, Shape::Outline);
-         },
-     .at = {0, 0},
-     .expected = {"--#-", "--#-", "###-", "----"}},
-    {.name = "RectangleClippedAtBottomRight",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Rectangle({98, 56}, {120, 70}, kBlackCode, Shape::Filled);
-         },
-     .at = {97, 55},
-     .expected = {"---", "-##", "-##"}},
-    {.name = "CircleOutline",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Ellipse({20, 20}, {24, 24}, kBlackCode, Shape::Outline);
-         },
-     .at = {20, 20},
-     .expected = {"-###-", "#---#", "#---#", "#---#", "-###-"}},
-    {.name = "CircleFilled",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Ellipse({24, 24}, {20, 20}, kDark, Shape::Filled);
-         },
-     .at = {20, 20},
-     .expected = {"-+++-", "+++++", "+++++", "+++++", "-+++-"}},
-    {.name = "EllipseOneColumnWide",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Ellipse({30, 0}, {30, 3}, kBlackCode, Shape::Outline);
-         },
-     .at = {29, 0},
-     .expected = {"-#-", "-#-", "-#-", "-#-", "---"}},
-    {.name = "EllipseOneRowHigh",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Ellipse({30, 5}, {33, 5}, kBlackCode, Shape::Outline);
-         },
-     .at = {29, 4},
-     .expected = {"------", "-####-", "------"}},
-    {.name = "EllipseTwoByTwo",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Ellipse({40, 40}, {41, 41}, kBlackCode, Shape::Outline);
-         },
-     .at = {40, 40},
-     .expected = {"##", "##"}},
-    {.name = "FillStopsAtDiagonals",
-     .start = {"-#---", "#----", "-----"},
-     .draw =
-         [](LogoCanvas& c) {
-             c.Fill({0, 0}, kDark);
-         },
-     .at = {0, 0},
-     .expected = {"+#---", "#----", "-----"}},
-    {.name = "FillReachesTheWholeArea",
-     .start = {"-#---", "#----", "-----"},
-     .draw =
-         [](LogoCanvas& c) {
-             c.Fill({4, 2}, kLight);
-         },
-     .at = {0, 0},
-     .expected = {"-#...", "#....", "....."},
-     .rest = kLight},
-    {.name = "FillInsideAnOutline",
-     .start = {"#####", "#---#", "#-#-#", "#####"},
-     .draw =
-         [](LogoCanvas& c) {
-             c.Fill({1, 1}, kDark);
-         },
-     .at = {0, 0},
-     .expected = {"#####", "#+++#", "#+#+#", "#####"}},
-    {.name = "StampLeavesSeeThroughCellsAlone",
-     .start = {"....", "...."},
-     .draw =
-         [](LogoCanvas& c) {
-             c.Stamp({3, 2, {3, kSeeThrough, 0, kSeeThrough, 2, kSeeThrough}}, {1, 0});
-         },
-     .at = {0, 0},
-     .expected = {".#.-", "..+."}},
-    {.name = "StampOffTheLogo",
-     .draw =
-         [](LogoCanvas& c) {
-             c.Stamp(FilledGrid(3, 3, kBlackCode), {-2, 56});
-         },
-     .at = {0, 55},
-     .expected = {"--", "#-", "#-"}},
-    {.name = "Clear",
-     .start = {"#+.", "+.#"},
-     .draw = [](LogoCanvas& c) { c.Clear(); },
-     .at = {0, 0},
-     .expected = {"---", "---"}},
-};
-
-class Drawing : public testing::TestWithParam<DrawCase> {};
-
-TEST_P(Drawing, MatchesThePicture) {
-    const DrawCase& test = GetParam();
-    LogoCanvas canvas(Drawn(test.start));
-    test.draw(canvas);
-    EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(WithPicture(Blank(test.rest), 0, 0, test.start), test.at.x,
-                                                      test.at.y, test.expected)));
-    // Every command is one step, and undoing it restores the start exactly.
-    EXPECT_TRUE(canvas.Undo());
-    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn(test.start)));
-    EXPECT_FALSE(canvas.CanUndo());
+void Dot(LogoCanvas& canvas, Point p, std::uint8_t code) {
+    canvas.Draw(Step::Pencil, [&](LogoCodes& c) { DrawPixel(c, p, code); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Canvas, Drawing, testing::ValuesIn(kDrawCases),
-                         [](const auto& info) { return info.param.name; });
+TEST(CanvasDraw, StampLeavesSeeThroughCellsAloneAndClipsAtTheEdge) {
+    LogoCanvas canvas(Drawn({"....", "...."}));
+    canvas.Paste({3, 2, {3, kSeeThrough, 0, kSeeThrough, 2, kSeeThrough}}, {1, 0});
+    canvas.Paste(FilledGrid(3, 3, kBlackCode), {-2, 56});
+    canvas.Commit();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Drawn({".#.-", "..+."}), 0, 56, {"#-", "#-"})));
+    EXPECT_EQ(canvas.UndoStep(), Step::Paste);
+}
+
+TEST(CanvasDraw, ClearWhitensAllAsOneStep) {
+    LogoCanvas canvas(Drawn({"#+.", "+.#"}));
+    canvas.SelectAll();
+    canvas.Clear();
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Blank()));
+    EXPECT_FALSE(canvas.Selection());
+    EXPECT_EQ(canvas.UndoStep(), Step::Clear);
+    EXPECT_TRUE(canvas.Undo());
+    EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#+.", "+.#"})));
+}
 
 // The ellipse in every box up to 14 x 14: inside the box and touching all
 // its sides, mirror-symmetric, near the true ellipse, the outline connected
@@ -299,14 +144,17 @@ TEST_F(CanvasTest, CancelPutsTheLiftedSelectionBack) {
 
 TEST_F(CanvasTest, CopyPasteDuplicates) {
     canvas.Select(kBlock);
-    ASSERT_TRUE(canvas.Copy());
-    ASSERT_TRUE(canvas.Paste({50, 40}));
+    const std::optional<CodeGrid> copied = canvas.Copy();
+    ASSERT_TRUE(copied);
+    canvas.Paste(*copied, {50, 40});
     EXPECT_TRUE(canvas.HasFloating());
+    EXPECT_EQ(canvas.UndoStep(), Step::Paste);
     canvas.Deselect();
     EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Drawn(kBlockPicture, 10, 10), 50, 40, kBlockPicture)));
     EXPECT_FALSE(canvas.Selection());
-    // The clipboard stays for another paste.
-    ASSERT_TRUE(canvas.Paste({0, 0}));
+    // The floating layer is what a second copy takes.
+    canvas.Paste(*copied, {0, 0});
+    EXPECT_EQ(canvas.Copy(), copied);
     canvas.Commit();
     EXPECT_TRUE(canvas.Undo());
     EXPECT_TRUE(canvas.Undo());
@@ -315,10 +163,12 @@ TEST_F(CanvasTest, CopyPasteDuplicates) {
 
 TEST_F(CanvasTest, CutLeavesWhiteAndPastesBack) {
     canvas.Select({10, 10, 2, 2});
-    ASSERT_TRUE(canvas.Cut());
+    const std::optional<CodeGrid> cut = canvas.Cut();
+    ASSERT_TRUE(cut);
     EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"--.-", "---#", ".-#+"}, 10, 10)));
     EXPECT_FALSE(canvas.Selection());
-    ASSERT_TRUE(canvas.Paste({0, 0}));
+    EXPECT_EQ(canvas.UndoStep(), Step::Cut);
+    canvas.Paste(*cut, {0, 0});
     canvas.Commit();
     EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Drawn({"--.-", "---#", ".-#+"}, 10, 10), 0, 0, {"#+", "+."})));
 }
@@ -326,7 +176,6 @@ TEST_F(CanvasTest, CutLeavesWhiteAndPastesBack) {
 TEST_F(CanvasTest, NothingToCopyWithoutSelection) {
     EXPECT_FALSE(canvas.Copy());
     EXPECT_FALSE(canvas.Cut());
-    EXPECT_FALSE(canvas.Paste({0, 0}));
     EXPECT_FALSE(canvas.CanUndo());
 }
 
@@ -400,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Canvas, Transform, testing::ValuesIn(kTransforms),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(CanvasTest, InvertLeavesSeeThroughCellsSeeThrough) {
-    canvas.Float({2, 1, {kSeeThrough, kDark}}, {10, 10});
+    canvas.Float({2, 1, {kSeeThrough, kDark}}, {10, 10}, Step::Paste);
     canvas.Invert();
     canvas.Commit();
     EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#..-", "+.-#", ".-#+"}, 10, 10)));
@@ -408,16 +257,16 @@ TEST_F(CanvasTest, InvertLeavesSeeThroughCellsSeeThrough) {
 
 TEST(CanvasHistory, UndoAndRedoWalkTheSteps) {
     LogoCanvas canvas;
-    canvas.Pencil(std::vector<Point>{{0, 0}}, kBlackCode);
-    canvas.Pencil(std::vector<Point>{{1, 0}}, kDark);
-    canvas.Pencil(std::vector<Point>{{2, 0}}, kLight);
+    Dot(canvas, {0, 0}, kBlackCode);
+    Dot(canvas, {1, 0}, kDark);
+    Dot(canvas, {2, 0}, kLight);
     ASSERT_TRUE(canvas.Undo());
     ASSERT_TRUE(canvas.Undo());
     EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#--"})));
     ASSERT_TRUE(canvas.Redo());
     EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#+-"})));
     // A new step forgets what could be redone.
-    canvas.Pencil(std::vector<Point>{{3, 0}}, kBlackCode);
+    Dot(canvas, {3, 0}, kBlackCode);
     EXPECT_FALSE(canvas.CanRedo());
     EXPECT_FALSE(canvas.Redo());
     EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#+-#"})));
@@ -430,9 +279,9 @@ TEST(CanvasHistory, UndoAndRedoWalkTheSteps) {
 
 TEST(CanvasHistory, CommandsThatChangeNothingLeaveNoStep) {
     LogoCanvas canvas;
-    canvas.Fill({5, 5}, kWhiteCode);
-    canvas.Rectangle({1, 1}, {3, 3}, kWhiteCode, Shape::Filled);
-    canvas.Line({200, 0}, {300, 0}, kBlackCode);
+    canvas.Draw(Step::Fill, [](LogoCodes& c) { FloodFill(c, {5, 5}, kWhiteCode); });
+    canvas.Draw(Step::Rectangle, [](LogoCodes& c) { DrawRectangle(c, {1, 1}, {3, 3}, kWhiteCode, Shape::Filled); });
+    canvas.Draw(Step::Line, [](LogoCodes& c) { DrawLine(c, {200, 0}, {300, 0}, kBlackCode); });
     canvas.Select({0, 0, 5, 5});
     canvas.Lift();
     canvas.Commit();
@@ -443,8 +292,7 @@ TEST(CanvasHistory, HasNoPracticalLimit) {
     LogoCanvas canvas;
     constexpr int kSteps = 5000;
     for (int i = 0; i < kSteps; ++i)
-        canvas.Pencil(std::vector<Point>{{i % kLogoWidth, (i / kLogoWidth) % kLogoHeight}},
-                      static_cast<std::uint8_t>(1 + i % 3));
+        Dot(canvas, {i % kLogoWidth, (i / kLogoWidth) % kLogoHeight}, static_cast<std::uint8_t>(1 + i % 3));
     int undone = 0;
     while (canvas.Undo())
         ++undone;
@@ -454,8 +302,8 @@ TEST(CanvasHistory, HasNoPracticalLimit) {
 
 TEST(CanvasHistory, UndoLandsAndTakesBackAFloatingLayer) {
     LogoCanvas canvas;
-    canvas.Pencil(std::vector<Point>{{0, 0}}, kBlackCode);
-    canvas.Float(FilledGrid(2, 2, kDark), {5, 5});
+    Dot(canvas, {0, 0}, kBlackCode);
+    canvas.Float(FilledGrid(2, 2, kDark), {5, 5}, Step::Text);
     ASSERT_TRUE(canvas.Undo());
     EXPECT_FALSE(canvas.HasFloating());
     EXPECT_TRUE(SameCodes(canvas.Codes(), Drawn({"#"})));
@@ -466,7 +314,7 @@ TEST(CanvasHistory, UndoLandsAndTakesBackAFloatingLayer) {
 TEST(CanvasHistory, ModifiedComparesWithTheSavedPicture) {
     LogoCanvas canvas(Drawn({"#"}));
     EXPECT_FALSE(canvas.Modified());
-    canvas.Line({0, 1}, {5, 1}, kDark);
+    canvas.Draw(Step::Line, [](LogoCodes& c) { DrawLine(c, {0, 1}, {5, 1}, kDark); });
     EXPECT_TRUE(canvas.Modified());
     canvas.Undo();
     EXPECT_FALSE(canvas.Modified());
@@ -477,7 +325,7 @@ TEST(CanvasHistory, ModifiedComparesWithTheSavedPicture) {
     EXPECT_TRUE(canvas.Modified());
     canvas.Redo();
     // A floating layer that would change the picture counts as a change.
-    canvas.Float(FilledGrid(1, 1, kLight), {50, 50});
+    canvas.Float(FilledGrid(1, 1, kLight), {50, 50}, Step::Paste);
     EXPECT_TRUE(canvas.Modified());
     canvas.Cancel();
     EXPECT_FALSE(canvas.Modified());

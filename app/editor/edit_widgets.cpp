@@ -1,5 +1,7 @@
-#include "app/edit_widgets.hpp"
+#include "app/editor/edit_widgets.hpp"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,7 +13,12 @@ namespace {
 // Where the phone's display sits in the background picture.
 constexpr QPoint kDisplayOrigin{33, 131};
 constexpr int kSwatchSide = 28;
-constexpr int kSwatchGap = 6;
+constexpr int kMarkHeight = 14;
+constexpr int kShiftStep = 8;
+
+constexpr std::array<const char*, 4> kGreyNames = {
+    QT_TRANSLATE_NOOP("TGreyPalette", "White"), QT_TRANSLATE_NOOP("TGreyPalette", "Light grey"),
+    QT_TRANSLATE_NOOP("TGreyPalette", "Dark grey"), QT_TRANSLATE_NOOP("TGreyPalette", "Black")};
 
 QColor GreyOf(std::uint8_t code) {
     return QColor::fromRgb(0xFF000000u | CodeColour(code));
@@ -30,7 +37,7 @@ QImage GreyImage(const LogoCodes& codes) {
 }
 
 TCanvasView::TCanvasView(QWidget* parent) : QWidget(parent), image(GreyImage({})) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     setFixedSize(sizeHint());
@@ -43,6 +50,11 @@ void TCanvasView::SetCodes(const LogoCodes& codes) {
 
 void TCanvasView::SetSelection(std::optional<Rect> shown) {
     selection = shown;
+    update();
+}
+
+void TCanvasView::SetKeyboardCursor(Point shown) {
+    cursor = shown;
     update();
 }
 
@@ -90,6 +102,35 @@ void TCanvasView::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(0x20, 0x60, 0xE0), 1, Qt::DashLine));
         painter.drawRect(frame);
     }
+    // The keyboard cursor shows while the keyboard is here.
+    if (hasFocus()) {
+        const QRect square(cursor.x * zoom - 1, cursor.y * zoom - 1, zoom + 1, zoom + 1);
+        painter.setPen(QPen(QColor(0xE0, 0x40, 0x20), 2));
+        painter.drawRect(square);
+    }
+}
+
+void TCanvasView::keyPressEvent(QKeyEvent* event) {
+    const int step = event->modifiers() & Qt::ShiftModifier ? kShiftStep : 1;
+    switch (event->key()) {
+    case Qt::Key_Left: emit Nudged(-step, 0); break;
+    case Qt::Key_Right: emit Nudged(step, 0); break;
+    case Qt::Key_Up: emit Nudged(0, -step); break;
+    case Qt::Key_Down: emit Nudged(0, step); break;
+    case Qt::Key_Space: emit SpacePressed(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void TCanvasView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TCanvasView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TCanvasView::mousePressEvent(QMouseEvent* event) {
@@ -130,44 +171,66 @@ void TPhonePreview::paintEvent(QPaintEvent*) {
     painter.drawImage(kDisplayOrigin, logo);
 }
 
-TGreyPalette::TGreyPalette(QWidget* parent) : QWidget(parent) {
+TGreySwatch::TGreySwatch(std::uint8_t code, const QString& name, QWidget* parent)
+    : QAbstractButton(parent), code(code) {
+    setAccessibleName(name);
+    setToolTip(name);
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
-    setToolTip(tr("Left click: the left button's grey (1-4)\nRight click: the right button's grey\nX swaps them"));
 }
 
-void TGreyPalette::SetCodes(std::uint8_t newLeft, std::uint8_t newRight) {
+void TGreySwatch::SetMarks(bool newLeft, bool newRight) {
     left = newLeft;
     right = newRight;
     update();
 }
 
-QSize TGreyPalette::sizeHint() const {
-    return {4 * kSwatchSide + 3 * kSwatchGap + 2, kSwatchSide + 16};
+QSize TGreySwatch::sizeHint() const {
+    return {kSwatchSide + 4, kSwatchSide + kMarkHeight + 2};
 }
 
-QRect TGreyPalette::Swatch(int code) const {
-    return {1 + code * (kSwatchSide + kSwatchGap), 1, kSwatchSide, kSwatchSide};
-}
-
-void TGreyPalette::paintEvent(QPaintEvent*) {
+void TGreySwatch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    for (int code = 0; code < 4; ++code) {
-        const QRect swatch = Swatch(code);
-        painter.fillRect(swatch, GreyOf(static_cast<std::uint8_t>(code)));
-        painter.setPen(code == left || code == right ? QPen(QColor(0x20, 0x60, 0xE0), 2) : QPen(Qt::gray));
-        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    const QRect swatch(2, 2, kSwatchSide, kSwatchSide);
+    painter.fillRect(swatch, GreyOf(code));
+    painter.setPen(left || right ? QPen(QColor(0x20, 0x60, 0xE0), 2) : QPen(Qt::gray));
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.setPen(palette().color(QPalette::WindowText));
-    const auto mark = [&](std::uint8_t code, const QString& text, Qt::Alignment alignment) {
-        const QRect swatch = Swatch(code);
-        painter.drawText(QRect(swatch.left(), swatch.bottom() + 1, swatch.width(), 14), alignment, text);
-    };
-    mark(left, tr("L"), left == right ? Qt::AlignLeft : Qt::AlignHCenter);
-    mark(right, tr("R"), left == right ? Qt::AlignRight : Qt::AlignHCenter);
+    const QRect marks(swatch.left(), swatch.bottom() + 1, swatch.width(), kMarkHeight);
+    if (left)
+        painter.drawText(marks, right ? Qt::AlignLeft : Qt::AlignHCenter, tr("L"));
+    if (right)
+        painter.drawText(marks, left ? Qt::AlignRight : Qt::AlignHCenter, tr("R"));
 }
 
-void TGreyPalette::mousePressEvent(QMouseEvent* event) {
-    for (int code = 0; code < 4; ++code)
-        if (Swatch(code).contains(event->position().toPoint()))
-            emit Picked(static_cast<std::uint8_t>(code), event->button());
+void TGreySwatch::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        emit RightClicked();
+        event->accept();
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
+TGreyPalette::TGreyPalette(QWidget* parent) : QWidget(parent) {
+    setToolTip(tr("Left click: the left button's grey (1-4)\nRight click: the right button's grey\nX swaps them"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (std::uint8_t code = 0; code < 4; ++code) {
+        auto* swatch = new TGreySwatch(code, tr(kGreyNames[code]), this);
+        layout->addWidget(swatch);
+        connect(swatch, &QAbstractButton::clicked, this, [this, code] { emit Picked(code, Qt::LeftButton); });
+        connect(swatch, &TGreySwatch::RightClicked, this, [this, code] { emit Picked(code, Qt::RightButton); });
+        swatches[code] = swatch;
+    }
+    layout->addStretch();
+}
+
+void TGreyPalette::SetCodes(std::uint8_t left, std::uint8_t right) {
+    for (std::uint8_t code = 0; code < 4; ++code)
+        swatches[code]->SetMarks(code == left, code == right);
 }

@@ -1,4 +1,4 @@
-#include "logo/canvas.hpp"
+#include "editor/canvas.hpp"
 
 #include <utility>
 
@@ -18,68 +18,48 @@ LogoCodes LogoCanvas::Composed() const {
 }
 
 template <typename Change>
-void LogoCanvas::Apply(Change change) {
+void LogoCanvas::Apply(Step step, Change change) {
     Commit();
     const LogoCodes before = codes;
     change(codes);
-    Record(before);
+    Record(before, step);
 }
 
-void LogoCanvas::Record(const LogoCodes& before) {
+void LogoCanvas::Record(const LogoCodes& before, Step step) {
     if (before == codes)
         return;
-    undoStack.push_back(before);
+    undoStack.push_back({before, step});
     redoStack.clear();
 }
 
-void LogoCanvas::Pencil(std::span<const Point> path, std::uint8_t code) {
-    Apply([&](LogoCodes& c) { DrawPolyline(c, path, code); });
-}
-
-void LogoCanvas::Line(Point a, Point b, std::uint8_t code) {
-    Apply([&](LogoCodes& c) { DrawLine(c, a, b, code); });
-}
-
-void LogoCanvas::Rectangle(Point a, Point b, std::uint8_t code, Shape shape) {
-    Apply([&](LogoCodes& c) { DrawRectangle(c, a, b, code, shape); });
-}
-
-void LogoCanvas::Ellipse(Point a, Point b, std::uint8_t code, Shape shape) {
-    Apply([&](LogoCodes& c) { DrawEllipse(c, a, b, code, shape); });
-}
-
-void LogoCanvas::Fill(Point p, std::uint8_t code) {
-    Apply([&](LogoCodes& c) { FloodFill(c, p, code); });
-}
-
-void LogoCanvas::Stamp(const CodeGrid& grid, Point at) {
-    Apply([&](LogoCodes& c) { StampGrid(c, grid, at); });
+void LogoCanvas::Draw(Step step, const std::function<void(LogoCodes&)>& draw) {
+    Apply(step, draw);
 }
 
 void LogoCanvas::Clear() {
-    Apply([](LogoCodes& c) { c.fill(0); });
+    Apply(Step::Clear, [](LogoCodes& c) { c.fill(0); });
     selection.reset();
 }
 
-void LogoCanvas::Transform(CodeGrid (*transform)(CodeGrid)) {
+void LogoCanvas::Transform(CodeGrid (*transform)(CodeGrid), Step step) {
     if (floating) {
         floating->grid = transform(std::move(floating->grid));
         return;
     }
     const Rect area = selection.value_or(kWholeLogo);
-    Apply([&](LogoCodes& c) { StampGrid(c, transform(CopyRect(c, area)), {area.x, area.y}); });
+    Apply(step, [&](LogoCodes& c) { StampGrid(c, transform(CopyRect(c, area)), {area.x, area.y}); });
 }
 
 void LogoCanvas::FlipHorizontal() {
-    Transform(FlippedHorizontally);
+    Transform(FlippedHorizontally, Step::FlipHorizontal);
 }
 
 void LogoCanvas::FlipVertical() {
-    Transform(FlippedVertically);
+    Transform(FlippedVertically, Step::FlipVertical);
 }
 
 void LogoCanvas::Invert() {
-    Transform(Inverted);
+    Transform(Inverted, Step::Invert);
 }
 
 std::optional<Rect> LogoCanvas::Selection() const {
@@ -106,13 +86,13 @@ void LogoCanvas::Deselect() {
 void LogoCanvas::Lift() {
     if (floating || !selection)
         return;
-    floating = Floating{CopyRect(codes, *selection), {selection->x, selection->y}, codes};
+    floating = Floating{CopyRect(codes, *selection), {selection->x, selection->y}, codes, Step::Move};
     FillRect(codes, *selection, 0);
 }
 
-void LogoCanvas::Float(CodeGrid grid, Point at) {
+void LogoCanvas::Float(CodeGrid grid, Point at, Step step) {
     Commit();
-    floating = Floating{std::move(grid), at, codes};
+    floating = Floating{std::move(grid), at, codes, step};
 }
 
 void LogoCanvas::MoveFloatingTo(Point topLeft) {
@@ -129,7 +109,8 @@ void LogoCanvas::Commit() {
         selection = ClipToLogo(*selection);
     if (selection && selection->Empty())
         selection.reset();
-    Record(std::exchange(floating, std::nullopt)->before);
+    const Floating landed = *std::exchange(floating, std::nullopt);
+    Record(landed.before, landed.step);
 }
 
 void LogoCanvas::Cancel() {
@@ -140,37 +121,32 @@ void LogoCanvas::Cancel() {
     selection.reset();
 }
 
-bool LogoCanvas::Copy() {
+std::optional<CodeGrid> LogoCanvas::Copy() const {
     if (floating)
-        clipboard = floating->grid;
-    else if (selection)
-        clipboard = CopyRect(codes, *selection);
-    else
-        return false;
-    return true;
+        return floating->grid;
+    if (selection)
+        return CopyRect(codes, *selection);
+    return std::nullopt;
 }
 
-bool LogoCanvas::Cut() {
-    if (!Copy())
-        return false;
-    DeleteSelection();
-    return true;
-}
-
-bool LogoCanvas::Paste(Point at) {
-    if (!clipboard)
-        return false;
-    Float(*clipboard, at);
-    return true;
+std::optional<CodeGrid> LogoCanvas::Cut() {
+    std::optional<CodeGrid> cut = Copy();
+    if (cut)
+        Remove(Step::Cut);
+    return cut;
 }
 
 void LogoCanvas::DeleteSelection() {
+    Remove(Step::Delete);
+}
+
+void LogoCanvas::Remove(Step step) {
     if (floating) {
         // The layer goes; what it was lifted from stays white.
-        Record(std::exchange(floating, std::nullopt)->before);
+        Record(std::exchange(floating, std::nullopt)->before, step);
     } else if (selection) {
         const Rect area = *selection;
-        Apply([&](LogoCodes& c) { FillRect(c, area, 0); });
+        Apply(step, [&](LogoCodes& c) { FillRect(c, area, 0); });
     }
     selection.reset();
 }
@@ -179,7 +155,8 @@ bool LogoCanvas::Undo() {
     Commit();
     if (undoStack.empty())
         return false;
-    redoStack.push_back(std::exchange(codes, undoStack.back()));
+    Entry& last = undoStack.back();
+    redoStack.push_back({std::exchange(codes, last.codes), last.step});
     undoStack.pop_back();
     selection.reset();
     return true;
@@ -189,8 +166,28 @@ bool LogoCanvas::Redo() {
     Commit();
     if (redoStack.empty())
         return false;
-    undoStack.push_back(std::exchange(codes, redoStack.back()));
+    Entry& next = redoStack.back();
+    undoStack.push_back({std::exchange(codes, next.codes), next.step});
     redoStack.pop_back();
     selection.reset();
     return true;
+}
+
+std::optional<Step> LogoCanvas::UndoStep() const {
+    // A floating layer lands before anything is undone, and is what goes.
+    if (floating)
+        return floating->step;
+    if (undoStack.empty())
+        return std::nullopt;
+    return undoStack.back().step;
+}
+
+std::optional<Step> LogoCanvas::RedoStep() const {
+    if (floating || redoStack.empty())
+        return std::nullopt;
+    return redoStack.back().step;
+}
+
+std::size_t LogoCanvas::HistoryBytes() const {
+    return (undoStack.size() + redoStack.size()) * sizeof(Entry);
 }

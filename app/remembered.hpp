@@ -1,0 +1,37 @@
+// What the program remembers between runs, in one place: the chosen port,
+// the last folder of each file dialog, the recently used files and each
+// window's size and place. Everything lives in QSettings
+// (~/.config/zedovude/zedovude.conf); tests run in Qt's test mode, away from
+// the user's own settings.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace remembered {
+
+enum class Folder { OpenLogo, ImportPicture, SaveLogo };
+
+// The folder a dialog of that kind was last left in; empty when never (or
+// when it is gone).
+QString LastFolder(Folder kind);
+// Remembers the folder of the file chosen.
+void RememberFolderOf(Folder kind, const QString& filePath);
+
+inline constexpr int kRecentFileCount = 8;
+// The last logos and pictures used, newest first.
+QStringList RecentFiles();
+void AddRecentFile(const QString& filePath);
+void ClearRecentFiles();
+
+// A window's size and place under its key; Restore returns false when none
+// was kept or it would not be on any screen now.
+bool RestoreGeometry(QWidget& window, const QString& key);
+void SaveGeometry(const QWidget& window, const QString& key);
+
+int PortChoice();
+void RememberPortChoice(int comNumber);
+
+}  // namespace remembered

@@ -1,0 +1,27 @@
+// What the editor puts on and takes from the desktop's clipboard.
+//
+// How it works: a copied grid travels in our own format for a lossless round
+// trip between editors (see-through cells included): "ZLP1", the width and
+// height as 16-bit little-endian numbers, then one byte a cell, row by row.
+// DecodeGrid refuses anything else (a wrong tag, sizes of 0 or above
+// kMaxClipSide, a length that does not match, a cell that is no code). A
+// picture from any other program comes as a GreyPicture and goes through
+// the same conversion as Import: one larger than the logo is fitted into it
+// (contain), a smaller one keeps its size; the automatic dither keeps a
+// drawing's greys exact and dithers a photograph.
+#pragma once
+
+#include "editor/drawing.hpp"
+#include "logo/convert.hpp"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+inline constexpr int kMaxClipSide = 2048;
+
+std::vector<std::uint8_t> EncodeGrid(const CodeGrid& grid);
+std::optional<CodeGrid> DecodeGrid(std::span<const std::uint8_t> bytes);
+
+// The pasted picture in the four greys; empty for an empty picture.
+CodeGrid GridFromPicture(const GreyPicture& picture);

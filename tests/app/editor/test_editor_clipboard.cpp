@@ -1,0 +1,127 @@
+// The editor and the desktop's clipboard on a real X server: what the
+// editor copies is read by xclip in another process as a PNG, and a PNG
+// that xclip offers is pasted, in the four greys.
+#include "tests/app/app_test_support.hpp"
+
+#include "app/editor/edit_window.hpp"
+#include "tests/support/code_picture.hpp"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+LogoCodes Blank() {
+    LogoCodes codes;
+    codes.fill(0);
+    return codes;
+}
+
+// Runs xclip while the event loop keeps serving the clipboard.
+QByteArray Xclip(const QStringList& arguments) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), arguments);
+    if (!xclip.waitForStarted())
+        return {};
+    QSignalSpy finished(&xclip, &QProcess::finished);
+    if (!finished.wait(20000))
+        xclip.kill();
+    return xclip.readAllStandardOutput();
+}
+
+}  // namespace
+
+class EditorClipboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copyReachesOtherPrograms();
+    void pasteTakesAPictureFromAnotherProgram();
+
+private:
+    void Keys(TEditWindow& window, const char* keys) {
+        QTest::keySequence(&window, QKeySequence(QString::fromLatin1(keys)));
+    }
+};
+
+void EditorClipboardTest::copyReachesOtherPrograms() {
+    const CodePicture block{"#+.-", "-.+#"};
+    TEditWindow window(WithPicture(Blank(), 0, 0, block));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Select the block from the keyboard and copy it.
+    Keys(window, "S");
+    QTest::keyClick(window.canvasView, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(window.canvasView, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(window.canvasView, Qt::Key_Space);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(window.canvasView, Qt::Key_Right);
+    QTest::keyClick(window.canvasView, Qt::Key_Down);
+    QTest::keyClick(window.canvasView, Qt::Key_Space);
+    QCOMPARE(window.Canvas().Selection(), std::optional<Rect>(Rect{0, 0, 4, 2}));
+    Keys(window, "Ctrl+C");
+
+    const QByteArray targets = Xclip({"-selection", "clipboard", "-o", "-t", "TARGETS"});
+    QVERIFY2(targets.contains("image/png"), targets.constData());
+    QVERIFY2(targets.contains(kGridMimeType), targets.constData());
+    const QImage png = QImage::fromData(Xclip({"-selection", "clipboard", "-o", "-t", "image/png"}), "PNG");
+    QCOMPARE(png.size(), QSize(4, 2));
+    const QList<QRgb> expected{0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x000000};
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(png.pixel(i % 4, i / 4) & 0xFFFFFF, expected[i]);
+
+    // Our own format comes back whole in another editor.
+    TEditWindow other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    Keys(other, "Ctrl+V");
+    Keys(other, "Return");
+    QVERIFY(SameCodes(other.Codes(), WithPicture(Blank(), 0, 0, block)));
+    other.setWindowModified(false);
+    QCOMPARE(other.commands.undo->text(), QString("&Undo Paste"));
+}
+
+void EditorClipboardTest::pasteTakesAPictureFromAnotherProgram() {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("from-elsewhere.png");
+    // A 3 x 2 drawing in the phone's greys, and a transparent pixel that
+    // lands on white, made by ImageMagick.
+    QCOMPARE(QProcess::execute("convert", {"-size",     "3x2",   "xc:white",        "-fill",       "black",     "-draw",
+                                           "point 0,0", "-fill", "#808080",         "-draw",       "point 1,0", "-fill",
+                                           "#C0C0C0",   "-draw", "point 2,1",       "-alpha",      "set",       "-fill",
+                                           "none",      "-draw", "color 0,1 point", "PNG32:" + png}),
+             0);
+    TEditWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", png});
+    QVERIFY(xclip.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 20000);
+    QVERIFY(window.commands.paste->isEnabled());
+    Keys(window, "Ctrl+V");
+    QVERIFY(window.Canvas().HasFloating());
+    QCOMPARE(window.Canvas().Selection(), std::optional<Rect>(Rect{0, 0, 3, 2}));
+    Keys(window, "Return");
+    QVERIFY(SameCodes(window.Codes(), WithPicture(Blank(), 0, 0, {"#+-", "--."})));
+    window.setWindowModified(false);
+    // Nothing on the clipboard that is a picture: a word, and nothing lands.
+    QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
+    QTRY_VERIFY(!window.commands.paste->isEnabled());
+    const LogoCodes before = window.Codes();
+    window.commands.paste->setEnabled(true);
+    window.commands.paste->trigger();
+    QVERIFY(SameCodes(window.Codes(), before));
+    QVERIFY(!window.Canvas().HasFloating());
+    // xclip leaves once it no longer owns the clipboard.
+    QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 20000);
+}
+
+ZEDOVUDE_TEST_MAIN(EditorClipboardTest)
+
+#include "test_editor_clipboard.moc"

@@ -1,0 +1,217 @@
+// One logo for every window: Send uploads a snapshot and the logo holds
+// still meanwhile; Escape cancels from wherever the focus is; closing asks
+// once for unsaved changes and ends the whole program; a second copy hands
+// its file to the running one; the folders, the recent files and the
+// window's place are remembered.
+#include "tests/app/app_test_support.hpp"
+
+#include "app/instance_channel.hpp"
+#include "app/instance_guard.hpp"
+#include "app/remembered.hpp"
+#include "app/editor/edit_window.hpp"
+#include "app/open_picture_dialog.hpp"
+#include "logo/bmp_reader.hpp"
+#include "logo/logo_codes.hpp"
+
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
+
+LogoCodes Filled(std::uint8_t code) {
+    LogoCodes codes;
+    codes.fill(code);
+    return codes;
+}
+
+void WaitForTransfer(const TForm1& form) {
+    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
+}
+
+}  // namespace
+
+class DocumentWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        windows = std::make_unique<TestWindows>();
+        QVERIFY(QTest::qWaitForWindowActive(windows->form.get()));
+    }
+    void cleanup() { windows.reset(); }
+
+    void sendUploadsTheLogoAsItWasWhenSendWasPressed();
+    void escapeCancelsWhereverTheFocusIs_data();
+    void escapeCancelsWhereverTheFocusIs();
+    void closingAsksOnceAndEndsEveryWindow();
+    void secondCopyHandsItsFileToTheRunningOne();
+    void openedFilesAndFoldersAreRemembered();
+
+private:
+    TForm1& Form() { return *windows->form; }
+    void OpenSample() {
+        Form().SetFileChooser([] { return std::optional<QString>(kSample); });
+        Form().OpenLogo();
+        QVERIFY(!Form().LogoBMP->isHidden());
+    }
+
+    std::unique_ptr<TestWindows> windows;
+};
+
+void DocumentWindowsTest::sendUploadsTheLogoAsItWasWhenSendWasPressed() {
+    QTemporaryDir dir;
+    const QString received = dir.filePath("received.bmp");
+    PhoneSim phone({"--save", received, "--store-delay", "300"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    const LogoCodes sample = form.Document().Codes();
+    form.SendLogo();
+    QVERIFY(form.mniCancelUpload->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(form.StatusText() == "Saving to phone.", 20000);
+    // A logo handed over meanwhile (Import's Use, the editor) is refused.
+    form.UseLogo(Filled(3), "black.png");
+    QVERIFY(!form.mniOpen->isEnabled());
+    QVERIFY(!form.UploadBtn->toolTip().isEmpty());  // says why
+    WaitForTransfer(form);
+    QCOMPARE(form.StatusText(), QString("Ready."));
+    QVERIFY(!form.mniCancelUpload->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
+    QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == sample);
+    // What the window shows is what the phone received.
+    QVERIFY(CodesOf(form.LogoBMP->Picture()) == sample);
+    QCOMPARE(form.LogoName->text(), QString("sample-logo.bmp"));
+    // Afterwards changes are taken again.
+    form.UseLogo(Filled(3), "black.png");
+    QCOMPARE(form.LogoName->text(), QString("black.bmp"));
+}
+
+void DocumentWindowsTest::escapeCancelsWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("menu bar after Alt+F, Escape, Escape") << "menu bar";
+    QTest::newRow("guidelines window") << "guidelines";
+    QTest::newRow("File > Cancel upload") << "menu item";
+}
+
+void DocumentWindowsTest::escapeCancelsWhereverTheFocusIs() {
+    QFETCH(QString, where);
+    PhoneSim phone({"--store-delay", "800"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    QWidget* target = &form;
+    if (where == "menu bar") {
+        QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &form, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Escape);
+        target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+    } else if (where == "guidelines") {
+        form.HelpBtn->click();
+        windows->guidelines->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(windows->guidelines.get()));
+        target = windows->guidelines.get();
+    }
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(form.TransferRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(form.StatusText() == "Saving to phone.", 20000);
+    if (where == "menu item")
+        form.mniCancelUpload->trigger();
+    else
+        QTest::keyClick(target, Qt::Key_Escape);
+    WaitForTransfer(form);
+    QCOMPARE(form.StatusText(), QString("Cancelled."));
+}
+
+void DocumentWindowsTest::closingAsksOnceAndEndsEveryWindow() {
+    TForm1& form = Form();
+    form.UseLogo(Filled(2), "/pictures/cat.jpg");  // an import: not saved anywhere yet
+    QVERIFY(form.Document().Modified());
+    form.mniEdit->trigger();
+    QCOMPARE(form.findChildren<TEditWindow*>().size(), qsizetype(1));
+    QVERIFY(form.findChild<TEditWindow*>()->isVisible());
+    // A second Ctrl+E raises the same editor, never a second one.
+    form.mniEdit->trigger();
+    QCOMPARE(form.findChildren<TEditWindow*>().size(), qsizetype(1));
+
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
+        int questions = 0;
+        BoxWatcher watcher(&form);
+        watcher.whileBoxIsUp = [&](QMessageBox& box) {
+            ++questions;
+            QVERIFY(box.text().contains("cat.bmp"));
+            box.button(answer)->click();
+        };
+        // The watcher answers the box itself; its own OK press finds none.
+        const bool closed = form.close();
+        QCOMPARE(questions, 1);
+        QCOMPARE(closed, answer == QMessageBox::Discard);
+        QCOMPARE(form.isVisible(), answer != QMessageBox::Discard);
+    }
+    // Nothing of the program stays behind.
+    const auto anyShown = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::any_of(all.begin(), all.end(), [](const QWidget* w) { return w->isVisible(); });
+    };
+    QTRY_VERIFY(!anyShown());
+}
+
+void DocumentWindowsTest::secondCopyHandsItsFileToTheRunningOne() {
+    // This test is the running copy: it holds the guard in a private folder
+    // of its own and listens where a second copy looks.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const InstanceGuard guard;
+    QVERIFY(guard.Held());
+    TInstanceServer server(InstanceSocketPath(kInstanceGuardName));
+    QVERIFY(server.Listening());
+    TForm1& form = Form();
+    connect(&server, &TInstanceServer::FileGiven, &form, &TForm1::OpenGivenFile);
+
+    QProcess second;
+    second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    second.start(ZEDOVUDE_EXE, {kSample});
+    // The second copy still ends quietly, with nothing on screen of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(form.LogoName->text(), QString("sample-logo.bmp"), 5000);
+    QCOMPARE(form.StatusText(), QString("Ready."));
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+void DocumentWindowsTest::openedFilesAndFoldersAreRemembered() {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("shop.bmp");
+    QVERIFY(QFile::copy(kSample, copy));
+    TForm1& form = Form();
+    form.OpenLogoFile(kSample);
+    form.OpenLogoFile(copy);
+    QCOMPARE(remembered::RecentFiles(), QStringList({copy, QFileInfo(kSample).absoluteFilePath()}));
+    QVERIFY(QFile::remove(copy));
+    emit form.mniRecent->aboutToShow();
+    const QList<QAction*> items = form.mniRecent->actions();
+    QCOMPARE(items[0]->text(), QString("shop.bmp"));
+    QVERIFY(!items[0]->isEnabled());  // gone since: greyed
+    QVERIFY(items[1]->isEnabled());
+
+    // The Open dialog starts in the folder of the last file opened through it.
+    remembered::RememberFolderOf(remembered::Folder::OpenLogo, dir.filePath("any.bmp"));
+    form.SetFileChooser({});
+    QString startedIn;
+    QTimer::singleShot(100, &form, [&] {
+        if (form.OpenPictureDialog != nullptr) {
+            startedIn = form.OpenPictureDialog->directory().absolutePath();
+            form.OpenPictureDialog->reject();
+        }
+    });
+    form.BrowseBtn->click();
+    QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
+}
+
+ZEDOVUDE_TEST_MAIN(DocumentWindowsTest)
+#include "test_document_windows.moc"

@@ -1,0 +1,142 @@
+// The shared grammar on its own: getopt_long's spellings, "--" and "-", the
+// values checked against the table, and the help made from it.
+#include "tools/args/arguments.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Options = std::vector<std::pair<std::string, std::string>>;
+using Words = std::vector<std::string>;
+
+const CommandSpec& Spec() {
+    static const CommandSpec spec{.program = "tool",
+                                  .operands = {{"IN"}, {"OUT", false}},
+                                  .options = {
+                                      {.name = "port", .alias = 'p', .valueName = "NAME", .help = "the port"},
+                                      {.name = "fit", .choices = {{"contain", "all of it"}, {"cover", ""}}},
+                                      {.name = "level", .valueName = "N", .range = IntegerRange{-5, 5}},
+                                      {.name = "quiet", .alias = 'q', .help = "say less"},
+                                      {.name = "all", .alias = 'a'},
+                                      {.name = "quietly"},
+                                      HelpOption(),
+                                  }};
+    return spec;
+}
+
+TEST(Arguments, TakesEverySpelling) {
+    const struct {
+        Words words;
+        Options options;
+        Words operands;
+    } cases[] = {
+        {{"in", "--port", "ttyS0"}, {{"port", "ttyS0"}}, {"in"}},
+        {{"--port=ttyS0", "in"}, {{"port", "ttyS0"}}, {"in"}},
+        {{"-p", "ttyS0", "in"}, {{"port", "ttyS0"}}, {"in"}},
+        {{"-pttyS0", "in"}, {{"port", "ttyS0"}}, {"in"}},
+        {{"-qa", "in"}, {{"quiet", ""}, {"all", ""}}, {"in"}},
+        {{"-qpcom1", "in"}, {{"quiet", ""}, {"port", "com1"}}, {"in"}},
+        {{"--port=a=b", "in"}, {{"port", "a=b"}}, {"in"}},
+        // A value is the next word whatever it looks like, as getopt takes it.
+        {{"--port", "--help", "in"}, {{"port", "--help"}}, {"in"}},
+        {{"--port", "-", "in"}, {{"port", "-"}}, {"in"}},
+        // Operands and options mixed; "-" is an operand; "--" ends the options.
+        {{"in", "--quiet", "out"}, {{"quiet", ""}}, {"in", "out"}},
+        {{"-", "-"}, {}, {"-", "-"}},
+        {{"--", "-x.bmp", "--quiet"}, {}, {"-x.bmp", "--quiet"}},
+        {{"--quiet", "--", "--"}, {{"quiet", ""}}, {"--"}},
+        {{"--level", "-5", "in"}, {{"level", "-5"}}, {"in"}},
+        {{"--fit", "cover", "--fit=contain", "in"}, {{"fit", "cover"}, {"fit", "contain"}}, {"in"}},
+        {{"--quietly", "in"}, {{"quietly", ""}}, {"in"}},
+        // --help needs no operand.
+        {{"--help"}, {{"help", ""}}, {}},
+        {{"-h", "in", "out"}, {{"help", ""}}, {"in", "out"}},
+    };
+    for (const auto& c : cases) {
+        const ParsedArguments parsed = ParseArguments(Spec(), c.words);
+        EXPECT_TRUE(parsed.Ok()) << c.words.front() << ": " << parsed.error;
+        EXPECT_EQ(parsed.options, c.options) << c.words.front();
+        EXPECT_EQ(parsed.operands, c.operands) << c.words.front();
+    }
+}
+
+TEST(Arguments, RefusesBadUseWithAClearMessage) {
+    const struct {
+        Words words;
+        std::string error;
+    } cases[] = {
+        {{"in", "--bogus"}, "unknown option '--bogus'"},
+        {{"in", "--bogus=1"}, "unknown option '--bogus'"},
+        {{"in", "--por", "x"}, "unknown option '--por'"},  // no abbreviations
+        {{"-x.bmp"}, "unknown option '-x.bmp'; put '--' before a file name that starts with '-'"},
+        {{"in", "-qx"}, "unknown option '-x'"},
+        {{"in", "--port"}, "--port needs a value"},
+        {{"in", "-p"}, "--port needs a value"},
+        {{"in", "--port="}, "--port needs a value"},
+        {{"in", "--port", ""}, "--port needs a value"},
+        {{"in", "--quiet=yes"}, "--quiet takes no value"},
+        {{"in", "--help=1"}, "--help takes no value"},
+        {{"in", "--fit", "fill"}, "--fit takes contain or cover, not 'fill'"},
+        {{"in", "--fit=Cover"}, "--fit takes contain or cover, not 'Cover'"},
+        {{"in", "--level", "6"}, "--level needs a number from -5 to 5, not '6'"},
+        {{"in", "--level", "1.5"}, "--level needs a number from -5 to 5, not '1.5'"},
+        {{"in", "--level", "2x"}, "--level needs a number from -5 to 5, not '2x'"},
+        {{"in", "--level", "+2"}, "--level needs a number from -5 to 5, not '+2'"},
+        {{"in", "--level", "99999999999999999999999"},
+         "--level needs a number from -5 to 5, not '99999999999999999999999'"},
+        {{}, "missing IN"},
+        {{"--quiet"}, "missing IN"},
+        {{"in", "out", "more"}, "unexpected argument 'more'"},
+        {{"--", "in", "out", "-x.bmp"}, "unexpected argument '-x.bmp'"},
+    };
+    for (const auto& c : cases) {
+        const ParsedArguments parsed = ParseArguments(Spec(), c.words);
+        EXPECT_EQ(parsed.error, c.error) << (c.words.empty() ? "(none)" : c.words.back());
+    }
+}
+
+TEST(Arguments, NamesEveryMissingOperand) {
+    const CommandSpec spec{.program = "tool", .operands = {{"PICTURE"}, {"OUT.bmp"}}};
+    EXPECT_EQ(ParseArguments(spec, {}).error, "missing PICTURE and OUT.bmp");
+    EXPECT_EQ(ParseArguments(spec, {"a"}).error, "missing OUT.bmp");
+}
+
+// The command's own words are left alone, options looking ones included.
+TEST(Arguments, AFirstOperandCanEndTheOptions) {
+    const CommandSpec spec{.program = "tool",
+                           .operands = {{"COMMAND"}, {"ARGUMENTS", false}},
+                           .options = {HelpOption(), VersionOption()},
+                           .firstOperandEndsOptions = true};
+    EXPECT_EQ(ParseArguments(spec, {"check", "--bogus", "--", "x"}).operands, (Words{"check", "--bogus", "--", "x"}));
+    EXPECT_EQ(ParseArguments(spec, {"--", "--help"}).operands, (Words{"--help"}));
+    EXPECT_EQ(ParseArguments(spec, {"--version", "check"}).options, (Options{{"version", ""}}));
+    EXPECT_EQ(ParseArguments(spec, {}).error, "missing COMMAND");
+    EXPECT_EQ(ParseArguments(spec, {"--bogus", "check"}).error, "unknown option '--bogus'");
+}
+
+TEST(Arguments, ReadsValuesBack) {
+    const ParsedArguments parsed =
+        ParseArguments(Spec(), {"--level", "2", "in", "--port", "a", "--level=-3", "--port", "b", "-q"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(parsed.Value("port"), "b");
+    EXPECT_EQ(parsed.Values("port"), (Words{"a", "b"}));
+    EXPECT_EQ(parsed.Integer("level"), -3);
+    EXPECT_TRUE(parsed.Has("quiet"));
+    EXPECT_FALSE(parsed.Has("all"));
+    EXPECT_EQ(parsed.Value("fit"), std::nullopt);
+}
+
+TEST(Arguments, HelpIsMadeFromTheTable) {
+    EXPECT_EQ(UsageText(Spec()), "Usage: tool [--port NAME] [--fit contain|cover] [--level N] [--quiet] [--all]\n"
+                                 "         [--quietly] [--] IN [OUT]\n");
+    EXPECT_EQ(OptionsText(Spec()), "  -p, --port NAME  the port\n"
+                                   "  --fit contain    all of it\n"
+                                   "  --fit cover\n"
+                                   "  --level N\n"
+                                   "  -q, --quiet      say less\n"
+                                   "  -a, --all\n"
+                                   "  --quietly\n"
+                                   "  -h, --help       show this text\n");
+}
+
+}  // namespace

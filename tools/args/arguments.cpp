@@ -1,0 +1,304 @@
+#include "tools/args/arguments.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr std::size_t kLineWidth = 80;
+constexpr std::size_t kUsageIndent = 9;
+constexpr std::size_t kWidestAlignedOption = 24;  // a longer one puts its help on the next line
+
+const OptionSpec* FindLong(const CommandSpec& spec, std::string_view name) {
+    for (const OptionSpec& option : spec.options)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+const OptionSpec* FindShort(const CommandSpec& spec, char alias) {
+    for (const OptionSpec& option : spec.options)
+        if (option.alias != '\0' && option.alias == alias)
+            return &option;
+    return nullptr;
+}
+
+std::string JoinChoices(const OptionSpec& option, std::string_view separator, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == option.choices.size() ? last : separator;
+        text += option.choices[i].value;
+    }
+    return text;
+}
+
+std::optional<long long> WholeNumber(std::string_view text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The complaint about a value, or an empty text when the table takes it.
+std::string CheckValue(const OptionSpec& option, const std::string& value) {
+    const std::string name = "--" + option.name;
+    if (value.empty())
+        return name + " needs a value";
+    if (!option.choices.empty()) {
+        const auto& choices = option.choices;
+        if (std::none_of(choices.begin(), choices.end(), [&](const OptionChoice& c) { return c.value == value; }))
+            return name + " takes " + JoinChoices(option, ", ", " or ") + ", not '" + value + "'";
+    }
+    if (option.range) {
+        const auto number = WholeNumber(value);
+        if (!number || *number < option.range->low || *number > option.range->high)
+            return name + " needs a number from " + std::to_string(option.range->low) + " to " +
+                   std::to_string(option.range->high) + ", not '" + value + "'";
+    }
+    return {};
+}
+
+// A word that looks like a file name gets the way to give it.
+std::string UnknownOption(const CommandSpec& spec, const std::string& shown, const std::string& word) {
+    std::string error = "unknown option '" + shown + "'";
+    if (!spec.operands.empty() && word.find_first_of("./") != std::string::npos)
+        error += "; put '--' before a file name that starts with '-'";
+    return error;
+}
+
+class Parser {
+public:
+    Parser(const CommandSpec& spec, const std::vector<std::string>& args) : spec_(spec), args_(args) {}
+
+    ParsedArguments Run() {
+        bool optionsEnded = false;
+        for (i_ = 0; i_ < args_.size() && parsed_.Ok(); ++i_) {
+            const std::string& word = args_[i_];
+            if (optionsEnded || word == "-" || !word.starts_with('-')) {
+                if (spec_.firstOperandEndsOptions) {
+                    parsed_.operands.assign(args_.begin() + static_cast<std::ptrdiff_t>(i_), args_.end());
+                    break;
+                }
+                parsed_.operands.push_back(word);
+            } else if (word == "--") {
+                optionsEnded = true;
+            } else if (word.starts_with("--")) {
+                Long(word);
+            } else {
+                Short(word);
+            }
+        }
+        if (parsed_.Ok())
+            CheckOperands();
+        return std::move(parsed_);
+    }
+
+private:
+    void Long(const std::string& word) {
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const OptionSpec* option = FindLong(spec_, name);
+        if (option == nullptr)
+            return Fail(UnknownOption(spec_, "--" + name, word));
+        if (equals != std::string::npos) {
+            if (!option->TakesValue())
+                return Fail("--" + name + " takes no value");
+            return Take(*option, word.substr(equals + 1));
+        }
+        if (!option->TakesValue())
+            return Take(*option, {});
+        if (i_ + 1 == args_.size())
+            return Fail("--" + name + " needs a value");
+        Take(*option, args_[++i_]);
+    }
+
+    // "-h", "-ab" (flags bundled), "-pVALUE" or "-p VALUE".
+    void Short(const std::string& word) {
+        for (std::size_t j = 1; j < word.size(); ++j) {
+            const OptionSpec* option = FindShort(spec_, word[j]);
+            if (option == nullptr)
+                return Fail(UnknownOption(spec_, j == 1 ? word : std::string{'-', word[j]}, word));
+            if (!option->TakesValue()) {
+                Take(*option, {});
+                continue;
+            }
+            if (j + 1 < word.size())
+                return Take(*option, word.substr(j + 1));
+            if (i_ + 1 == args_.size())
+                return Fail("--" + option->name + " needs a value");
+            return Take(*option, args_[++i_]);
+        }
+    }
+
+    void Take(const OptionSpec& option, const std::string& value) {
+        if (option.TakesValue())
+            if (std::string complaint = CheckValue(option, value); !complaint.empty())
+                return Fail(std::move(complaint));
+        parsed_.options.emplace_back(option.name, value);
+        standalone_ = standalone_ || option.standalone;
+    }
+
+    void CheckOperands() {
+        if (standalone_ || spec_.firstOperandEndsOptions)
+            return CheckFirstOperand();
+        const auto& wanted = spec_.operands;
+        if (parsed_.operands.size() > wanted.size())
+            return Fail("unexpected argument '" + parsed_.operands[wanted.size()] + "'");
+        std::vector<std::string> missing;
+        for (std::size_t k = parsed_.operands.size(); k < wanted.size(); ++k)
+            if (wanted[k].required)
+                missing.push_back(wanted[k].name);
+        if (missing.empty())
+            return;
+        std::string text = "missing " + missing.front();
+        for (std::size_t k = 1; k < missing.size(); ++k)
+            text += (k + 1 == missing.size() ? " and " : ", ") + missing[k];
+        Fail(text);
+    }
+
+    void CheckFirstOperand() {
+        if (!standalone_ && parsed_.operands.empty() && !spec_.operands.empty() && spec_.operands.front().required)
+            Fail("missing " + spec_.operands.front().name);
+    }
+
+    void Fail(std::string error) { parsed_.error = std::move(error); }
+
+    const CommandSpec& spec_;
+    const std::vector<std::string>& args_;
+    std::size_t i_ = 0;
+    bool standalone_ = false;
+    ParsedArguments parsed_;
+};
+
+// The text after an option's name on its usage or help line.
+std::string ValueText(const OptionSpec& option) {
+    if (!option.TakesValue())
+        return {};
+    return " " + (option.choices.empty() ? option.valueName : JoinChoices(option, "|", "|"));
+}
+
+std::string OptionName(const OptionSpec& option) {
+    return (option.alias != '\0' ? std::string{'-', option.alias} + ", " : std::string()) + "--" + option.name;
+}
+
+struct HelpLine {
+    std::string left;
+    std::string help;
+};
+
+std::vector<HelpLine> HelpLines(const OptionSpec& option) {
+    std::vector<HelpLine> lines;
+    std::vector<const OptionChoice*> plain;
+    for (const OptionChoice& choice : option.choices) {
+        if (choice.help.empty())
+            plain.push_back(&choice);
+        else
+            lines.push_back({"  " + OptionName(option) + " " + choice.value, choice.help});
+    }
+    if (option.choices.empty()) {
+        lines.push_back({"  " + OptionName(option) + ValueText(option), option.help});
+    } else if (!plain.empty()) {
+        std::string values;
+        for (const OptionChoice* choice : plain)
+            values += (values.empty() ? "" : "|") + choice->value;
+        lines.push_back({"  " + OptionName(option) + " " + values, option.help});
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool ParsedArguments::Has(std::string_view name) const {
+    return std::any_of(options.begin(), options.end(), [&](const auto& option) { return option.first == name; });
+}
+
+std::optional<std::string> ParsedArguments::Value(std::string_view name) const {
+    for (auto option = options.rbegin(); option != options.rend(); ++option)
+        if (option->first == name)
+            return option->second;
+    return std::nullopt;
+}
+
+std::vector<std::string> ParsedArguments::Values(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const auto& [given, value] : options)
+        if (given == name)
+            values.push_back(value);
+    return values;
+}
+
+std::optional<long long> ParsedArguments::Integer(std::string_view name) const {
+    const auto value = Value(name);
+    return value ? WholeNumber(*value) : std::nullopt;
+}
+
+ParsedArguments ParseArguments(const CommandSpec& spec, const std::vector<std::string>& args) {
+    return Parser(spec, args).Run();
+}
+
+std::string UsageText(const CommandSpec& spec) {
+    std::vector<std::string> items;
+    if (spec.optionsInOneWord)
+        items.emplace_back("[OPTIONS]");
+    for (const OptionSpec& option : spec.options)
+        if (!option.standalone && !spec.optionsInOneWord)
+            items.push_back("[--" + option.name + ValueText(option) + "]");
+    if (!spec.operands.empty() && !spec.firstOperandEndsOptions)
+        items.emplace_back("[--]");
+    for (const OperandSpec& operand : spec.operands)
+        items.push_back(operand.required ? operand.name : "[" + operand.name + "]");
+
+    std::string text = "Usage: " + spec.program;
+    std::size_t column = text.size();
+    for (const std::string& item : items) {
+        if (column + 1 + item.size() > kLineWidth) {
+            text += "\n" + std::string(kUsageIndent - 1, ' ');
+            column = kUsageIndent - 1;
+        }
+        text += " " + item;
+        column += 1 + item.size();
+    }
+    return text + "\n";
+}
+
+std::string OptionsText(const CommandSpec& spec) {
+    std::vector<HelpLine> lines;
+    for (const OptionSpec& option : spec.options)
+        for (HelpLine& line : HelpLines(option))
+            lines.push_back(std::move(line));
+    std::size_t column = 0;
+    for (const HelpLine& line : lines)
+        if (!line.help.empty() && line.left.size() <= kWidestAlignedOption)
+            column = std::max(column, line.left.size() + 2);
+
+    std::string text;
+    for (const HelpLine& line : lines) {
+        text += line.left;
+        if (line.help.empty()) {
+            text += "\n";
+            continue;
+        }
+        if (line.left.size() + 2 > column)
+            text += "\n" + std::string(column, ' ');
+        else
+            text += std::string(column - line.left.size(), ' ');
+        for (const char c : line.help)
+            text += c == '\n' ? "\n" + std::string(column, ' ') : std::string(1, c);
+        text += "\n";
+    }
+    return text;
+}
+
+OptionSpec HelpOption(char alias) {
+    OptionSpec option{.name = "help", .alias = alias, .help = "show this text"};
+    option.standalone = true;
+    return option;
+}
+
+OptionSpec VersionOption() {
+    OptionSpec option{.name = "version", .help = "show the version"};
+    option.standalone = true;
+    return option;
+}

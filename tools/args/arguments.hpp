@@ -1,0 +1,93 @@
+// One command-line grammar for every program: zedovude, zedovude-cli and its
+// commands, ulo-sim.
+//
+// How it works: a program describes its command line in a CommandSpec, a
+// table of options (long name, short alias, value name, the values or the
+// range it takes, help) and its operands by name. ParseArguments walks the
+// words as getopt_long does with permutation: options and operands may come
+// in any order; "--name value", "--name=value", "-x value" and "-xvalue" are
+// alike; flags may be bundled ("-ab"); "--" ends the options, so a file named
+// "-x.bmp" can follow it; "-" alone is an operand (standard input or output).
+// Long names must be given whole: an abbreviation would silently change its
+// meaning the day a longer option is added. Values are checked against the
+// table here, once for every program, so a command only reads what is valid.
+// The usage line and the option list of the help texts are made from the same
+// table, and the bash completion is tested against it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A value an option takes from a fixed list; help is what it does, or empty
+// when its name says enough (the help text then lists it with the others).
+struct OptionChoice {
+    std::string value{};
+    std::string help{};
+};
+
+struct IntegerRange {
+    long long low{};
+    long long high{};
+};
+
+struct OptionSpec {
+    std::string name{};                   // the long name, without the dashes
+    char alias = '\0';                    // the short alias, or '\0'
+    std::string valueName{};              // "N", "NAME"...; empty for a flag
+    std::string help{};                   // lines after the first are indented under it
+    std::vector<OptionChoice> choices{};  // when the value comes from a fixed list
+    std::optional<IntegerRange> range{};  // when the value is a whole number
+    bool standalone = false;              // --help, --version: the operands are not required
+
+    bool TakesValue() const { return !valueName.empty() || !choices.empty(); }
+};
+
+struct OperandSpec {
+    std::string name{};  // "FILE", "OUT.bmp"
+    bool required = true;
+};
+
+struct CommandSpec {
+    std::string program{};  // as the usage line names it: "zedovude-cli send"
+    std::vector<OperandSpec> operands{};
+    std::vector<OptionSpec> options{};
+    // The first operand and every word after it are left as they are, for a
+    // command to parse (zedovude-cli COMMAND ...).
+    bool firstOperandEndsOptions = false;
+    // The usage line says "[OPTIONS]" rather than naming each option, for a
+    // program with many (the help lists them all anyway).
+    bool optionsInOneWord = false;
+};
+
+// The words of a command line, taken apart; error is empty when they are
+// valid.
+struct ParsedArguments {
+    std::vector<std::pair<std::string, std::string>> options;  // long name and value, as given
+    std::vector<std::string> operands;
+    std::string error;
+
+    bool Ok() const { return error.empty(); }
+    bool Has(std::string_view name) const;
+    // The last value given, for an option given once at most.
+    std::optional<std::string> Value(std::string_view name) const;
+    // Every value given, in order, for an option that may be repeated.
+    std::vector<std::string> Values(std::string_view name) const;
+    // The last value of an option with a range, already checked.
+    std::optional<long long> Integer(std::string_view name) const;
+};
+
+// args excludes the program name (and the command name).
+ParsedArguments ParseArguments(const CommandSpec& spec, const std::vector<std::string>& args);
+
+// "Usage: zedovude-cli send [--port NAME] [--] FILE\n", wrapped at 80 columns.
+std::string UsageText(const CommandSpec& spec);
+
+// The option list: one line or more for each option, help aligned.
+std::string OptionsText(const CommandSpec& spec);
+
+// The --help option every program has ("-h" where given).
+OptionSpec HelpOption(char alias = 'h');
+OptionSpec VersionOption();

@@ -1,0 +1,115 @@
+#include "tools/cli/cli_grammar.hpp"
+
+#include "tools/cli/convert_options.hpp"
+#include "tools/cli/exit_status.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// check, packets and preview: one BMP file and nothing else.
+CliCommand FileCommand(std::string name, std::string summary, std::string about) {
+    CommandSpec spec{"zedovude-cli " + name, {{"FILE"}}, {HelpOption()}};
+    return {std::move(name), std::move(summary), std::move(spec), std::move(about), {}};
+}
+
+CliCommand SendRow() {
+    CommandSpec spec{"zedovude-cli send", {{"FILE"}}, {}};
+    spec.options = {
+        {.name = "port",
+         .valueName = "NAME",
+         .help = "com1 .. com4 (see 'zedovude-cli ports' for the devices they\n"
+                 "stand for), a device path, a device name in /dev (ttyUSB0)\n"
+                 "or a name in /dev/serial/by-id; default com1"},
+        HelpOption(),
+    };
+    CliCommand row{"send",
+                   "upload the logo to the phone (default port com1)",
+                   std::move(spec),
+                   "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
+                   "liveness check, line-speed search, and the ten AT+LOGO commands.\n",
+                   {}};
+    row.listsExitStatuses = true;
+    return row;
+}
+
+CliCommand PortsRow() {
+    CliCommand row{"ports",
+                   "list the serial ports and what COM 1 .. COM 4 stand for",
+                   CommandSpec{"zedovude-cli ports", {}, {HelpOption()}},
+                   "Lists the devices COM 1 .. COM 4 stand for, and where each came from:\n"
+                   "  environment    $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4\n"
+                   "  built-in UART  /dev/ttyS0 .. /dev/ttyS3, where the serial port exists\n"
+                   "  USB adapter    USB serial adapters fill the numbers still free, by name\n"
+                   "  fallback       /dev/ttyS0 .. /dev/ttyS3 when nothing else is there\n"
+                   "Then the other serial ports found. A port you may not open is marked, with\n"
+                   "the reason and what to do. 'send --port' takes com1 .. com4, a device path,\n"
+                   "a device name in /dev as listed here, or a name in /dev/serial/by-id.\n",
+                   {}};
+    row.listsExitStatuses = true;
+    return row;
+}
+
+std::vector<CliCommand> MakeCommands() {
+    return {
+        FileCommand("check", "check a BMP file against the logo rules",
+                    "Reads FILE and tells whether the phone can take it as a logo: 100 x 58\n"
+                    "pixels from a 16-colour (4 bits per pixel) BMP file, drawn in black,\n"
+                    "dark grey, light grey and white. Other colours are allowed but turn white.\n"),
+        ConvertCommandRow(),
+        FileCommand("packets", "print the ten AT+LOGO commands the upload sends",
+                    "Prints the ten commands the upload sends for FILE, one a line, without\n"
+                    "the line end.\n"),
+        PortsRow(),
+        FileCommand("preview", "draw the logo as the phone will show it",
+                    "Draws the logo as the phone will show it, other colours already white:\n"
+                    "in the four greys on a terminal, as plain characters otherwise.\n"),
+        SendRow(),
+    };
+}
+
+}  // namespace
+
+const std::vector<CliCommand>& CliCommands() {
+    static const std::vector<CliCommand> commands = MakeCommands();
+    return commands;
+}
+
+const CliCommand* FindCliCommand(std::string_view name) {
+    const auto& commands = CliCommands();
+    const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto& c) { return c.name == name; });
+    return found == commands.end() ? nullptr : &*found;
+}
+
+const CommandSpec& CliProgramSpec() {
+    static const CommandSpec spec{
+        "zedovude-cli", {{"COMMAND"}, {"ARGUMENTS", false}}, {HelpOption(), VersionOption()}, true};
+    return spec;
+}
+
+std::string CliHelp() {
+    // A command line wider than the column is followed by two spaces.
+    constexpr std::size_t kSummaryColumn = 17;
+    std::vector<std::pair<std::string, const std::string*>> lines;
+    for (const CliCommand& command : CliCommands()) {
+        std::string left = "  " + command.name;
+        for (const OperandSpec& operand : command.spec.operands)
+            left += " " + operand.name;
+        left += std::string(left.size() + 2 > kSummaryColumn ? 2 : kSummaryColumn - left.size(), ' ');
+        lines.emplace_back(std::move(left), &command.summary);
+    }
+    std::string text = UsageText(CliProgramSpec()) + "\nCommands:\n";
+    for (const auto& [left, summary] : lines)
+        text += left + *summary + "\n";
+    return text + "\nOptions:\n" + OptionsText(CliProgramSpec()) +
+           "\n'zedovude-cli COMMAND --help' tells more about a command.\n\n" + ExitStatusHelp();
+}
+
+std::string CommandHelp(const CliCommand& command) {
+    std::string text = UsageText(command.spec) + "\n" + command.about + "\nOptions:\n" + OptionsText(command.spec);
+    if (!command.epilogue.empty())
+        text += "\n" + command.epilogue;
+    if (command.listsExitStatuses)
+        text += "\n" + ExitStatusHelp();
+    return text;
+}

@@ -1,0 +1,34 @@
+// The command line of zedovude-cli: its commands, their options and operands,
+// and the help texts made from them.
+//
+// How it works: each command is a row with its grammar (a CommandSpec) and
+// the prose of its help; main() parses the words after the command name with
+// that grammar, answers --help and usage errors itself, and hands the command
+// only valid arguments. The tables hold no Qt, so the tests and the check of
+// the bash completion read the very same rows.
+#pragma once
+
+#include "tools/args/arguments.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CliCommand {
+    std::string name;
+    std::string summary;  // its line in the overall help
+    CommandSpec spec;
+    std::string about;     // the help between the usage line and the options
+    std::string epilogue;  // the help after the options; may be empty
+    bool listsExitStatuses = false;
+};
+
+const std::vector<CliCommand>& CliCommands();
+const CliCommand* FindCliCommand(std::string_view name);
+
+// zedovude-cli [--help] [--version] COMMAND [ARGUMENTS]
+const CommandSpec& CliProgramSpec();
+
+// The overall help, also shown on a usage error before any command.
+std::string CliHelp();
+std::string CommandHelp(const CliCommand& command);

@@ -1,0 +1,57 @@
+#include "tools/cli/convert_options.hpp"
+
+namespace {
+
+constexpr IntegerRange kPercent{-100, 100};
+
+// The choices of a mode option, the default marked.
+template <typename Value, std::size_t N>
+std::vector<OptionChoice> Choices(const std::array<ConvertMode<Value>, N>& modes, Value defaultValue) {
+    std::vector<OptionChoice> choices;
+    for (const auto& mode : modes) {
+        std::string help(mode.effect);
+        if (mode.value == defaultValue && !help.empty())
+            help += " (default)";
+        choices.push_back({std::string(mode.name), help});
+    }
+    return choices;
+}
+
+}  // namespace
+
+CliCommand ConvertCommandRow() {
+    const ConvertSettings defaults;
+    CommandSpec spec{"zedovude-cli convert", {{"PICTURE"}, {"OUT.bmp"}}, {}};
+    spec.options = {
+        {.name = "fit", .choices = Choices(kFitModes, defaults.fit)},
+        {.name = "dither", .choices = Choices(kDitherModes, defaults.dither)},
+        {.name = "brightness", .valueName = "N", .help = "-100..100, 0 leaves the picture as it is", .range = kPercent},
+        {.name = "contrast", .valueName = "N", .help = "-100..100", .range = kPercent},
+        {.name = "invert", .help = "white for black, light grey for dark grey"},
+        {.name = "auto-tone", .help = "stretch the picture's levels to black and white first"},
+        {.name = "crop",
+         .valueName = "WxH+X+Y",
+         .help = "use only this part of the picture (its pixels as shown, after\n"
+                 "EXIF orientation); the fit then applies to it"},
+        {.name = "gravity",
+         .choices = {{"attention", "cover keeps the part that draws the eye: a face, a subject (default)"},
+                     {"center", "cover keeps the middle"}}},
+        HelpOption(),
+    };
+    return {"convert", "turn any picture into a logo file", std::move(spec),
+            "Turns PICTURE (PNG, JPEG, GIF, BMP, WebP, TIFF, SVG...) into a logo file the\n"
+            "phone takes: 100 x 58 pixels, 16 colours, drawn in the four greys.\n",
+            "OUT is replaced only once the whole file is written.\n"};
+}
+
+ConvertSettings ConvertSettingsOf(const ParsedArguments& args) {
+    ConvertSettings settings;
+    if (const auto fit = args.Value("fit"))
+        settings.fit = *FitNamed(*fit);
+    if (const auto dither = args.Value("dither"))
+        settings.dither = *DitherNamed(*dither);
+    settings.brightness = static_cast<int>(args.Integer("brightness").value_or(settings.brightness));
+    settings.contrast = static_cast<int>(args.Integer("contrast").value_or(settings.contrast));
+    settings.invert = args.Has("invert");
+    return settings;
+}
