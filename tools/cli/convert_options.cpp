@@ -31,10 +31,10 @@ CliCommand ConvertCommandRow() {
         {.name = "auto-tone", .help = "stretch the picture's levels to black and white first"},
         {.name = "crop",
          .valueName = "WxH+X+Y",
-         .help = "use only this part of the picture (its pixels as shown, after\n"
-                 "EXIF orientation); the fit then applies to it"},
+         .help = "only this part of the picture, in its pixels as shown\n"
+                 "(after EXIF orientation); the fit applies to it"},
         {.name = "gravity",
-         .choices = {{"attention", "cover keeps the part that draws the eye: a face, a subject (default)"},
+         .choices = {{"attention", "cover keeps what draws the eye, a face (default)"},
                      {"center", "cover keeps the middle"}}},
         HelpOption(),
     };
