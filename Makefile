@@ -39,7 +39,7 @@ test-asan: deps
 
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEDOVUDE_FUZZ=ON -DZEDOVUDE_GUI=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_logo fuzz_answer
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_logo fuzz_answer fuzz_picture
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build

@@ -366,6 +366,12 @@ void TForm1::OpenOrImport(const QString& path) {
     // A BMP file (or anything no picture reader knows) goes the Open way,
     // with its boxes for a refused or undecodable file; any other picture
     // is made a logo in the Import window.
+    // A pipe or a device is no picture, and sniffing it would wait for data
+    // forever: the Import way refuses it with the reason.
+    if (const QFileInfo file(path); file.exists() && !file.isFile() && !file.isDir()) {
+        ImportPicture(path);
+        return;
+    }
     QImageReader reader(path);
     const QByteArray format = reader.canRead() ? reader.format() : QByteArray("bmp");
     if (format == "bmp" || format == "dib")

@@ -83,8 +83,12 @@ std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QS
         error = QString::fromStdString(read.error);
         return nullptr;
     }
-    const QSize size = OrientedPictureSize(path, read.image.size());
-    return std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), read.image, size, parent));
+    const QSize size = OrientedPictureSize(read.size, read.image.size());
+    auto dialog =
+        std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), read.image, size, parent));
+    if (read.damage)
+        dialog->ShowWarning(QString::fromStdString(DamageText(*read.damage)));
+    return dialog;
 }
 
 TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QSize pictureSize,
@@ -122,7 +126,14 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     connect(save, &QPushButton::clicked, this, &TImportDialog::AskAndSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    warning = new QLabel;
+    warning->setObjectName("warning");
+    warning->setWordWrap(true);
+    warning->setStyleSheet("QLabel { color: #8a4b00; background: #fff4d6; padding: 4px; }");
+    warning->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(warning);
     layout->addLayout(pictures, 1);
     layout->addWidget(MakeControls());
     layout->addWidget(buttons);
@@ -184,6 +195,11 @@ QWidget* TImportDialog::MakeControls() {
 ConvertSettings TImportDialog::Settings() const {
     return {static_cast<Fit>(fitBox->currentData().toInt()), static_cast<Dither>(ditherBox->currentData().toInt()),
             brightnessSlider->value(), contrastSlider->value(), invertBox->isChecked()};
+}
+
+void TImportDialog::ShowWarning(const QString& text) {
+    warning->setText(text);
+    warning->show();
 }
 
 bool TImportDialog::AutoTone() const {

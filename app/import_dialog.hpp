@@ -8,7 +8,9 @@
 // of dither, tone or invert re-renders the 5800 logo pixels, drawn into the
 // phone's artwork where its display lies and, beside it, enlarged by a whole
 // factor (TLogoZoom), so the window shows the logo as the phone will show it.
-// The window's size is remembered under "import/size". "Use" hands the codes and a name to whoever
+// The window's size is remembered under "import/size". A damaged picture,
+// read only in part, opens with the reader's words about it above the
+// pictures. "Use" hands the codes and a name to whoever
 // opened the window (the main window); "Save as BMP..." writes a logo file
 // atomically and explains in a box when it cannot.
 #pragma once
@@ -66,6 +68,8 @@ private:
     TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QSize pictureSize, QWidget* parent);
     QWidget* MakeControls();
     void StartFrame();
+    // A line above the pictures: what went wrong with the picture (a damaged one, read only in part).
+    void ShowWarning(const QString& text);
     void Render();
     void AskAndSave();
 
@@ -77,6 +81,7 @@ private:
     QString suggestedSave;  // beside the picture, never its own name
     QImage artwork;
     QLabel* preview = nullptr;
+    QLabel* warning = nullptr;
     TCropView* cropView = nullptr;
     TLogoZoom* zoom = nullptr;
     QPushButton* autoTone = nullptr;

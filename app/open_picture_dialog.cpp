@@ -1,11 +1,12 @@
 #include "app/open_picture_dialog.hpp"
 
+#include "picture/picture_file.hpp"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -67,14 +68,16 @@ void TOpenPictureDialog::AddPreviewPane() {
 }
 
 void TOpenPictureDialog::ShowPreview(const QString& path) {
-    QImageReader reader(path);
-    const QImage image = QFileInfo(path).isFile() ? reader.read() : QImage();
-    if (image.isNull()) {
+    // The safe reader: a highlighted file may be a pipe, an SVG naming
+    // itself or a bomb.
+    const PictureRead read = QFileInfo(path).isFile() ? ReadPicture(path) : PictureRead{};
+    const QImage& image = read.image;
+    if (!read.grey || image.isNull()) {
         previewCaption->setText("(None)");
         previewImage->clear();
         return;
     }
-    previewCaption->setText(QString("(%1 x %2)").arg(image.width()).arg(image.height()));
+    previewCaption->setText(QString("(%1 x %2)").arg(read.size.width()).arg(read.size.height()));
     QPixmap picture = QPixmap::fromImage(image);
     if (picture.width() > kPreviewSide || picture.height() > kPreviewSide)
         picture = picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);

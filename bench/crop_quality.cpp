@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", read.error.c_str());
             return 1;
         }
-        const QSize size = OrientedPictureSize(path, read.image.size());
+        const QSize size = OrientedPictureSize(read.size, read.image.size());
         const double x = std::atof(argv[i + 1]), y = std::atof(argv[i + 2]);
         const double w = std::atof(argv[i + 3]), h = std::atof(argv[i + 4]);
         const ColourSample sample = AttentionSample(read.image);

@@ -1,38 +1,86 @@
 #include "picture/picture_file.hpp"
 
+#include "picture/picture_source.hpp"
+#include "picture/svg_guard.hpp"
+
+#include <QBuffer>
 #include <QColorSpace>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
+#include <cstring>
+#include <variant>
 
 namespace {
 
-// Enough for the largest picture accepted, decoded at 16 bits a sample.
+// Enough for the largest picture decoded whole, at 16 bits a sample; it
+// also bounds the pictures an SVG embeds, which Qt decodes itself.
 constexpr int kAllocationLimitMb = 1024;
 constexpr int kDecodedBox = 2;  // a reduced JPEG keeps at least twice the box
 constexpr int kSvgBox = 4;      // an SVG is rendered at four times the box
+constexpr long long kWholeDecodePixels = 16'000'000;
+constexpr long long kMaxDecodedBytes = 400'000'000;
+constexpr int kReducedSide = 2048;  // a large PNG or WebP is decoded to about this
 constexpr int kBandRows = 64;
+constexpr qsizetype kPadBytes = 1 << 20;  // fillers for a damaged picture's missing part
 
-PictureRead Failure(const QString& path, const std::string& reason) {
-    return {std::nullopt, {}, path.toStdString() + ": " + reason};
+PictureRead Failure(const QString& name, const std::string& reason) {
+    PictureRead read;
+    read.error = name.toStdString() + ": " + reason;
+    return read;
 }
 
-// The reason a path cannot be a picture, before a decoder is tried.
-std::optional<std::string> NotAPictureFile(const QString& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path file = path.toStdString();
-    const fs::file_status status = fs::status(file, error);
-    if (error)
-        return error.message();
-    if (fs::is_directory(status))
-        return "is a folder, not a picture";
-    if (fs::is_regular_file(status) && fs::file_size(file, error) == 0 && !error)
-        return "the file is empty";
-    return std::nullopt;
+bool IsSvg(const QByteArray& format) {
+    return format == "svg" || format == "svgz";
+}
+
+// The picture's bytes as a device that notes when a decoder asks for more
+// than is left: a complete picture ends where its decoder stops, a
+// truncated one leaves it wanting. (Not a QBuffer: Qt's JPEG reader takes a
+// QBuffer's bytes directly, past any watch.)
+class WatchedBytes : public QIODevice {
+public:
+    explicit WatchedBytes(const QByteArray& bytes) : bytes_(bytes) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+    void Watch(bool on) { watching_ = on; }
+    bool ShortRead() const { return shortRead_; }
+    bool ReadAtEnd() const { return readAtEnd_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 left = std::max<qint64>(0, bytes_.size() - pos());
+        if (watching_) {
+            shortRead_ = shortRead_ || maxSize > left;
+            readAtEnd_ = readAtEnd_ || (maxSize > 0 && left == 0);
+        }
+        const qint64 count = std::min(maxSize, left);
+        if (count > 0)
+            std::memcpy(data, bytes_.constData() + pos(), static_cast<std::size_t>(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray& bytes_;
+    bool watching_ = false;
+    bool shortRead_ = false;
+    bool readAtEnd_ = false;
+};
+
+// The format by content, the name's suffix a hint as QImageReader gives it
+// for a file (a TGA has no signature).
+QByteArray FormatOf(const QByteArray& bytes, const QString& name) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(name).suffix().toLower().toLatin1());
+    return reader.canRead() ? reader.format() : QByteArray();
 }
 
 // The largest JPEG reduction (1/1, 1/2, 1/4, 1/8) that keeps twice the box.
@@ -47,17 +95,39 @@ QSize ReducedJpegSize(QSize size) {
     return size;
 }
 
-void ChooseDecodedSize(QImageReader& reader, QSize size) {
-    const QByteArray format = reader.format();
-    if (format == "jpeg" || format == "jpg") {
-        if (const QSize reduced = ReducedJpegSize(size); reduced != size)
-            reader.setScaledSize(reduced);
-    } else if ((format == "svg" || format == "svgz") && !size.isEmpty()) {
-        const double scale =
-            std::max(double(kSvgBox * kLogoWidth) / size.width(), double(kSvgBox * kLogoHeight) / size.height());
-        reader.setScaledSize(
-            QSize(std::max(1, int(size.width() * scale + 0.5)), std::max(1, int(size.height() * scale + 0.5))));
-    }
+// A large picture's size reduced to about kReducedSide on its longer side,
+// its shorter side kept at twice the box where it can be.
+QSize ReducedSize(QSize size) {
+    const double longer = std::max(size.width(), size.height());
+    const double shorter = std::min(size.width(), size.height());
+    const double scale = std::min(1.0, std::max(kReducedSide / longer, kDecodedBox * kLogoWidth / shorter));
+    return {std::max(1, int(size.width() * scale + 0.5)), std::max(1, int(size.height() * scale + 0.5))};
+}
+
+long long Pixels(QSize size) {
+    return static_cast<long long>(size.width()) * size.height();
+}
+
+// The size to decode at, or the reason the picture is refused. Qt reduces
+// a PNG as it reads only at 8 bits a sample; a deeper one is decoded whole.
+std::variant<QSize, std::string> DecodedSize(const QByteArray& format, QSize size, QImage::Format decodedFormat) {
+    if (format == "jpeg" || format == "jpg")
+        return ReducedJpegSize(size);
+    const int depth = QImage::toPixelFormat(decodedFormat).bitsPerPixel();
+    const bool reducible = format == "webp" || (format == "png" && depth <= 32);
+    if (reducible && Pixels(size) > kWholeDecodePixels)
+        return ReducedSize(size);
+    if (Pixels(size) > kMaxPicturePixels || Pixels(size) * std::max(depth, 32) / 8 > kMaxDecodedBytes)
+        return "the picture declares " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+               " pixels" + (depth > 32 ? " at 16 bits a sample" : "") + "; this format is decoded whole, and " +
+               "at most 100 million pixels (400 MB) are";
+    return size;
+}
+
+QSize SvgSize(QSize size) {
+    const double scale =
+        std::max(double(kSvgBox * kLogoWidth) / size.width(), double(kSvgBox * kLogoHeight) / size.height());
+    return {std::max(1, int(size.width() * scale + 0.5)), std::max(1, int(size.height() * scale + 0.5))};
 }
 
 // sRGB itself, or what a PNG writer says with a bare gamma of 1/2.2 and its
@@ -95,26 +165,182 @@ GreyPicture GreyOf(const QImage& image) {
     return grey;
 }
 
+struct Decoded {
+    QImage image;
+    QSize size;           // the picture's own
+    bool ranOut = false;  // the decoder asked for more than the data holds
+    std::string error;
+};
+
+Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg) {
+    WatchedBytes device(bytes);
+    QImageReader reader(&device, format);
+    reader.setAutoTransform(true);
+    Decoded decoded;
+    decoded.size = reader.size();
+    if (svg) {
+        if (decoded.size.isEmpty())
+            return {{},
+                    decoded.size,
+                    false,
+                    "the SVG picture has no usable size (its width or height is zero, "
+                    "negative or too small)"};
+        reader.setScaledSize(SvgSize(decoded.size));
+    } else if (decoded.size.isValid()) {
+        const auto size = DecodedSize(format, decoded.size, reader.imageFormat());
+        if (const auto* reason = std::get_if<std::string>(&size))
+            return {{}, decoded.size, false, *reason};
+        if (const QSize wanted = std::get<QSize>(size); wanted != decoded.size)
+            reader.setScaledSize(wanted);
+    }
+    device.Watch(true);
+    decoded.image = reader.read();
+    device.Watch(false);
+    // A JPEG reader asks for whole pieces, the last one short, so only
+    // asking again at the end tells; the others ask for what they need.
+    decoded.ranOut = format == "jpeg" || format == "jpg" ? device.ReadAtEnd() : device.ShortRead();
+    if (decoded.image.isNull())
+        decoded.error = reader.errorString().toStdString();
+    return decoded;
+}
+
+// Rows of `a` that agree with `b`, counted from one end.
+int AgreeingRows(const QImage& a, const QImage& b, bool fromBottom) {
+    const auto bytes = static_cast<std::size_t>(a.bytesPerLine());
+    int rows = 0;
+    for (; rows < a.height(); ++rows) {
+        const int y = fromBottom ? a.height() - 1 - rows : rows;
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0)
+            break;
+    }
+    return rows;
+}
+
+// A BMP keeps its bottom row first unless its height is negative (the old
+// 12-byte header has no sign); every other format starts at the top.
+bool StoredBottomUp(const QByteArray& bytes, const QByteArray& format) {
+    if ((format != "bmp" && format != "dib") || bytes.size() < 26)
+        return false;
+    const auto byte = [&](int at) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])); };
+    const std::uint32_t header = byte(14) | byte(15) << 8 | byte(16) << 16 | byte(17) << 24;
+    return header == 12 || (byte(25) & 0x80) == 0;
+}
+
+// The share of rows an uncompressed BMP's data holds, when it holds fewer
+// than its header declares: known before decoding, so that a tiny file
+// declaring millions of rows is not decoded for nothing.
+std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
+    if (bytes.size() < 34)
+        return std::nullopt;
+    const auto word = [&](int at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+        return value;
+    };
+    const std::uint32_t offset = word(10), header = word(14), compression = word(30);
+    const auto width = static_cast<std::int32_t>(word(18)), height = static_cast<std::int32_t>(word(22));
+    const int bits = static_cast<std::uint8_t>(bytes[28]) | static_cast<std::uint8_t>(bytes[29]) << 8;
+    if (header < 40 || (compression != 0 && compression != 3) || width <= 0 || height == 0 || height == INT32_MIN ||
+        bits == 0 || bits > 32 || offset > static_cast<std::uint32_t>(bytes.size()))
+        return std::nullopt;
+    const long long rowBytes = (static_cast<long long>(width) * bits + 31) / 32 * 4;
+    const long long rows = std::abs(static_cast<long long>(height));
+    const long long present = (bytes.size() - offset) / rowBytes;
+    if (present >= rows)
+        return std::nullopt;
+    return static_cast<int>(present * 100 / rows);
+}
+
+// How much of a picture whose decoder ran out of data was really read: it
+// is decoded again with fillers after its data, each a different kind of
+// nonsense to its decoder (zeros, 0xff, ones); the rows that come out the
+// same every time were read. The rest of `image` is made white. Nothing when
+// no filler changes anything (the decoder only looked past the end of a
+// complete picture); a null image when no filler gives a picture to compare.
+std::optional<PictureDamage> MeasureDamage(const QByteArray& bytes, const QByteArray& format, QImage& image) {
+    const bool fromBottom = StoredBottomUp(bytes, format);
+    int read = image.height();
+    bool compared = false;
+    for (const char filler : {'\0', '\xff', '\x01'}) {
+        const QImage padded = Decode(bytes + QByteArray(kPadBytes, filler), format, false).image;
+        if (padded.size() != image.size() || padded.format() != image.format())
+            continue;
+        compared = true;
+        read = std::min(read, AgreeingRows(image, padded, fromBottom));
+    }
+    if (!compared) {
+        image = QImage();
+        return PictureDamage{};
+    }
+    if (read == image.height())
+        return std::nullopt;
+    const PictureDamage damage{static_cast<int>(read * 100LL / image.height()), fromBottom};
+    const bool deep = image.depth() >= 64 || image.format() == QImage::Format_Grayscale16;
+    image = image.convertToFormat(deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    for (int row = 0; row < image.height() - read; ++row) {
+        const int y = fromBottom ? row : read + row;
+        std::memset(image.scanLine(y), 0xff, static_cast<std::size_t>(image.bytesPerLine()));  // opaque white
+    }
+    return damage;
+}
+
+// Formats whose readers report a truncated file as an error themselves.
+bool ReportsTruncation(const QByteArray& format) {
+    return format == "png" || format == "tif" || format == "tiff" || format == "webp";
+}
+
 }  // namespace
 
-PictureRead ReadPicture(const QString& path) {
-    if (const auto reason = NotAPictureFile(path))
-        return Failure(path, *reason);
+std::string DamageText(const PictureDamage& damage) {
+    return "The picture is damaged: only the " + std::string(damage.fromBottom ? "bottom " : "top ") +
+           std::to_string(damage.percentRead) + " % could be read.";
+}
+
+bool NeedsGuiApplication(const QByteArray& bytes, const QString& name) {
+    return IsSvg(FormatOf(bytes, name));
+}
+
+PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (!reader.canRead())
-        return Failure(path, reader.errorString().toStdString());
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)
-        return Failure(path, "the picture declares " + std::to_string(size.width()) + " x " +
-                                 std::to_string(size.height()) + " pixels; at most 100 million are accepted");
-    ChooseDecodedSize(reader, size);
-    QImage image = reader.read();
-    if (image.isNull())
-        return Failure(path, reader.errorString().toStdString());
-    if (!NearlySrgb(image.colorSpace()))
-        image.convertToColorSpace(QColorSpace::SRgb);
-    GreyPicture grey = GreyOf(image);
-    return {std::move(grey), std::move(image), {}};
+    const QByteArray format = FormatOf(bytes, name);
+    if (format.isEmpty())
+        return Failure(name, "Unsupported image format");
+    const bool svg = IsSvg(format);
+    QByteArray svgText;
+    if (svg) {
+        CheckedSvg checked = CheckSvg(bytes);
+        if (!checked.error.empty())
+            return Failure(name, checked.error);
+        svgText = std::move(checked.text);
+    }
+    if (format == "bmp") {
+        if (const auto percent = BmpRowsPercent(bytes); percent && *percent == 0)
+            return Failure(name, DamageText({0, StoredBottomUp(bytes, format)}));
+    }
+    Decoded decoded = Decode(svg ? svgText : bytes, svg ? QByteArray("svg") : format, svg);
+    if (!decoded.error.empty())
+        return Failure(name, decoded.error);
+    PictureRead read;
+    read.size = decoded.size;
+    if (decoded.ranOut && !svg && !ReportsTruncation(format)) {
+        read.damage = MeasureDamage(bytes, format, decoded.image);
+        if (decoded.image.isNull())
+            return Failure(name, "the picture is damaged and none of it could be read");
+    }
+    if (!NearlySrgb(decoded.image.colorSpace()))
+        decoded.image.convertToColorSpace(QColorSpace::SRgb);
+    read.grey = GreyOf(decoded.image);
+    read.image = std::move(decoded.image);
+    return read;
+}
+
+PictureRead ReadPicture(const QString& path) {
+    const PictureBytes file = LoadPictureFile(path);
+    if (!file.error.empty()) {
+        PictureRead read;
+        read.error = file.error;
+        return read;
+    }
+    return DecodePicture(file.bytes, path);
 }

@@ -1,6 +1,5 @@
 #include "picture/picture_sample.hpp"
 
-#include <QImageReader>
 #include <QPainter>
 
 #include <cstring>
@@ -11,12 +10,13 @@ constexpr int kSampleSide = 256;
 
 }  // namespace
 
-QSize OrientedPictureSize(const QString& path, QSize fallback) {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return fallback;
-    return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? size.transposed() : size;
+QSize OrientedPictureSize(QSize declared, QSize decoded) {
+    if (!declared.isValid() || declared.isEmpty())
+        return decoded;
+    // A quarter turn shows whichever side was the longer as the other one.
+    const bool turned = declared.width() != declared.height() && decoded.width() != decoded.height() &&
+                        (declared.width() > declared.height()) != (decoded.width() > decoded.height());
+    return turned ? declared.transposed() : declared;
 }
 
 ColourSample AttentionSample(const QImage& image) {

@@ -22,7 +22,6 @@ constexpr std::uint8_t kLineEnd[2] = {kCR, kLF};
 
 constexpr const char* kNoAnswerText = "Mobile phone does not answer.";
 constexpr const char* kUndefinedErrorText = "Undefined error occurred in protocol level.";
-constexpr const char* kRepeatUnansweredText = "the phone left a repeated command unanswered";
 // An expectation no answer contains: every information text goes to the handler.
 constexpr const char* kPollExpectation = "WHAT EVER BUT NOT THIS TEXT";
 
@@ -263,29 +262,39 @@ bool cATProtocol::MatchAttemptAnswer(cIOFrame& frame) {
         // still counts when it comes within one more read time-out.
         if (!matched && lastOutcome == AnswerOutcome::Silent)
             matched = MatchAnswer(frame.answer, frame.expectedAnswer, timeoutMs);
-        // An OK read after a repeat may answer the earlier copy; the copies
-        // still owed must be answered OK too.
-        if (matched && answersOwed > 0)
-            matched = SettleOwedAnswers(frame);
+        // An answer read after a repeat may be an earlier copy's.
+        const bool answered = lastOutcome == AnswerOutcome::Ok || lastOutcome == AnswerOutcome::Refused;
+        if (answered && answersOwed > 0)
+            matched = SettleOwedAnswers(frame, matched);
     }
     if (!matched && lastOutcome == AnswerOutcome::Refused)
         frame.errorText.AssignText(lastFinalLine.c_str());
     return matched;
 }
 
-bool cATProtocol::SettleOwedAnswers(cIOFrame& frame) {
+bool cATProtocol::SettleOwedAnswers(cIOFrame& frame, bool matched) {
     const auto deadline = Clock::now() + 2 * std::chrono::milliseconds(frame.readTimeout);
     while (answersOwed > 0) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        cFrame answer;
-        cFrame anything;
-        if (left <= 0 || !MatchAnswer(answer, anything, static_cast<int>(left))) {
-            if (lastOutcome != AnswerOutcome::Refused)
-                frame.errorText.AssignText(kRepeatUnansweredText);
-            return false;
+        if (left <= 0)
+            break;
+        const int owedBefore = answersOwed;
+        const AnswerOutcome decided = lastOutcome;
+        const std::string decidedLine = lastFinalLine;
+        const bool next =
+            MatchAnswer(frame.answer, frame.expectedAnswer, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (answersOwed == owedBefore && lastOutcome == AnswerOutcome::Silent) {
+            // Nothing more came: a copy was lost, and the answer read stands.
+            lastOutcome = decided;
+            lastFinalLine = decidedLine;
+            break;
         }
+        matched = next;
+        if (lastOutcome == AnswerOutcome::Broken)
+            return false;  // garbled bytes decide nothing but failure
     }
-    return true;
+    answersOwed = 0;
+    return matched;
 }
 
 Clock::duration cATProtocol::AnswerTimeLimit() const {

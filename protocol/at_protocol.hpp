@@ -37,9 +37,13 @@ using UnsolicitedTextHandler = int (*)(const char* text, std::int32_t length, st
 
 // A record flag of the engine's own (a bit the record leaves free): the
 // phone may take longer than the read time-out. An attempt that met silence
-// waits once more, as long, for a late answer before it is repeated, and the
-// transaction succeeds only once every copy of the command sent has been
-// answered OK, so no late answer is ever taken for the next command's.
+// waits once more, as long, for a late answer before it is repeated. The
+// phone answers in order, so after a repeat the answers are read oldest
+// copy first; the one that leaves no copy owed decides the attempt. When
+// answers stay owed (a copy lost on the line is never answered), they are
+// awaited for twice the read time-out and the last answer read decides, so
+// neither a lost copy fails a packet the phone took, nor a late answer is
+// read as the next command's, nor a late refusal passes for success.
 inline constexpr std::uint8_t iofAwaitLateAnswer = 0x10;
 
 // How the last answer the engine read ended.
@@ -143,9 +147,10 @@ private:
     std::chrono::steady_clock::duration AnswerTimeLimit() const;
     // One attempt's answer, with the late-answer rules of iofAwaitLateAnswer.
     bool MatchAttemptAnswer(cIOFrame& frame);
-    // Reads the answers still owed, within twice the read time-out; false
-    // when one of them was not OK or they did not all come.
-    bool SettleOwedAnswers(cIOFrame& frame);
+    // Reads the answers still owed, within twice the read time-out; each
+    // one that comes decides in its turn, and when none comes the answer
+    // already read (matched) stands. No answer is owed afterwards.
+    bool SettleOwedAnswers(cIOFrame& frame, bool matched);
 
     AnswerOutcome lastOutcome = AnswerOutcome::Silent;
     std::string lastFinalLine;

@@ -14,6 +14,42 @@ constexpr std::uint32_t kPacketWriteTimeoutMs = 500;
 constexpr std::uint32_t kPacketReadTimeoutMs = 1000;
 constexpr std::uint8_t kPacketAttempts = 2;
 
+// The packet on its way and who hears of it: a record's callback carries no
+// context, and the transfer runs on one thread, so the thread holds it.
+struct PacketInFlight {
+    TransferObserver* observer;
+    int sequence;
+};
+thread_local const PacketInFlight* packetInFlight = nullptr;
+
+// Called by Transact the moment the phone's OK is read, before the closing
+// pause: from then on the phone has the packet, whatever comes after.
+void PacketConfirmed(cIOFrame*) {
+    if (packetInFlight != nullptr)
+        packetInFlight->observer->PacketTaken(packetInFlight->sequence);
+}
+
+// Sends one packet; true when the phone took it, else detail holds what
+// the engine knows of the failure.
+bool SendPacket(cATQuroProtocol& protocol, const std::string& text, TransferObserver& observer, int sequence,
+                std::string& detail) {
+    cIOFrame frame;
+    frame.Command().SetText(LogoCommand(text).c_str());
+    frame.ExpectedResult().SetText("OK");
+    frame.writeTimeout = kPacketWriteTimeoutMs;
+    frame.readTimeout = kPacketReadTimeoutMs;
+    frame.attempts = kPacketAttempts;
+    // Storing a packet may take the phone longer than the read time-out.
+    frame.flags = iofAwaitLateAnswer | iofOnSuccess;
+    frame.callback = PacketConfirmed;
+    const PacketInFlight packet{&observer, sequence};
+    packetInFlight = &packet;
+    const bool taken = protocol.Transact(frame);
+    packetInFlight = nullptr;
+    detail = FrameView(frame.errorText);
+    return taken;
+}
+
 int PortErrorCode(const cPortRS232& port) {
     int code = 0;
     std::string text;
@@ -118,23 +154,20 @@ std::optional<TransferError> TransferLogo(const char* portName, std::span<const 
 
     observer.Saving();
     for (int n = 1; n <= kPacketCount; ++n) {
-        cIOFrame frame;
-        frame.Command().SetText(LogoCommand(texts[static_cast<std::size_t>(n - 1)]).c_str());
-        frame.ExpectedResult().SetText("OK");
-        frame.writeTimeout = kPacketWriteTimeoutMs;
-        frame.readTimeout = kPacketReadTimeoutMs;
-        frame.attempts = kPacketAttempts;
-        // Storing a packet may take the phone longer than the read time-out.
-        frame.flags = iofAwaitLateAnswer;
-        if (!protocol->Transact(frame) || cancelled()) {
+        // A cancel is heeded before each packet, never after the last one was
+        // confirmed: the phone then holds the whole logo, and a cancel in the
+        // closing pause or the reset that follows changes nothing.
+        if (cancelled())
+            return fail(TransferFailure::Cancelled);
+        std::string detail;
+        if (!SendPacket(*protocol, texts[static_cast<std::size_t>(n - 1)], observer, n, detail)) {
             error.packet = n;
             if (protocol->LastOutcome() == AnswerOutcome::Refused)
                 error.phoneText = protocol->LastFinalLine();
             else
-                error.detail = std::string(FrameView(frame.errorText));
+                error.detail = detail;
             return fail(TransferFailure::PacketRefused);
         }
-        observer.PacketTaken(n);
     }
 
     protocol.reset();

@@ -43,13 +43,14 @@ std::string TransferCauseText(const TransferError& error);
 // else TransferCauseText and no remedy.
 OpenAdvice TransferAdvice(const TransferError& error);
 
-// Every hook runs on the caller's thread, at a fixed point of the sequence.
+// Every hook runs on the caller's thread, at a fixed point of the sequence,
+// and must not throw.
 class TransferObserver {
 public:
     virtual ~TransferObserver() = default;
     // The phone answered; the packets go now.
     virtual void Saving() {}
-    // The phone took packet sequence (1..10).
+    // The phone took packet sequence (1..10): its OK was just read.
     virtual void PacketTaken(int sequence) { (void)sequence; }
     // The first failure; the port and the protocol (where they exist) are still alive.
     virtual void Failing(const TransferError& error) { (void)error; }
@@ -63,6 +64,8 @@ public:
 // ("com1".."com4" or a device path). Nothing when all ten were taken, else
 // the failure. Raising the cancel signal (from any thread) ends the transfer
 // within milliseconds wherever it waits: nothing more is sent, the port is
-// released and the failure is Cancelled.
+// released and the failure is Cancelled. A cancel raised after the phone
+// confirmed the last packet comes too late to matter: the phone has the
+// whole logo, and the transfer ends as a success.
 std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,
                                           TransferObserver& observer, const CancelSignal* cancel = nullptr);

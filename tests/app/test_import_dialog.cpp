@@ -82,6 +82,7 @@ private slots:
     void saveFailureIsExplained();
     void cancelHandsOverNothing();
     void unreadablePictureIsRefused();
+    void damagedPictureOpensWithAWarning();
 
 private:
     std::unique_ptr<TImportDialog> Open(const QString& name);
@@ -380,6 +381,31 @@ void ImportDialogTest::unreadablePictureIsRefused() {
         QString error;
         QVERIFY(!TImportDialog::ForPicture(c.path, error));
         QVERIFY2(error.contains(c.path) && error.contains(c.says), qPrintable(error));
+    }
+}
+
+void ImportDialogTest::damagedPictureOpensWithAWarning() {
+    // A BMP cut after half its rows (stored bottom row first): the bottom
+    // half is there, the rest comes white; the window says so.
+    const QString whole = dir.filePath("whole.bmp");
+    QVERIFY(Magick({"-size", "200x116", "xc:black", "-type", "TrueColor", "BMP3:" + whole}));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString cut = dir.filePath("cut.bmp");
+    QFile out(cut);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(54 + 600 * 58));
+    out.close();
+    for (const QString& path : {whole, cut}) {
+        const auto dialog = Open(path);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* warning = dialog->findChild<QLabel*>("warning");
+        QCOMPARE(warning->isVisible(), path == cut);
+        if (path == cut)
+            QVERIFY2(warning->text().contains("damaged") && warning->text().contains("50 %"),
+                     qPrintable(warning->text()));
     }
 }
 

@@ -579,4 +579,71 @@ TEST_F(EngineTest, EndlessUnmatchedAnswersFail) {
     EXPECT_GT(handlerCalls, 1);
 }
 
+// ---------------------------------------------------------------- late and lost answers
+
+// A packet sent up to twice with iofAwaitLateAnswer, the phone answering in
+// order. With a read time-out T, the first attempt gives up after 2 T (its
+// time-out and the late wait); "late" answers come at 3 T, after the second
+// copy went out and before the phone gets to answer it.
+constexpr std::uint32_t kT = 500;
+const Reply kLost = {};
+const Reply kOkWithinTheLateWait = {Chunk{std::chrono::milliseconds(kT * 3 / 2), "\r\nOK\r\n"}};
+const Reply kLateOk = {Chunk{std::chrono::milliseconds(3 * kT), "\r\nOK\r\n"}};
+const Reply kLateError = {Chunk{std::chrono::milliseconds(3 * kT), "\r\nERROR\r\n"}};
+// The second copy's answer, a moment after the phone heard it.
+const Reply kSecondOk = {Chunk{100ms, "\r\nOK\r\n"}};
+const Reply kSecondError = {Chunk{100ms, "\r\nERROR\r\n"}};
+
+struct CopiesCase {
+    const char* name;
+    std::vector<Reply> copies;  // the phone's answer to each copy it is sent
+    bool taken;
+    AnswerOutcome outcome;  // how the answer that decided ended
+    // A bound on the transaction's time, well below what a needless wait
+    // for an answer not owed (2 T) would add; 0 for none.
+    std::chrono::milliseconds within{0};
+};
+
+class Copies : public EngineTest, public testing::WithParamInterface<CopiesCase> {};
+
+TEST_P(Copies, TheLastCopysAnswerDecides) {
+    const CopiesCase& c = GetParam();
+    const char* command = "AT+LOGO=\"packet\"";
+    std::vector<Reply> replies = c.copies;
+    // A command after the packet is refused: it fails unless the packet's
+    // transaction left an answer behind to be taken for its own.
+    replies.push_back(kError);
+    FakePhone phone(pty, Script(replies));
+    cIOFrame record = Record(command, kT, 2);
+    record.flags = iofAwaitLateAnswer;
+    const auto start = TestClock::now();
+    EXPECT_EQ(engine.Transact(record), c.taken);
+    const auto took = Since(start);
+    EXPECT_EQ(engine.LastOutcome(), c.outcome);
+    if (c.outcome == AnswerOutcome::Refused) {
+        EXPECT_EQ(FrameView(record.errorText), "ERROR");
+    }
+    if (c.within > 0ms) {
+        EXPECT_LT(took, c.within);
+    }
+
+    cIOFrame next = Record("AT", 300);
+    EXPECT_FALSE(engine.Transact(next)) << "an answer to the packet was read as the next command's";
+    std::vector<std::string> heard(c.copies.size(), std::string(command) + "\r\n");
+    heard.push_back("AT\r\n");
+    EXPECT_EQ(phone.Lines(), heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Copies,
+    testing::Values(CopiesCase{"OkAtOnce", {kOk}, true, AnswerOutcome::Ok, 2ms * kT},
+                    CopiesCase{"OkWithinTheLateWait", {kOkWithinTheLateWait}, true, AnswerOutcome::Ok},
+                    CopiesCase{"LostThenOk", {kLost, kSecondOk}, true, AnswerOutcome::Ok},
+                    CopiesCase{"LateOkThenOk", {kLateOk, kSecondOk}, true, AnswerOutcome::Ok},
+                    CopiesCase{"LateErrorThenOk", {kLateError, kSecondOk}, true, AnswerOutcome::Ok},
+                    CopiesCase{"LateOkThenError", {kLateOk, kSecondError}, false, AnswerOutcome::Refused},
+                    CopiesCase{"LostThenError", {kLost, kSecondError}, false, AnswerOutcome::Refused},
+                    CopiesCase{"LostThenLost", {kLost, kLost}, false, AnswerOutcome::Silent}),
+    [](const testing::TestParamInfo<CopiesCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "logo/logo_file.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/picture_sample.hpp"
+#include "picture/picture_source.hpp"
 #include "tools/cli/cli.hpp"
 #include "tools/cli/convert_options.hpp"
 
@@ -112,26 +113,42 @@ int ConvertCommand(const Arguments& args) {
         std::cerr << UsageText(ConvertCommandRow().spec);
         return kExitUsage;
     }
-    // An SVG's text needs the font database, which a Gui application owns;
-    // the offscreen platform needs no display. Qt's own chatter (decoder
-    // warnings, the platform's set-up) is not for the user: the reason a
-    // picture fails comes back from the reader.
+    // "-" reads standard input whole (up to the cap), so formats that seek
+    // (TIFF, WebP) read from a pipe too.
+    const QString name = picture == "-" ? QStringLiteral("standard input") : QString::fromStdString(picture);
+    const PictureBytes source =
+        picture == "-" ? LoadPictureStream(STDIN_FILENO, name) : LoadPictureFile(QString::fromStdString(picture));
+    if (!source.error.empty()) {
+        PrintError(source.error);
+        return kExitUnreadable;
+    }
+    // Qt's own chatter (decoder warnings, the platform's set-up) is not for
+    // the user: the reason a picture fails comes back from the reader.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Only an SVG's text needs the font database, which a Gui application
+    // owns (the offscreen platform needs no display); starting one costs
+    // more than decoding a photograph reduced.
+    std::optional<QGuiApplication> application;
     int argc = 3;
-    char name[] = "zedovude-cli";
+    char applicationName[] = "zedovude-cli";
     char platformOption[] = "-platform";
     char platform[] = "offscreen";
-    char* argv[] = {name, platformOption, platform, nullptr};
-    const QGuiApplication application(argc, argv);
+    char* argv[] = {applicationName, platformOption, platform, nullptr};
+    if (NeedsGuiApplication(source.bytes, name))
+        application.emplace(argc, argv);
     const PictureRead read = [&] {
         const QuietStderr quiet;
-        return ReadPicture(QString::fromStdString(picture));
+        return DecodePicture(source.bytes, name);
     }();
     if (!read.grey) {
         PrintError(read.error);
         return kExitUnreadable;
     }
-    const QSize size = OrientedPictureSize(QString::fromStdString(picture), read.image.size());
+    if (read.damage) {
+        PrintError(name.toStdString() + ": " + DamageText(*read.damage));
+        return kExitUnreadable;
+    }
+    const QSize size = OrientedPictureSize(read.size, read.image.size());
     const CropRect whole{0, 0, static_cast<double>(size.width()), static_cast<double>(size.height())};
     if (crop && (crop->x < 0 || crop->y < 0 || crop->Right() > whole.width || crop->Bottom() > whole.height)) {
         PrintError("--crop " + *cropText + " reaches outside the picture, which is " + std::to_string(size.width()) +
@@ -143,8 +160,10 @@ int ConvertCommand(const Arguments& args) {
                                           size.width(), size.height(), area);
     if (args.Has("auto-tone"))
         StretchLevels(scaled, AutoToneLevels(*read.grey));
-    const LogoCodes codes = RenderLogo(scaled, settings);
-    if (const auto failure = WriteFileReplacing(out, EncodeLogoBmp(codes))) {
+    const std::vector<std::uint8_t> bmp = EncodeLogoBmp(RenderLogo(scaled, settings));
+    // OUT "-" is standard output.
+    if (const auto failure =
+            out == "-" ? WriteToStream(STDOUT_FILENO, "standard output", bmp) : WriteFileReplacing(out, bmp)) {
         PrintError(*failure);
         return kExitNotWritten;
     }

@@ -31,6 +31,9 @@ const CommandSpec& SimSpec() {
              .range = kPacket},
             {.name = "cme-error", .valueName = "N", .help = "answer packet N with \"+CME ERROR: 100\" (repeatable)",
              .range = kPacket},
+            {.name = "lose", .valueName = "N", .help = "lose the first copy of packet N on the line: the phone\n"
+                                                       "never hears it, so never answers it (repeatable)",
+             .range = kPacket},
             {.name = "hangup-after", .valueName = "N", .help = "after answering packet N, pull the cable: close the\n"
                                                                "line and exit",
              .range = kPacket},
@@ -86,6 +89,7 @@ SimOptions OptionsOf(const ParsedArguments& args) {
     f.refuse = Packets(args, "refuse");
     f.refuseOnce = Packets(args, "refuse-once");
     f.cmeError = Packets(args, "cme-error");
+    f.lose = Packets(args, "lose");
     if (const auto packet = args.Integer("hangup-after"))
         f.hangupAfter = static_cast<int>(*packet);
     if (const auto command = args.Integer("hangup-during"))

@@ -89,6 +89,15 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
 
     const int sequence = *check.sequence;
     const std::string number = std::to_string(sequence);
+    if (faults.lose.contains(sequence) && lost.insert(sequence).second) {
+        // Lost on the way: the phone takes nothing and says nothing (an echo,
+        // were it on, has gone byte by byte already; uploads run with echo
+        // off). The log line does not say "heard", nor name the packet as
+        // heard lines do.
+        PhoneReply reply;
+        reply.logLine = "lost on the line: the first copy of packet " + number + " (--lose " + number + ")";
+        return reply;
+    }
     if (faults.refuse.contains(sequence))
         return Stored(Answer(kError, heard, "refused: --refuse " + number));
     if (faults.refuseOnce.contains(sequence) && refusedOnce.insert(sequence).second)

@@ -8,7 +8,7 @@
 // letters outside the quotes may be in any case; an empty line is ignored.
 // Good logo packets are collected until all ten are in. The fault switches
 // (silence, refusals, extended errors, a slow packet store, hang-ups,
-// unsolicited lines) are applied here too, so the caller only moves bytes,
+// unsolicited lines, lost commands) are applied here too, so the caller only moves bytes,
 // waits and writes files.
 #pragma once
 
@@ -25,6 +25,7 @@ struct PhoneFaults {
     std::set<int> refuse;             // packets always answered ERROR
     std::set<int> refuseOnce;         // packets answered ERROR the first time
     std::set<int> cmeError;           // packets answered "+CME ERROR: 100"
+    std::set<int> lose;               // packets whose first copy the line loses: never heard, never answered
     int storeDelayMs = 0;             // extra time before every AT+LOGO answer
     std::optional<int> hangupAfter;   // pull the cable after taking this packet
     std::optional<int> hangupDuring;  // pull the cable halfway through the n-th AT+LOGO command
@@ -71,6 +72,7 @@ private:
     bool overflow = false;
     std::string line;
     std::set<int> refusedOnce;
+    std::set<int> lost;
     LogoAssembly assembly;
 };
 

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -279,8 +281,11 @@ TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
         {.picture = Save("text.png", "just some words\n"), .says = "Unsupported image format"},
         {.picture = Save("corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x')),
          .says = "Unable to read image data"},
-        {.picture = Save("huge.png", HugePngHeader()), .says = "declares 20000 x 20000 pixels"},
-        {.picture = Save("huge.bmp", HugeBmpHeader()), .says = "declares 12000 x 9000 pixels"},
+        // Decoded reduced, so refused only for its missing data.
+        {.picture = Save("huge.png", HugePngHeader()), .says = "Unable to read image data"},
+        // Its data could not hold a single row: refused before decoding.
+        {.picture = Save("huge.bmp", HugeBmpHeader()),
+         .says = "The picture is damaged: only the bottom 0 % could be read."},
     };
     const fs::path out = Save("older.bmp", "the older file");
     for (const auto& c : cases) {
@@ -288,7 +293,179 @@ TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
         EXPECT_EQ(r.exitStatus, 2) << c.picture;
         EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + c.picture.string() + ": ")) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_EQ(Slurp(out), "the older file");
+        EXPECT_TRUE(Slurp(out) == "the older file") << "OUT is untouched";
+    }
+}
+
+// A PNG header with no data: width x height, 16-bit RGBA.
+std::string DeepPngHeader(std::uint32_t width, std::uint32_t height) {
+    const std::string ihdr = "IHDR" + BigEndian(width) + BigEndian(height) + std::string{16, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + ihdr + BigEndian(Crc32(ihdr)) + BigEndian(0) + "IDAT" +
+           BigEndian(Crc32("IDAT")) + BigEndian(0) + "IEND" + BigEndian(Crc32("IEND"));
+}
+
+std::string SvgWithImage(const std::string& href) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="100" height="58">
+  <rect width="50" height="58"/><image xlink:href=")" +
+           href + R"(" width="50" height="58"/></svg>)";
+}
+
+std::string Base64(const std::string& bytes) {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            v |= static_cast<std::uint8_t>(bytes[i + 2]);
+        out += kDigits[v >> 18 & 63];
+        out += kDigits[v >> 12 & 63];
+        out += i + 1 < bytes.size() ? kDigits[v >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+// Each is refused with its reason in bounded time (a hang or a crash shows
+// as exit 124 or a signal), and OUT stays as it was.
+TEST_F(ConvertFiles, HostilePicturesAreRefusedInBoundedTime) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.svg").c_str(), 0600), 0);
+    Save("a.svg", SvgWithImage("b.svg"));
+    Save("b.svg", SvgWithImage("a.svg"));
+    Save("unreadable.png", "\x89PNG");
+    ::chmod((dir_ / "unreadable.png").c_str(), 0);
+    // 100 MB of comment packed into about 100 KB.
+    const auto packed =
+        RunCommand({"/bin/sh", "-c",
+                    "{ printf '<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><!--'; "
+                    "head -c 100000000 /dev/zero | tr '\\0' ' '; printf '--></svg>'; } | gzip -1 > '" +
+                        (dir_ / "bomb.svgz").string() + "'"});
+    ASSERT_EQ(packed.exitStatus, 0) << packed.err;
+    struct Case {
+        fs::path picture;
+        std::string says;
+        bool asNobody = false;  // root reads anything
+    } cases[] = {
+        {.picture = Save("self.svg", SvgWithImage("self.svg")), .says = "refers to another file (\"self.svg\")"},
+        {.picture = dir_ / "a.svg", .says = "refers to another file (\"b.svg\")"},
+        {.picture = Save("to-pipe.svg", SvgWithImage((dir_ / "pipe.svg").string())), .says = "refers to another file"},
+        {.picture = Save("nested.svg", SvgWithImage("data:image/svg+xml;base64," + Base64(SvgWithImage("nested.svg")))),
+         .says = "refers to another file (\"nested.svg\")"},
+        {.picture = dir_ / "bomb.svgz", .says = "unpacks to more than 32 MB"},
+        {.picture = dir_ / "pipe.png", .says = "is not a regular file"},
+        {.picture = Save("tiny.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1e-30" height="1e-30"/>)"),
+         .says = "has no usable size"},
+        {.picture = Save("deep.png", DeepPngHeader(10000, 10000)), .says = "10000 x 10000 pixels at 16 bits a sample"},
+        {.picture = dir_ / "unreadable.png", .says = "Permission denied", .asNobody = true},
+    };
+    const fs::path out = Save("older.bmp", "the older file");
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{"/usr/bin/timeout", "60"};
+        if (c.asNobody && ::geteuid() == 0)
+            argv.insert(argv.end(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        argv.insert(argv.end(), {ZEDOVUDE_CLI, "convert", c.picture.string(), out.string()});
+        const auto r = RunCommand(argv);
+        EXPECT_EQ(r.exitStatus, 2) << c.picture << ": " << r.err;
+        EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + c.picture.string() + ": ")) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(Slurp(out) == "the older file") << "OUT is untouched";
+    }
+}
+
+// A truncated picture decodes in Qt without an error; the part that was
+// never read must not become a logo. The oracle is the file's own layout: a
+// BMP's rows are whole in the bytes kept, a noise picture's rows take about
+// equal shares of its bytes.
+TEST_F(ConvertFiles, DamagedPicturesSayHowMuchWasRead) {
+    Magick({"-size", "300x200", "xc:", "+noise", "Random", "-type", "TrueColor", (dir_ / "noise.png").string()});
+    Magick({(dir_ / "noise.png").string(), "BMP3:" + (dir_ / "up.bmp").string()});
+    Magick({(dir_ / "noise.png").string(), "-quality", "90", (dir_ / "noise.jpg").string()});
+    Magick({(dir_ / "noise.png").string(), "-colors", "64", (dir_ / "noise.gif").string()});
+    // The same BMP stored top row first: the rows reversed, the height negative.
+    Magick({(dir_ / "noise.png").string(), "-flip", "BMP3:" + (dir_ / "down.bmp").string()});
+    std::vector<std::uint8_t> down = ReadBytes(dir_ / "down.bmp");
+    const std::uint32_t negative = 0u - 200u;
+    for (int i = 0; i < 4; ++i)
+        down[22 + i] = static_cast<std::uint8_t>(negative >> (8 * i));
+    WriteBytes(dir_ / "down.bmp", down);
+    const auto cut = [&](const std::string& name, double share) {
+        std::vector<std::uint8_t> bytes = ReadBytes(dir_ / name);
+        bytes.resize(static_cast<std::size_t>(bytes.size() * share));
+        const fs::path cut = dir_ / ("cut-" + std::to_string(bytes.size()) + "-" + name);
+        WriteBytes(cut, bytes);
+        return cut;
+    };
+    const auto bmpRows = [](std::size_t kept) { return int((kept - 54) / 900 * 100 / 200); };
+    const std::size_t bmpSize = 54 + 900 * 200;
+    struct Case {
+        fs::path picture;
+        std::string end;  // "top" or "bottom"
+        int low, high;    // the percentage expected
+    } cases[] = {
+        {cut("up.bmp", 0.4), "bottom", bmpRows(bmpSize * 4 / 10), bmpRows(bmpSize * 4 / 10)},
+        {cut("down.bmp", 0.7), "top", bmpRows(bmpSize * 7 / 10), bmpRows(bmpSize * 7 / 10)},
+        {cut("up.bmp", 0.9995), "bottom", 99, 99},
+        {cut("noise.jpg", 0.4), "top", 30, 40},
+        {cut("noise.gif", 0.5), "top", 40, 50},
+    };
+    const fs::path out = Save("older.bmp", "the older file");
+    for (const auto& c : cases) {
+        std::string first;
+        for (const char* perturb : {"MALLOC_PERTURB_=85", "MALLOC_PERTURB_=170"}) {
+            const auto r = RunCommand(
+                {"/usr/bin/timeout", "60", ZEDOVUDE_CLI, "convert", c.picture.string(), out.string()}, {perturb});
+            EXPECT_EQ(r.exitStatus, 2) << c.picture << ": " << r.err;
+            const std::string prefix =
+                "zedovude-cli: " + c.picture.string() + ": The picture is damaged: only the " + c.end + " ";
+            ASSERT_TRUE(r.err.starts_with(prefix)) << r.err;
+            const int percent = std::stoi(r.err.substr(prefix.size()));
+            EXPECT_GE(percent, c.low) << r.err;
+            EXPECT_LE(percent, c.high) << r.err;
+            EXPECT_TRUE(r.err.ends_with(" % could be read.\n")) << r.err;
+            if (first.empty())
+                first = r.err;
+            EXPECT_EQ(r.err, first) << "the same whatever memory held";
+        }
+        EXPECT_TRUE(Slurp(out) == "the older file") << "OUT is untouched";
+    }
+    // The whole pictures convert.
+    for (const char* name : {"up.bmp", "down.bmp", "noise.jpg", "noise.gif"})
+        EXPECT_EQ(Cli({"convert", (dir_ / name).string(), out.string()}).exitStatus, 0) << name;
+}
+
+// Limits apply to what is decoded, not to what a header declares: a current
+// phone camera's photograph and a large SVG convert.
+TEST_F(ConvertFiles, LargePicturesThatDecodeReducedConvert) {
+    const auto made = RunCommand(
+        {"/bin/sh", "-c", "ppmmake rgb:80/90/a0 12000 9000 | pnmtojpeg > '" + (dir_ / "camera.jpg").string() + "'"});
+    ASSERT_EQ(made.exitStatus, 0) << made.err;
+    const fs::path svg = Save("poster.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000">
+  <rect width="20000" height="20000" fill="#fff"/><rect width="10000" height="20000"/></svg>)");
+    for (const fs::path& picture : {dir_ / "camera.jpg", svg}) {
+        const auto r = Cli({"convert", picture.string(), (dir_ / "out.bmp").string()});
+        EXPECT_EQ(r.exitStatus, 0) << picture << ": " << r.err;
+        EXPECT_EQ(Cli({"check", (dir_ / "out.bmp").string()}).exitStatus, 0);
+    }
+}
+
+// "-" is standard input (read whole, so formats that seek come from a pipe
+// too) and standard output; both give the file's own result.
+TEST_F(ConvertFiles, DashIsStandardInputAndOutput) {
+    Magick({"-size", "120x80", "gradient:black-white", "-depth", "8", (dir_ / "in.png").string()});
+    for (const char* format : {"tif", "webp", "png"}) {
+        const fs::path picture = dir_ / (std::string("in.") + format);
+        if (std::string(format) != "png")
+            Magick({(dir_ / "in.png").string(), "-define", "webp:lossless=true", picture.string()});
+        ASSERT_EQ(Cli({"convert", picture.string(), (dir_ / "from-file.bmp").string()}).exitStatus, 0);
+        const std::string expected = Slurp(dir_ / "from-file.bmp");
+        const fs::path out = dir_ / (std::string("piped-") + format + ".bmp");
+        const auto r = RunCommand(
+            {"/bin/sh", "-c",
+             "cat '" + picture.string() + "' | '" + ZEDOVUDE_CLI + "' convert - - > '" + out.string() + "'"});
+        EXPECT_EQ(r.exitStatus, 0) << format << ": " << r.err;
+        EXPECT_TRUE(Slurp(out) == expected) << format;
     }
 }
 

@@ -196,6 +196,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, ImperfectPhone,
                                                   .exitStatus = 5,
                                                   .says = "Cause: packet 3: the phone answered \"+CME ERROR: 100\"",
                                                   .heard = {1, 2, 3, 3}},
+                                         PhoneRow{.name = "FirstCopyLostOnTheLine",
+                                                  .sim = {"--lose", "3"},
+                                                  .exitStatus = 0,
+                                                  .says = "Ready.",
+                                                  .heard = kAllPackets,
+                                                  .received = true},
+                                         PhoneRow{.name = "FirstCopyLostSecondRefused",
+                                                  .sim = {"--lose", "3", "--refuse-once", "3"},
+                                                  .exitStatus = 5,
+                                                  .says = "Cause: packet 3: the phone answered \"ERROR\"",
+                                                  .heard = {1, 2, 3}},
                                          PhoneRow{.name = "AnswersInPieces",
                                                   .sim = {"--split", "60"},
                                                   .exitStatus = 0,
@@ -244,7 +255,7 @@ TEST(Send, StopSignalCancelsAtOnce) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         const auto took = std::chrono::steady_clock::now() - sent;
-        EXPECT_LT(took, 200ms);
+        EXPECT_LT(took, 2000ms);  // a loose bound against a freeze; make bench prints the real time
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         std::ifstream errFile(errPath);

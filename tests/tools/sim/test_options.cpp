@@ -23,6 +23,12 @@ TEST(CommandLine, TakesEveryOptionInBothSpellings) {
     EXPECT_EQ(o.delayMs, 250);
 }
 
+TEST(CommandLine, LosesTheFirstCopiesOfTheNamedPackets) {
+    const ParsedCommandLine parsed = ParseCommandLine({"--lose", "3", "--lose=10"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.faults.lose, (std::set<int>{3, 10}));
+}
+
 TEST(CommandLine, DefaultsToAPlainPhoneAt19200) {
     const ParsedCommandLine parsed = ParseCommandLine({});
     ASSERT_EQ(parsed.action, Action::Run);
@@ -43,6 +49,8 @@ TEST(CommandLine, RefusesBadUse) {
         {"--refuse", "11"},
         {"--refuse-once", ""},
         {"--hangup-after", "1.5"},
+        {"--lose", "0"},
+        {"--lose", "11"},
         {"--delay", "-5"},
         {"--link"},
         {"--link="},

@@ -119,6 +119,29 @@ TEST(SimPhone, RefusalsFollowTheirSwitches) {
     EXPECT_EQ(answer(2), "\r\nOK\r\n") << "refused once only, not once per upload";
 }
 
+TEST(SimPhone, LostCopyIsNeitherAnsweredNorTaken) {
+    const SampleUpload upload = MakeSampleUpload();
+    PhoneFaults faults;
+    faults.lose = {2, 10};
+    SimPhone phone(faults);
+    Say(phone, "ATE0\r\n");
+    for (int n = 1; n <= kPacketCount; ++n) {
+        for (int copy = 1; copy <= (faults.lose.contains(n) ? 2 : 1); ++copy) {
+            const Heard heard = Say(phone, LogoCommand(upload, n));
+            const bool lost = faults.lose.contains(n) && copy == 1;
+            EXPECT_EQ(heard.line, lost ? "" : "\r\nOK\r\n") << "packet " << n << " copy " << copy;
+            const PhoneReply& reply = heard.replies.at(0);
+            // Only the copy that got through completes the logo.
+            EXPECT_EQ(reply.logo.has_value(), n == kPacketCount && !lost) << "packet " << n << " copy " << copy;
+            if (lost) {
+                EXPECT_EQ(reply.logLine, "lost on the line: the first copy of packet " + std::to_string(n) +
+                                             " (--lose " + std::to_string(n) + ")");
+            }
+        }
+    }
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 2)).line, "\r\nOK\r\n") << "only the first copy is lost";
+}
+
 TEST(SimPhone, HangUpComesWithTheAnswerToItsPacket) {
     const SampleUpload upload = MakeSampleUpload();
     PhoneFaults faults;

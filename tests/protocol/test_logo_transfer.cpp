@@ -1,0 +1,84 @@
+// The whole upload (TransferLogo) against a scripted phone on a
+// pseudo-terminal: what a cancel does at each point of the packets.
+#include "upload/logo_transfer.hpp"
+#include "tests/protocol/fake_phone.hpp"
+#include "port/cancel_signal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The packet texts do not matter to a phone that answers everything OK.
+std::array<std::string, kPacketCount> PacketTexts() {
+    std::array<std::string, kPacketCount> texts;
+    for (int n = 0; n < kPacketCount; ++n)
+        texts[static_cast<std::size_t>(n)] = "packet" + std::to_string(n + 1);
+    return texts;
+}
+
+// Raises the cancel from the hook that reports packet cancelAt taken, and
+// notes what the transfer reported.
+class CancellingObserver : public TransferObserver {
+public:
+    CancellingObserver(CancelSignal& cancel, int cancelAt) : cancel(cancel), cancelAt(cancelAt) {}
+
+    void PacketTaken(int sequence) override {
+        taken.push_back(sequence);
+        if (sequence == cancelAt)
+            cancel.Raise();
+    }
+    void Finished() override { finished = true; }
+
+    std::vector<int> taken;
+    bool finished = false;
+
+private:
+    CancelSignal& cancel;
+    int cancelAt;
+};
+
+struct CancelCase {
+    const char* name;
+    int cancelAt;                            // the packet whose OK the cancel follows
+    std::optional<TransferFailure> failure;  // nullopt: success
+    int packetsSent;                         // AT+LOGO commands the phone heard
+};
+
+class CancelAfterAPacket : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(CancelAfterAPacket, StopsBeforeTheNextOneOrSucceedsAfterTheLast) {
+    const CancelCase& c = GetParam();
+    PtyPair pty;
+    FakePhone phone(pty, [](const std::string&, std::uint32_t) { return Say("\r\nOK\r\n"); });
+    CancelSignal cancel;
+    CancellingObserver observer(cancel, c.cancelAt);
+
+    const auto error = TransferLogo(pty.SlavePath().c_str(), PacketTexts(), observer, &cancel);
+
+    ASSERT_EQ(error.has_value(), c.failure.has_value());
+    if (error) {
+        EXPECT_EQ(error->failure, *c.failure);
+    }
+    EXPECT_EQ(observer.finished, !c.failure.has_value());
+    std::vector<int> taken(static_cast<std::size_t>(c.cancelAt));
+    std::iota(taken.begin(), taken.end(), 1);
+    EXPECT_EQ(observer.taken, taken);
+    const auto lines = phone.Lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("AT+LOGO="); }),
+        c.packetsSent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CancelAfterAPacket,
+                         testing::Values(CancelCase{"AfterPacket9", 9, TransferFailure::Cancelled, 9},
+                                         CancelCase{"AfterTheLastPacket", 10, std::nullopt, 10}),
+                         [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
