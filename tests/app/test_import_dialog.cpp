@@ -402,6 +402,7 @@ void ImportDialogTest::damagedPictureOpensWithAWarning() {
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         auto* warning = dialog->findChild<QLabel*>("warning");
+        QVERIFY(warning);
         QCOMPARE(warning->isVisible(), path == cut);
         if (path == cut)
             QVERIFY2(warning->text().contains("damaged") && warning->text().contains("50 %"),
