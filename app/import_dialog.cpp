@@ -1,7 +1,10 @@
 #include "app/import_dialog.hpp"
 
+#include "app/crop_view.hpp"
+#include "app/logo_zoom.hpp"
 #include "logo/logo_file.hpp"
 #include "picture/picture_file.hpp"
+#include "picture/picture_sample.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,22 +16,36 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr QSize kPictureBox{400, 255};  // the picture is shown as large as the artwork
+const char* const kSizeSetting = "import/size";
+// Room for the picture beside the phone and the enlarged logo.
+constexpr QSize kFirstSize{1180, 640};
 
-const char* const kFitLabels[] = {"Contain: the whole picture", "Cover: fill, cropping the edges",
-                                  "Stretch: fill, changing the shape"};
-const char* const kDitherLabels[] = {"Automatic", "None", "Floyd-Steinberg", "Atkinson", "Ordered"};
+struct Choice {
+    const char* label;
+    int value;
+};
+const Choice kFitChoices[] = {{"Contain: the whole picture", static_cast<int>(Fit::Contain)},
+                              {"Cover: fill, cropping the edges", static_cast<int>(Fit::Cover)},
+                              {"Stretch: fill, changing the shape", static_cast<int>(Fit::Stretch)}};
+const Choice kDitherChoices[] = {{"Automatic", static_cast<int>(Dither::Auto)},
+                                 {"None", static_cast<int>(Dither::None)},
+                                 {"Floyd-Steinberg", static_cast<int>(Dither::FloydSteinberg)},
+                                 {"Atkinson", static_cast<int>(Dither::Atkinson)},
+                                 {"Ordered", static_cast<int>(Dither::Ordered)}};
 
-QComboBox* ComboOf(const char* const* labels, int count, const char* name) {
+// Each item carries its value, so the order of the items is free.
+template <std::size_t N>
+QComboBox* ComboOf(const Choice (&choices)[N], const char* name) {
     auto* box = new QComboBox;
     box->setObjectName(name);
-    for (int i = 0; i < count; ++i)
-        box->addItem(QObject::tr(labels[i]));
+    for (const Choice& choice : choices)
+        box->addItem(QObject::tr(choice.label), choice.value);
     return box;
 }
 
@@ -66,27 +83,35 @@ std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QS
         error = QString::fromStdString(read.error);
         return nullptr;
     }
-    return std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), read.image, parent));
+    const QSize size = OrientedPictureSize(read.size, read.image.size());
+    auto dialog =
+        std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), read.image, size, parent));
+    if (read.damage)
+        dialog->ShowWarning(QString::fromStdString(DamageText(*read.damage)));
+    return dialog;
 }
 
-TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QWidget* parent)
-    : QDialog(parent), converter(std::move(grey)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
+TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QSize pictureSize,
+                             QWidget* parent)
+    : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()),
+      sample(AttentionSample(picture)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
       suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp"),
       artwork(QImage(":/artwork/background.bmp").convertToFormat(QImage::Format_RGB32)) {
     setWindowTitle(tr("Import %1").arg(QFileInfo(path).fileName()));
+    setSizeGripEnabled(true);
 
-    auto* shown = new QLabel;
-    shown->setObjectName("picture");
-    shown->setAlignment(Qt::AlignCenter);
-    shown->setMinimumSize(kPictureBox);
-    shown->setPixmap(QPixmap::fromImage(picture.scaled(kPictureBox, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    cropView = new TCropView(picture, pictureSize);
+    cropView->setObjectName("picture");
     preview = new QLabel;
     preview->setObjectName("preview");
     preview->setFixedSize(artwork.size());
+    preview->setAttribute(Qt::WA_OpaquePaintEvent);  // the artwork fills it
+    zoom = new TLogoZoom;
 
     auto* pictures = new QHBoxLayout;
-    pictures->addWidget(shown);
-    pictures->addWidget(preview);
+    pictures->addWidget(cropView, 3);
+    pictures->addWidget(preview, 0, Qt::AlignCenter);
+    pictures->addWidget(zoom, 2);
 
     auto* buttons = new QDialogButtonBox;
     auto* use = buttons->addButton(tr("Use"), QDialogButtonBox::AcceptRole);
@@ -101,32 +126,66 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     connect(save, &QPushButton::clicked, this, &TImportDialog::AskAndSave);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    warning = new QLabel;
+    warning->setObjectName("warning");
+    warning->setWordWrap(true);
+    warning->setStyleSheet("QLabel { color: #8a4b00; background: #fff4d6; padding: 4px; }");
+    warning->hide();
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pictures);
+    layout->addWidget(warning);
+    layout->addLayout(pictures, 1);
     layout->addWidget(MakeControls());
     layout->addWidget(buttons);
+
+    connect(cropView, &TCropView::FrameChanged, this, &TImportDialog::Render);
+    connect(cropView, &TCropView::ResetAsked, this, [this] {
+        StartFrame();
+        Render();
+    });
+    StartFrame();
     Render();
+    const QSize remembered = QSettings().value(kSizeSetting).toSize();
+    resize(remembered.isValid() ? remembered : kFirstSize);
+    cropView->setFocus();
 }
 
 QWidget* TImportDialog::MakeControls() {
-    fitBox = ComboOf(kFitLabels, std::size(kFitLabels), "fit");
-    ditherBox = ComboOf(kDitherLabels, std::size(kDitherLabels), "dither");
+    fitBox = ComboOf(kFitChoices, "fit");
+    // A picture of another shape than the logo's is best framed on its subject.
+    fitBox->setCurrentIndex(fitBox->findData(static_cast<int>(Fit::Cover)));
+    ditherBox = ComboOf(kDitherChoices, "dither");
     brightnessSlider = PercentSlider("brightness");
     contrastSlider = PercentSlider("contrast");
+    autoTone = new QPushButton(tr("&Auto"));
+    autoTone->setObjectName("autoTone");
+    autoTone->setCheckable(true);
+    autoTone->setToolTip(tr("Stretch the picture's levels to black and white, for dull or backlit photographs"));
     invertBox = new QCheckBox(tr("Invert: white for black, light grey for dark grey"));
     invertBox->setObjectName("invert");
 
     const auto render = [this] { Render(); };
-    connect(fitBox, &QComboBox::currentIndexChanged, this, render);
+    connect(fitBox, &QComboBox::currentIndexChanged, this, [this] {
+        StartFrame();
+        Render();
+    });
     connect(ditherBox, &QComboBox::currentIndexChanged, this, render);
     connect(brightnessSlider, &QSlider::valueChanged, this, render);
     connect(contrastSlider, &QSlider::valueChanged, this, render);
+    connect(autoTone, &QPushButton::toggled, this, render);
     connect(invertBox, &QCheckBox::toggled, this, render);
+
+    auto* tone = new QWidget;
+    auto* toneRow = new QHBoxLayout(tone);
+    toneRow->setContentsMargins(0, 0, 0, 0);
+    toneRow->addWidget(autoTone);
+    toneRow->addStretch();
 
     auto* controls = new QWidget;
     auto* form = new QFormLayout(controls);
     form->addRow(tr("&Fit:"), fitBox);
     form->addRow(tr("&Dither:"), ditherBox);
+    form->addRow(tr("Tone:"), tone);
     form->addRow(tr("&Brightness:"), WithValue(brightnessSlider));
     form->addRow(tr("C&ontrast:"), WithValue(contrastSlider));
     form->addRow(QString(), invertBox);
@@ -134,8 +193,30 @@ QWidget* TImportDialog::MakeControls() {
 }
 
 ConvertSettings TImportDialog::Settings() const {
-    return {static_cast<Fit>(fitBox->currentIndex()), static_cast<Dither>(ditherBox->currentIndex()),
+    return {static_cast<Fit>(fitBox->currentData().toInt()), static_cast<Dither>(ditherBox->currentData().toInt()),
             brightnessSlider->value(), contrastSlider->value(), invertBox->isChecked()};
+}
+
+void TImportDialog::ShowWarning(const QString& text) {
+    warning->setText(text);
+    warning->show();
+}
+
+bool TImportDialog::AutoTone() const {
+    return autoTone->isChecked();
+}
+
+CropRect TImportDialog::Frame() const {
+    return cropView->Frame();
+}
+
+void TImportDialog::StartFrame() {
+    const Fit fit = Settings().fit;
+    const int width = converter.PictureWidth();
+    const int height = converter.PictureHeight();
+    if (fit == Fit::Cover && !attention)
+        attention = AttentionFrame(sample, width, height);
+    cropView->SetFrame(fit == Fit::Cover ? *attention : FitFrame(width, height, fit), LimitsFor(width, height, fit));
 }
 
 QImage TImportDialog::PhonePreview() const {
@@ -147,8 +228,14 @@ QImage TImportDialog::PhonePreview() const {
 }
 
 void TImportDialog::Render() {
-    codes = converter.Render(Settings());
+    codes = converter.Render(cropView->Frame(), Settings(), autoTone->isChecked());
     preview->setPixmap(QPixmap::fromImage(PhonePreview()));
+    zoom->SetCodes(codes);
+}
+
+void TImportDialog::hideEvent(QHideEvent* event) {
+    QSettings().setValue(kSizeSetting, size());
+    QDialog::hideEvent(event);
 }
 
 bool TImportDialog::SaveAs(const QString& path) {

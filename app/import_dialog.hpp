@@ -1,27 +1,38 @@
 // TImportDialog: the Import window, any picture turned into a logo.
 //
 // How it works: the picture is read once (picture/picture_file.hpp) and kept
-// as linear grey in a LogoConverter, which caches the scaled picture of each
-// fit; every change of fit, dither, brightness, contrast or invert re-renders
-// the 5800 logo pixels at once and draws them into the phone's artwork where
-// its display lies, so the window shows the logo as the phone will show it,
-// beside the picture itself. "Use" hands the codes and a name to whoever
+// as linear grey in a FramedConverter. The picture is shown with the crop
+// frame on it (TCropView); each fit gives the frame it starts from, Cover's
+// placed on the picture's subject by the attention crop. Every move of the
+// frame rescales from the converter's reduced working copy, and every change
+// of dither, tone or invert re-renders the 5800 logo pixels, drawn into the
+// phone's artwork where its display lies and, beside it, enlarged by a whole
+// factor (TLogoZoom), so the window shows the logo as the phone will show it.
+// The window's size is remembered under "import/size". A damaged picture,
+// read only in part, opens with the reader's words about it above the
+// pictures. "Use" hands the codes and a name to whoever
 // opened the window (the main window); "Save as BMP..." writes a logo file
 // atomically and explains in a box when it cannot.
 #pragma once
 
+#include "logo/attention.hpp"
 #include "logo/convert.hpp"
+#include "logo/crop.hpp"
 #include "logo/logo_codes.hpp"
 
 #include <QDialog>
 #include <QImage>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSlider;
+class TCropView;
+class TLogoZoom;
 
 class TImportDialog : public QDialog {
     Q_OBJECT
@@ -37,6 +48,9 @@ public:
     // "<picture file name> (converted)".
     const QString& LogoName() const { return logoName; }
     ConvertSettings Settings() const;
+    bool AutoTone() const;
+    // The crop frame, in the picture's pixels.
+    CropRect Frame() const;
     // The artwork with the logo in the phone's display.
     QImage PhonePreview() const;
 
@@ -47,18 +61,30 @@ public:
 signals:
     void Used(const LogoCodes& codes, const QString& name);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QWidget* parent);
+    TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QSize pictureSize, QWidget* parent);
     QWidget* MakeControls();
+    void StartFrame();
+    // A line above the pictures: what went wrong with the picture (a damaged one, read only in part).
+    void ShowWarning(const QString& text);
     void Render();
     void AskAndSave();
 
-    LogoConverter converter;
+    FramedConverter converter;
+    ColourSample sample;                // for the attention crop
+    std::optional<CropRect> attention;  // Cover's first frame, found once
     LogoCodes codes{};
     QString logoName;
     QString suggestedSave;  // beside the picture, never its own name
     QImage artwork;
     QLabel* preview = nullptr;
+    QLabel* warning = nullptr;
+    TCropView* cropView = nullptr;
+    TLogoZoom* zoom = nullptr;
+    QPushButton* autoTone = nullptr;
     QComboBox* fitBox = nullptr;
     QComboBox* ditherBox = nullptr;
     QSlider* brightnessSlider = nullptr;

@@ -5,7 +5,7 @@
 //   guidelines.png, about.png                                 Help and About
 //   editor.png        the logo editor with a shop's name in big letters,
 //                     typed on two lines, centred and fitted
-//   import.png        the Import window on a photograph
+//   import.png        the Import window on a portrait, framed on its face
 // The transfer is caught in its "Connecting..." step, on a port that cannot
 // exist; the error box that follows is closed unseen.
 #include "app/QLMain.hpp"
@@ -113,6 +113,6 @@ int main(int argc, char** argv) {
     saved = Save(guidelines, out, "guidelines.png") && saved;
     saved = Save(about, out, "about.png") && saved;
     saved = Editor(out) && saved;
-    saved = Import(out, QStringLiteral(ZEDOVUDE_SOURCE_DIR "/docs/screenshots/photo.jpg")) && saved;
+    saved = Import(out, QStringLiteral(ZEDOVUDE_SOURCE_DIR "/docs/screenshots/portrait.jpg")) && saved;
     return saved ? 0 : 1;
 }

@@ -2,8 +2,12 @@
 // cached, so a change of dither, brightness, contrast or invert only renders
 // 100 x 58 pixels (the aim is well under 2 ms). The first scaling of a fit,
 // from a picture as the JPEG decoder hands over a 6000 x 4000 photograph
-// (750 x 500), is timed beside it.
+// (750 x 500), is timed beside it. Moving the crop frame over a picture
+// decoded whole at 6000 x 4000 (a PNG) re-renders from the reduced working
+// copy: the aim is under 5 ms a move, the working copy's making (once a
+// picture) is timed apart.
 #include "logo/convert.hpp"
+#include "logo/crop.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +53,52 @@ void BM_FirstScaleOfAFit(benchmark::State& state) {
     state.SetLabel(std::string(kFitNames[static_cast<std::size_t>(state.range(0))]));
 }
 BENCHMARK(BM_FirstScaleOfAFit)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+const GreyPicture& BigPicture() {
+    static const GreyPicture picture = PhotoLike(6000, 4000);
+    return picture;
+}
+
+// A frame dragged over the picture: a new place every time, at the size
+// given in per cent of the Cover frame.
+void BM_MoveFrame(benchmark::State& state) {
+    FramedConverter converter(BigPicture(), 6000, 4000);
+    const CropRect cover = FitFrame(6000, 4000, Fit::Cover);
+    const double share = static_cast<double>(state.range(0)) / 100;
+    const CropRect start{0, 0, cover.width * share, cover.height * share};
+    const FrameLimits limits = LimitsFor(6000, 4000, Fit::Cover);
+    ConvertSettings settings;
+    converter.Render(start, settings, false);  // the working copy is made once
+    int step = 0;
+    for (auto _ : state) {
+        const CropRect frame = MovedFrame(start, (step * 37) % 2000, (step * 23) % 1500, limits);
+        ++step;
+        benchmark::DoNotOptimize(converter.Render(frame, settings, false));
+    }
+    state.SetLabel("frame " + std::to_string(static_cast<int>(start.width)) + " px wide");
+}
+BENCHMARK(BM_MoveFrame)->Arg(100)->Arg(40)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveFrameWholePicture(benchmark::State& state) {
+    // Without the working copy, for comparison: every move averages the full picture.
+    const CropRect cover = FitFrame(6000, 4000, Fit::Cover);
+    int step = 0;
+    for (auto _ : state) {
+        CropRect frame = cover;
+        frame.x = (step++ * 37) % 2000;
+        benchmark::DoNotOptimize(ScaleFrameToLogo(BigPicture(), frame, 6000, 4000));
+    }
+}
+BENCHMARK(BM_MoveFrameWholePicture)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkingCopy(benchmark::State& state) {
+    const CropRect cover = FitFrame(6000, 4000, Fit::Cover);
+    for (auto _ : state) {
+        FramedConverter converter(BigPicture(), 6000, 4000);
+        benchmark::DoNotOptimize(converter.Scaled(cover));
+    }
+}
+BENCHMARK(BM_WorkingCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -255,6 +255,28 @@ GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit) {
     return logo;
 }
 
+GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
+                            const std::optional<PictureArea>& shown) {
+    GreyPicture logo{kLogoWidth, kLogoHeight, std::vector<float>(kLogoWidth * kLogoHeight, 1.0f)};
+    const PictureArea whole{0, 0, static_cast<double>(source.width), static_cast<double>(source.height)};
+    const PictureArea clip = shown.value_or(whole);
+    const double inX0 = std::max({area.x0, clip.x0, 0.0});
+    const double inX1 = std::min({area.x1, clip.x1, whole.x1});
+    const double inY0 = std::max({area.y0, clip.y0, 0.0});
+    const double inY1 = std::min({area.y1, clip.y1, whole.y1});
+    if (inX1 <= inX0 || inY1 <= inY0)
+        return logo;
+    // The logo pixels the shown part falls on, at least one each way.
+    const double perX = kLogoWidth / (area.x1 - area.x0);
+    const double perY = kLogoHeight / (area.y1 - area.y0);
+    const int left = std::clamp(static_cast<int>(std::lround((inX0 - area.x0) * perX)), 0, kLogoWidth - 1);
+    const int right = std::clamp(static_cast<int>(std::lround((inX1 - area.x0) * perX)), left + 1, kLogoWidth);
+    const int top = std::clamp(static_cast<int>(std::lround((inY0 - area.y0) * perY)), 0, kLogoHeight - 1);
+    const int bottom = std::clamp(static_cast<int>(std::lround((inY1 - area.y0) * perY)), top + 1, kLogoHeight);
+    Resample(source, inX0, inX1, inY0, inY1, left, top, right - left, bottom - top, logo);
+    return logo;
+}
+
 LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings) {
     const std::vector<float> grey = Toned(scaled, settings);
     switch (settings.dither) {

@@ -59,6 +59,19 @@ struct ConvertSettings {
 // The picture fitted into 100 x 58, linear grey; margins (contain) are white.
 GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit);
 
+// A rectangle of a picture's pixels, [x0, x1) x [y0, y1).
+struct PictureArea {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
+// The source's area fitted into 100 x 58; the part of it outside `shown`
+// (the whole picture when not given) is white.
+GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
+                            const std::optional<PictureArea>& shown = std::nullopt);
+
 // The codes of a 100 x 58 grey picture under the settings (their fit is not
 // used here).
 LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings);

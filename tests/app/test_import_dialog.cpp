@@ -1,6 +1,9 @@
 // The Import window on the offscreen platform: what it shows, its controls,
-// Use, Save as BMP and Cancel, on pictures that ImageMagick writes.
+// the crop frame moved by mouse, wheel and keys, the enlarged logo, Use,
+// Save as BMP and Cancel, on pictures that ImageMagick writes.
+#include "app/crop_view.hpp"
 #include "app/import_dialog.hpp"
+#include "app/logo_zoom.hpp"
 
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
@@ -13,10 +16,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSettings>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 Q_DECLARE_METATYPE(LogoCodes)
@@ -41,6 +50,20 @@ QImage PreviewOf(const TImportDialog& dialog) {
     return dialog.findChild<QLabel*>("preview")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+void Choose(TImportDialog& dialog, const char* combo, int value) {
+    auto* box = dialog.findChild<QComboBox*>(combo);
+    box->setCurrentIndex(box->findData(value));
+}
+
+bool AllCodes(const LogoCodes& codes, int code) {
+    return std::all_of(codes.begin(), codes.end(), [code](std::uint8_t c) { return c == code; });
+}
+
+// The view point of a picture point, as a whole pixel.
+QPoint At(const TCropView& view, double x, double y) {
+    return view.ToView(x, y).toPoint();
+}
+
 }  // namespace
 
 class ImportDialogTest : public QObject {
@@ -50,27 +73,38 @@ private slots:
     void initTestCase();
     void showsTheLogoInThePhone();
     void everyControlChangesThePreview();
+    void theFrameFollowsTheMouse();
+    void theFrameFollowsTheWheelAndKeys();
+    void theZoomShowsTheLogoPixelsSquare();
+    void theWindowRemembersItsSize();
     void useHandsOverTheCodesShown();
     void saveAsBmpWritesALogoFile();
     void saveFailureIsExplained();
     void cancelHandsOverNothing();
     void unreadablePictureIsRefused();
+    void damagedPictureOpensWithAWarning();
 
 private:
     std::unique_ptr<TImportDialog> Open(const QString& name);
 
     QTemporaryDir dir;
-    QString photo;    // a wide ramp with a disc: every setting shows
+    QString photo;    // a dull wide ramp with a disc: every setting shows
+    QString bands;    // a 200 x 600 portrait: black, light grey and white thirds
     QString drawing;  // four greys, enlarged three times
     LogoCodes drawingCodes{};
 };
 
 void ImportDialogTest::initTestCase() {
     qRegisterMetaType<LogoCodes>();
+    QStandardPaths::setTestModeEnabled(true);  // settings go to a test place
+    QCoreApplication::setOrganizationName("zedovude-tests");
+    QSettings().clear();
     QVERIFY(dir.isValid());
+    bands = dir.filePath("bands.png");
+    QVERIFY(Magick({"-size", "200x200", "xc:black", "xc:#C0C0C0", "xc:white", "-append", bands}));
     photo = dir.filePath("photo.png");
     QVERIFY(Magick(
-        {"-size", "400x174", "gradient:black-white", "-fill", "#404040", "-draw", "circle 200,87 200,40", photo}));
+        {"-size", "400x174", "gradient:#303030-#A0A0A0", "-fill", "#404040", "-draw", "circle 200,87 200,40", photo}));
     const QString small = dir.filePath("small.png");
     QVERIFY(
         Magick({"-size", "100x58", "xc:white", "+antialias", "-fill", "black", "-draw", "rectangle 4,4 30,53", "-fill",
@@ -116,11 +150,14 @@ void ImportDialogTest::showsTheLogoInThePhone() {
 void ImportDialogTest::everyControlChangesThePreview() {
     const auto dialog = Open(photo);
     QVERIFY(dialog);
+    QCOMPARE(dialog->Settings().fit, Fit::Cover);  // the frame starts on the subject
     const std::pair<const char*, std::function<void(TImportDialog&)>> steps[] = {
-        {"fit cover", [](TImportDialog& d) { d.findChild<QComboBox*>("fit")->setCurrentIndex(1); }},
-        {"fit stretch", [](TImportDialog& d) { d.findChild<QComboBox*>("fit")->setCurrentIndex(2); }},
-        {"dither ordered", [](TImportDialog& d) { d.findChild<QComboBox*>("dither")->setCurrentIndex(4); }},
-        {"dither atkinson", [](TImportDialog& d) { d.findChild<QComboBox*>("dither")->setCurrentIndex(3); }},
+        {"fit contain", [](TImportDialog& d) { Choose(d, "fit", int(Fit::Contain)); }},
+        {"fit stretch", [](TImportDialog& d) { Choose(d, "fit", int(Fit::Stretch)); }},
+        {"dither ordered", [](TImportDialog& d) { Choose(d, "dither", int(Dither::Ordered)); }},
+        {"dither atkinson", [](TImportDialog& d) { Choose(d, "dither", int(Dither::Atkinson)); }},
+        {"auto tone",
+         [](TImportDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("autoTone"), Qt::LeftButton); }},
         {"brightness", [](TImportDialog& d) { d.findChild<QSlider*>("brightness")->setValue(40); }},
         {"contrast", [](TImportDialog& d) { d.findChild<QSlider*>("contrast")->setValue(-30); }},
         // On the box itself: the control is wider than its text.
@@ -146,12 +183,147 @@ void ImportDialogTest::everyControlChangesThePreview() {
     QCOMPARE(dialog->findChild<QLabel*>("brightnessValue")->text(), QString("40"));
     QCOMPARE(dialog->findChild<QLabel*>("contrastValue")->text(), QString("-30"));
     QVERIFY(settings.invert);
+    QVERIFY(dialog->AutoTone());
+}
+
+void ImportDialogTest::theFrameFollowsTheMouse() {
+    const auto dialog = Open(bands);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    Choose(*dialog, "dither", int(Dither::None));
+    auto* view = dialog->findChild<TCropView*>("picture");
+    // Cover: the full width, 116 rows.
+    CropRect frame = dialog->Frame();
+    QCOMPARE(frame.width, 200.0);
+    QVERIFY(std::abs(frame.height - 116) < 0.01);
+
+    // Dragged inside to the bottom third: all white; then to the top: all black.
+    QTest::mousePress(view, Qt::LeftButton, {}, At(*view, 100, frame.y + 58));
+    QTest::mouseMove(view, At(*view, 100, 580));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, At(*view, 100, 580));
+    QVERIFY(std::abs(dialog->Frame().Bottom() - 600) < 0.01);
+    QVERIFY(AllCodes(dialog->Codes(), 0));
+    QCOMPARE(CodesShown(PreviewOf(*dialog)), dialog->Codes());
+    QTest::mousePress(view, Qt::LeftButton, {}, At(*view, 100, 542));
+    QTest::mouseMove(view, At(*view, 100, 10));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, At(*view, 100, 10));
+    QVERIFY(std::abs(dialog->Frame().y) < 0.01);
+    QVERIFY(AllCodes(dialog->Codes(), 3));
+
+    // The bottom right corner taken up and left: the top left one stays.
+    QTest::mousePress(view, Qt::LeftButton, {}, At(*view, 200, 116));
+    QTest::mouseMove(view, At(*view, 100, 40));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, At(*view, 100, 40));
+    frame = dialog->Frame();
+    QVERIFY2(frame.x < 0.5 && frame.y < 0.5 && std::abs(frame.width - 100) < 8,
+             qPrintable(QString::number(frame.width)));
+    QVERIFY(std::abs(frame.width / frame.height - 100.0 / 58) < 1e-6);
+
+    // A press outside the frame moves nothing; a double-click starts again.
+    QTest::mousePress(view, Qt::LeftButton, {}, At(*view, 150, 500));
+    QTest::mouseMove(view, At(*view, 150, 300));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, At(*view, 150, 300));
+    QCOMPARE(dialog->Frame(), frame);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, At(*view, 50, 20));
+    QCOMPARE(dialog->Frame().width, 200.0);
+
+    QSignalSpy used(dialog.get(), &TImportDialog::Used);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("use"), Qt::LeftButton);
+    QCOMPARE(used.size(), 1);
+    QCOMPARE(used[0][0].value<LogoCodes>(), CodesShown(PreviewOf(*dialog)));
+}
+
+void ImportDialogTest::theFrameFollowsTheWheelAndKeys() {
+    const auto dialog = Open(bands);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    Choose(*dialog, "dither", int(Dither::None));
+    auto* view = dialog->findChild<TCropView*>("picture");
+    QVERIFY(view->hasFocus());
+    // Shift+Down to the bottom: white; Up by single steps moves less than Shift+Up.
+    for (int i = 0; i < 200; ++i)
+        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(std::abs(dialog->Frame().Bottom() - 600) < 0.01);
+    QVERIFY(AllCodes(dialog->Codes(), 0));
+    QTest::keyClick(view, Qt::Key_Up);
+    const double single = 600 - dialog->Frame().Bottom();
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+    const double shifted = 600 - dialog->Frame().Bottom() - single;
+    QVERIFY2(single > 0 && std::abs(shifted - 10 * single) < 0.01,
+             qPrintable(QString("%1 %2").arg(single).arg(shifted)));
+
+    // - shrinks the frame, + grows it back, around its centre.
+    const CropRect before = dialog->Frame();
+    QTest::keyClick(view, Qt::Key_Minus);
+    QVERIFY(std::abs(dialog->Frame().width - before.width / 1.1) < 0.01);
+    QTest::keyClick(view, Qt::Key_Plus);
+    QVERIFY(std::abs(dialog->Frame().width - before.width) < 0.01);
+
+    // The wheel grows it up to the whole picture on white: white columns
+    // beside the bands, the black third at the top.
+    const QPoint centre = At(*view, 100, 300);
+    for (int i = 0; i < 40; ++i) {
+        QWheelEvent wheel(centre, view->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    QVERIFY(std::abs(dialog->Frame().height - 600) < 0.01);
+    const LogoCodes codes = dialog->Codes();
+    QCOMPARE(CodeAt(codes, 0, 2), std::uint8_t{0});
+    QCOMPARE(CodeAt(codes, 50, 2), std::uint8_t{3});
+    QCOMPARE(CodeAt(codes, 50, 29), std::uint8_t{1});
+    QCOMPARE(CodeAt(codes, 99, 29), std::uint8_t{0});
+    QCOMPARE(CodesShown(PreviewOf(*dialog)), codes);
+}
+
+void ImportDialogTest::theZoomShowsTheLogoPixelsSquare() {
+    const auto dialog = Open(photo);
+    QVERIFY(dialog);
+    dialog->resize(900, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* zoom = dialog->findChild<TLogoZoom*>("zoom");
+    const int small = zoom->Zoom();
+    dialog->resize(1800, 1100);
+    QTRY_VERIFY(zoom->Zoom() > small);
+    for (const int z : {small, zoom->Zoom()}) {
+        QVERIFY(z >= 2 && z <= 6);
+    }
+    // Every logo pixel a z x z block of its grey, as the preview shows it.
+    const int z = zoom->Zoom();
+    const QImage enlarged = zoom->Enlarged();
+    QCOMPARE(enlarged.size(), QSize(100 * z, 58 * z));
+    const LogoCodes shown = CodesShown(PreviewOf(*dialog));
+    for (int y = 0; y < enlarged.height(); ++y)
+        for (int x = 0; x < enlarged.width(); ++x)
+            QCOMPARE(LogoColourCode(enlarged.pixel(x, y) & 0xFFFFFFu), int(CodeAt(shown, x / z, y / z)));
+    // As painted, in device pixels at any desktop scale (this test also runs
+    // at QT_SCALE_FACTOR=2): the logo's greys cover exactly that block.
+    const QImage painted = zoom->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect logo;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (IsLogoColour(painted.pixel(x, y) & 0xFFFFFFu))
+                logo |= QRect(x, y, 1, 1);
+    QCOMPARE(logo.size(), enlarged.size());
+    QCOMPARE(painted.copy(logo), enlarged.convertToFormat(QImage::Format_RGB32));
+}
+
+void ImportDialogTest::theWindowRemembersItsSize() {
+    {
+        const auto dialog = Open(photo);
+        QVERIFY(dialog);
+        dialog->resize(1234, 777);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->reject();
+    }
+    const auto again = Open(photo);
+    QVERIFY(again);
+    QCOMPARE(again->size(), QSize(1234, 777));
 }
 
 void ImportDialogTest::useHandsOverTheCodesShown() {
     const auto dialog = Open(photo);
     QVERIFY(dialog);
-    dialog->findChild<QComboBox*>("dither")->setCurrentIndex(4);
+    Choose(*dialog, "dither", int(Dither::Ordered));
     QSignalSpy used(dialog.get(), &TImportDialog::Used);
     QTest::mouseClick(dialog->findChild<QPushButton*>("use"), Qt::LeftButton);
     QCOMPARE(used.size(), 1);
@@ -209,6 +381,32 @@ void ImportDialogTest::unreadablePictureIsRefused() {
         QString error;
         QVERIFY(!TImportDialog::ForPicture(c.path, error));
         QVERIFY2(error.contains(c.path) && error.contains(c.says), qPrintable(error));
+    }
+}
+
+void ImportDialogTest::damagedPictureOpensWithAWarning() {
+    // A BMP cut after half its rows (stored bottom row first): the bottom
+    // half is there, the rest comes white; the window says so.
+    const QString whole = dir.filePath("whole.bmp");
+    QVERIFY(Magick({"-size", "200x116", "xc:black", "-type", "TrueColor", "BMP3:" + whole}));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString cut = dir.filePath("cut.bmp");
+    QFile out(cut);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(54 + 600 * 58));
+    out.close();
+    for (const QString& path : {whole, cut}) {
+        const auto dialog = Open(path);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* warning = dialog->findChild<QLabel*>("warning");
+        QVERIFY(warning);
+        QCOMPARE(warning->isVisible(), path == cut);
+        if (path == cut)
+            QVERIFY2(warning->text().contains("damaged") && warning->text().contains("50 %"),
+                     qPrintable(warning->text()));
     }
 }
 

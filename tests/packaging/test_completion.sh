@@ -62,6 +62,8 @@ expect 'after -- only files' "$(lines logo.bmp)" zedovude-cli check -- l
 expect 'after -- no options' '' zedovude-cli check -- --h
 expect 'a value after =, by prefix' "$(lines floyd-steinberg)" zedovude-cli convert --dither = fl
 expect 'a number is not a file' '' zedovude-cli convert --brightness ''
+expect 'gravities' "$(lines attention center)" zedovude-cli convert photo.png --gravity ''
+expect 'a crop geometry is not a file' '' zedovude-cli convert photo.png --crop ''
 expect 'ports takes no file' '' zedovude-cli ports ''
 expect 'an unknown command gets nothing' '' zedovude-cli frobnicate ''
 

@@ -28,6 +28,14 @@ CliCommand ConvertCommandRow() {
         {.name = "brightness", .valueName = "N", .help = "-100..100, 0 leaves the picture as it is", .range = kPercent},
         {.name = "contrast", .valueName = "N", .help = "-100..100", .range = kPercent},
         {.name = "invert", .help = "white for black, light grey for dark grey"},
+        {.name = "auto-tone", .help = "stretch the picture's levels to black and white first"},
+        {.name = "crop",
+         .valueName = "WxH+X+Y",
+         .help = "only this part of the picture, in its pixels as shown\n"
+                 "(after EXIF orientation); the fit applies to it"},
+        {.name = "gravity",
+         .choices = {{"attention", "cover keeps what draws the eye, a face (default)"},
+                     {"center", "cover keeps the middle"}}},
         HelpOption(),
     };
     return {"convert", "turn any picture into a logo file", std::move(spec),
