@@ -23,6 +23,12 @@
 namespace {
 
 const char* const kSizeSetting = "import/size";
+const char* const kFitSetting = "import/fit";
+const char* const kDitherSetting = "import/dither";
+const char* const kAutoToneSetting = "import/autoTone";
+const char* const kBrightnessSetting = "import/brightness";
+const char* const kContrastSetting = "import/contrast";
+const char* const kInvertSetting = "import/invert";
 // Room for the picture beside the phone and the enlarged logo.
 constexpr QSize kFirstSize{1180, 640};
 
@@ -164,6 +170,7 @@ QWidget* TImportDialog::MakeControls() {
     invertBox = new QCheckBox(tr("Invert: white for black, light grey for dark grey"));
     invertBox->setObjectName("invert");
 
+    RestoreSettings();
     const auto render = [this] { Render(); };
     connect(fitBox, &QComboBox::currentIndexChanged, this, [this] {
         StartFrame();
@@ -234,8 +241,30 @@ void TImportDialog::Render() {
 }
 
 void TImportDialog::hideEvent(QHideEvent* event) {
-    QSettings().setValue(kSizeSetting, size());
+    QSettings settings;
+    settings.setValue(kSizeSetting, size());
+    // The next picture starts from the settings the user last chose.
+    settings.setValue(kFitSetting, fitBox->currentData());
+    settings.setValue(kDitherSetting, ditherBox->currentData());
+    settings.setValue(kAutoToneSetting, autoTone->isChecked());
+    settings.setValue(kBrightnessSetting, brightnessSlider->value());
+    settings.setValue(kContrastSetting, contrastSlider->value());
+    settings.setValue(kInvertSetting, invertBox->isChecked());
     QDialog::hideEvent(event);
+}
+
+void TImportDialog::RestoreSettings() {
+    const QSettings settings;
+    const auto choose = [](QComboBox* box, const QVariant& value) {
+        if (const int index = box->findData(value); value.isValid() && index >= 0)
+            box->setCurrentIndex(index);
+    };
+    choose(fitBox, settings.value(kFitSetting));
+    choose(ditherBox, settings.value(kDitherSetting));
+    autoTone->setChecked(settings.value(kAutoToneSetting, false).toBool());
+    brightnessSlider->setValue(settings.value(kBrightnessSetting, 0).toInt());
+    contrastSlider->setValue(settings.value(kContrastSetting, 0).toInt());
+    invertBox->setChecked(settings.value(kInvertSetting, false).toBool());
 }
 
 bool TImportDialog::SaveAs(const QString& path) {

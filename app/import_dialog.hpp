@@ -67,6 +67,7 @@ protected:
 private:
     TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QSize pictureSize, QWidget* parent);
     QWidget* MakeControls();
+    void RestoreSettings();
     void StartFrame();
     // A line above the pictures: what went wrong with the picture (a damaged one, read only in part).
     void ShowWarning(const QString& text);

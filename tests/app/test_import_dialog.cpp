@@ -71,12 +71,14 @@ class ImportDialogTest : public QObject {
 
 private slots:
     void initTestCase();
+    void init() { QSettings().clear(); }  // each test starts as on a first run
     void showsTheLogoInThePhone();
     void everyControlChangesThePreview();
     void theFrameFollowsTheMouse();
     void theFrameFollowsTheWheelAndKeys();
     void theZoomShowsTheLogoPixelsSquare();
     void theWindowRemembersItsSize();
+    void theSettingsAreKeptForTheNextPicture();
     void useHandsOverTheCodesShown();
     void saveAsBmpWritesALogoFile();
     void saveFailureIsExplained();
@@ -129,6 +131,26 @@ std::unique_ptr<TImportDialog> ImportDialogTest::Open(const QString& name) {
     if (dialog)
         dialog->show();
     return dialog;
+}
+
+void ImportDialogTest::theSettingsAreKeptForTheNextPicture() {
+    {
+        const auto first = Open(photo);
+        QVERIFY(first);
+        auto* dither = first->findChild<QComboBox*>("dither");
+        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Atkinson)));
+        first->findChild<QSlider*>("brightness")->setValue(20);
+        first->findChild<QCheckBox*>("invert")->setChecked(true);
+        first->findChild<QPushButton*>("autoTone")->setChecked(true);
+        first->hide();
+    }
+    const auto next = Open(bands);
+    QVERIFY(next);
+    QCOMPARE(next->findChild<QComboBox*>("dither")->currentData().toInt(), static_cast<int>(Dither::Atkinson));
+    QCOMPARE(next->findChild<QSlider*>("brightness")->value(), 20);
+    QVERIFY(next->findChild<QCheckBox*>("invert")->isChecked());
+    QVERIFY(next->findChild<QPushButton*>("autoTone")->isChecked());
+    QCOMPARE(next->Settings().brightness, 20);
 }
 
 void ImportDialogTest::showsTheLogoInThePhone() {

@@ -110,7 +110,7 @@ void InstanceGuardTest::secondCopyEndsSilently() {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     const auto start = [&](QProcess& copy) {
         copy.setProcessEnvironment(environment);
-        copy.start(ZEDOVUDE_EXE, {"--ignored-argument"});
+        copy.start(ZEDOVUDE_EXE, QStringList());
         return copy.waitForStarted(5000);
     };
 
