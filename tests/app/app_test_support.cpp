@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw) {
     QProcess convert;
@@ -123,4 +124,14 @@ TestWindows::~TestWindows() {
     QLGuidelines = nullptr;
     AboutBox = nullptr;
     Form1 = nullptr;
+}
+
+void OpenSampleLogo(TForm1& form) {
+    form.SetFileChooser([] { return std::optional<QString>(kSampleLogo); });
+    form.OpenLogo();
+    QVERIFY(!form.LogoBMP->isHidden());
+}
+
+void WaitForTransfer(const TForm1& form) {
+    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
 }

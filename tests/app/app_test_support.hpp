@@ -96,6 +96,13 @@ struct TestWindows {
     std::unique_ptr<TQLGuidelines> guidelines;
 };
 
+// The sample logo of the source tree.
+inline const QString kSampleLogo = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
+// The Open command on the sample logo, its dialog answered at once.
+void OpenSampleLogo(TForm1& form);
+// The transfer runs on its own thread; the window's event loop goes on.
+void WaitForTransfer(const TForm1& form);
+
 // main() for a window test: the program's own application object (with its
 // exception display), then the test object.
 #define ZEDOVUDE_TEST_MAIN(TestClass)                                                                                  \

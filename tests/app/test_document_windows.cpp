@@ -21,16 +21,11 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
 
 LogoCodes Filled(std::uint8_t code) {
     LogoCodes codes;
     codes.fill(code);
     return codes;
-}
-
-void WaitForTransfer(const TForm1& form) {
-    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
 }
 
 }  // namespace
@@ -55,11 +50,7 @@ private slots:
 
 private:
     TForm1& Form() { return *windows->form; }
-    void OpenSample() {
-        Form().SetFileChooser([] { return std::optional<QString>(kSample); });
-        Form().OpenLogo();
-        QVERIFY(!Form().LogoBMP->isHidden());
-    }
+    void OpenSample() { OpenSampleLogo(Form()); }
 
     std::unique_ptr<TestWindows> windows;
 };
@@ -96,7 +87,7 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
     QTemporaryDir dir;
     const QString shop = dir.filePath("shop.bmp");
     const QString received = dir.filePath("received.bmp");
-    QVERIFY(QFile::copy(kSample, shop));
+    QVERIFY(QFile::copy(kSampleLogo, shop));
     QFile::setPermissions(shop, QFile::ReadOwner | QFile::WriteOwner);
     PhoneSim phone({"--save", received, "--store-delay", "200"});
     QVERIFY(phone.Started());
@@ -140,7 +131,7 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
     QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == drawn);
 
     // A file opened in the main window meanwhile is what the editor shows.
-    form.OpenLogoFile(kSample);
+    form.OpenLogoFile(kSampleLogo);
     QVERIFY(editor->Codes() == form.Document().Codes());
 }
 
@@ -228,7 +219,7 @@ void DocumentWindowsTest::secondCopyHandsItsFileToTheRunningOne() {
 
     QProcess second;
     second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    second.start(ZEDOVUDE_EXE, {kSample});
+    second.start(ZEDOVUDE_EXE, {kSampleLogo});
     // The second copy still ends quietly, with nothing on screen of its own.
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
     QCOMPARE(second.exitCode(), 0);
@@ -240,11 +231,11 @@ void DocumentWindowsTest::secondCopyHandsItsFileToTheRunningOne() {
 void DocumentWindowsTest::openedFilesAndFoldersAreRemembered() {
     QTemporaryDir dir;
     const QString copy = dir.filePath("shop.bmp");
-    QVERIFY(QFile::copy(kSample, copy));
+    QVERIFY(QFile::copy(kSampleLogo, copy));
     TForm1& form = Form();
-    form.OpenLogoFile(kSample);
+    form.OpenLogoFile(kSampleLogo);
     form.OpenLogoFile(copy);
-    QCOMPARE(remembered::RecentFiles(), QStringList({copy, QFileInfo(kSample).absoluteFilePath()}));
+    QCOMPARE(remembered::RecentFiles(), QStringList({copy, QFileInfo(kSampleLogo).absoluteFilePath()}));
     QVERIFY(QFile::remove(copy));
     emit form.mniRecent->aboutToShow();
     const QList<QAction*> items = form.mniRecent->actions();

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
 
 // How many AT+LOGO commands for packet n the phone heard (its log names them).
 int PacketCommandsHeard(const QString& simLog, int sequence) {
@@ -74,11 +73,6 @@ void ExpectOneBox(const std::vector<BoxSeen>& seen, const BoxSeen& expected) {
     QCOMPARE(box.cursor, expected.cursor);
 }
 
-// The transfer runs on its own thread; the window's event loop goes on.
-void WaitForTransfer(const TForm1& form) {
-    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
-}
-
 // Whether another program could open the device now.
 bool PortIsFree(const QString& device) {
     cPortRS232 other;
@@ -111,11 +105,7 @@ private slots:
 
 private:
     TForm1& Form() { return *windows->form; }
-    void OpenSample() {
-        Form().SetFileChooser([] { return std::optional<QString>(kSample); });
-        Form().OpenLogo();
-        QVERIFY(!Form().LogoBMP->isHidden());
-    }
+    void OpenSample() { OpenSampleLogo(Form()); }
 
     std::unique_ptr<TestWindows> windows;
 };
