@@ -47,6 +47,7 @@ constexpr int kLogoNameRoom = 392 - 160;
 
 const char kNoLogoFileOpen[] = "No logo file open.";
 const char kGeometryKey[] = "windows/main";
+const char kEditorGeometryKey[] = "windows/editor";
 
 }  // namespace
 
@@ -268,6 +269,8 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && editor && watched == editor)
+        remembered::SaveGeometry(*editor, kEditorGeometryKey);
     if (event->type() == QEvent::KeyPress && TransferRunning() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType()) {
         // Let an open menu close too; the transfer stops either way.
@@ -553,6 +556,7 @@ void TForm1::mniEditClick() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->EditDocument(*document);
     editor = window;
+    remembered::RestoreGeometry(*window, kEditorGeometryKey);
     window->show();
 }
 

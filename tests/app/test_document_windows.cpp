@@ -255,6 +255,20 @@ void DocumentWindowsTest::openedFilesAndFoldersAreRemembered() {
     });
     form.BrowseBtn->click();
     QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
+
+    // The editor opens again at the size and place it was left at.
+    form.mniEdit->trigger();
+    QPointer<TEditWindow> editor = form.findChild<TEditWindow*>();
+    const QSize size = editor->size() + QSize(40, 30);
+    editor->resize(size);
+    editor->move(50, 60);
+    const QPoint place = editor->frameGeometry().topLeft();
+    editor->close();
+    QTRY_VERIFY(editor.isNull());
+    form.mniEdit->trigger();
+    editor = form.findChild<TEditWindow*>();
+    QCOMPARE(editor->size(), size);
+    QCOMPARE(editor->frameGeometry().topLeft(), place);
 }
 
 ZEDOVUDE_TEST_MAIN(DocumentWindowsTest)
