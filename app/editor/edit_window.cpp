@@ -150,6 +150,8 @@ TextTool& TEditWindow::Text() const {
 }
 
 QString TEditWindow::DocumentName() const {
+    if (document && document->Loaded())
+        return document->Name();  // an imported logo is named after its picture
     return filePath.isEmpty() ? tr("Untitled.bmp") : QFileInfo(filePath).fileName();
 }
 

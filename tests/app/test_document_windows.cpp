@@ -177,6 +177,7 @@ void DocumentWindowsTest::closingAsksOnceAndEndsEveryWindow() {
     QVERIFY(form.Document().Modified());
     form.mniEdit->trigger();
     QCOMPARE(form.findChildren<TEditWindow*>().size(), qsizetype(1));
+    QCOMPARE(form.findChild<TEditWindow*>()->DocumentName(), QString("cat.bmp"));
     QVERIFY(form.findChild<TEditWindow*>()->isVisible());
     // A second Ctrl+E raises the same editor, never a second one.
     form.mniEdit->trigger();
