@@ -125,6 +125,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(new TLogoDocumen
     AddImportCommand();
     AddRecentMenu();
     connect(document, &TLogoDocumentModel::Changed, this, &TForm1::ShowDocument);
+    NameControls();
     SetFileChooser({});
     SetStatusText("No logo file");
     ConnectHandlers();
@@ -166,6 +167,16 @@ void TForm1::AddImportCommand() {
     mniCancelUpload->setEnabled(false);
     mniFile->insertAction(mniExit, mniCancelUpload);
     mniFile->insertSeparator(mniExit);
+}
+
+void TForm1::NameControls() {
+    // The buttons are pictures of their words: a screen reader gets the words.
+    BrowseBtn->setAccessibleName(QStringLiteral("Open file"));
+    UploadBtn->setAccessibleName(QStringLiteral("Send to phone"));
+    HelpBtn->setAccessibleName(QStringLiteral("Help"));
+    bmpBackground->setAccessibleName(QStringLiteral("The phone"));
+    LogoBMP->setAccessibleName(QStringLiteral("Logo as the phone shows it"));
+    ProgressBar->setAccessibleName(QStringLiteral("Upload progress"));
 }
 
 void TForm1::AddRecentMenu() {
@@ -514,6 +525,7 @@ void TForm1::ShowDocument() {
     LogoBMP->SetPicture(ImageOf(document->Codes()));
     PackLogo(LogoBMP->Picture());
     LogoBMP->Changed();
+    LogoBMP->setAccessibleName(QStringLiteral("Logo as the phone shows it: %1").arg(document->Name()));
     BuildLogoPackets();
     LogoName->show();
     SetLogoNameCaption(document->Name());
@@ -629,7 +641,10 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         ProgressBar->show();
         SetStatusText("Saving to phone.");
         break;
-    case TransferStep::Kind::PacketTaken: ProgressBar->setValue(ProgressBar->value() + 10); break;
+    case TransferStep::Kind::PacketTaken:
+        ProgressBar->setValue(ProgressBar->value() + 10);
+        ProgressBar->setAccessibleDescription(QStringLiteral("Packet %1 of 10 stored").arg(step.sequence));
+        break;
     case TransferStep::Kind::Failing:
         ShowFailing(step.error);
         transfer->FailureShown();

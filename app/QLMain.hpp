@@ -116,6 +116,7 @@ private:
 
     void AddImportCommand();
     void AddRecentMenu();
+    void NameControls();
     void FillRecentMenu();
     void ShowDocument();
     // Whether the user chose to go on (after saving, or without); false on Cancel.

@@ -113,6 +113,12 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     preview->setFixedSize(artwork.size());
     preview->setAttribute(Qt::WA_OpaquePaintEvent);  // the artwork fills it
     zoom = new TLogoZoom;
+    // What a screen reader says for the pictures.
+    cropView->setAccessibleName(tr("Picture with the part kept for the logo"));
+    cropView->setAccessibleDescription(
+        tr("Arrows move the frame, Shift for larger steps; plus and minus size it; double-click resets it"));
+    preview->setAccessibleName(tr("Logo as the phone shows it"));
+    zoom->setAccessibleName(tr("Logo enlarged, pixel for pixel"));
 
     auto* pictures = new QHBoxLayout;
     pictures->addWidget(cropView, 3);
@@ -169,6 +175,12 @@ QWidget* TImportDialog::MakeControls() {
     autoTone->setToolTip(tr("Stretch the picture's levels to black and white, for dull or backlit photographs"));
     invertBox = new QCheckBox(tr("Invert: white for black, light grey for dark grey"));
     invertBox->setObjectName("invert");
+    // The form's labels stand beside containers; the controls carry their own names.
+    fitBox->setAccessibleName(tr("Fit"));
+    ditherBox->setAccessibleName(tr("Dither"));
+    brightnessSlider->setAccessibleName(tr("Brightness"));
+    contrastSlider->setAccessibleName(tr("Contrast"));
+    autoTone->setAccessibleName(tr("Auto tone"));
 
     RestoreSettings();
     const auto render = [this] { Render(); };
