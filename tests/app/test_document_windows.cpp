@@ -21,7 +21,6 @@
 
 namespace {
 
-
 LogoCodes Filled(std::uint8_t code) {
     LogoCodes codes;
     codes.fill(code);
@@ -226,6 +225,22 @@ void DocumentWindowsTest::secondCopyHandsItsFileToTheRunningOne() {
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(form.LogoName->text(), QString("sample-logo.bmp"), 5000);
     QCOMPARE(form.StatusText(), QString("Ready."));
+
+    // During an upload the file waits, and the window says so.
+    QTemporaryDir dir;
+    const QString shop = dir.filePath("shop.bmp");
+    QVERIFY(QFile::copy(kSampleLogo, shop));
+    PhoneSim phone({"--store-delay", "300"});
+    QVERIFY(phone.Started());
+    form.SendLogo();
+    QTRY_VERIFY_WITH_TIMEOUT(form.StatusText() == "Saving to phone.", 20000);
+    QProcess third;
+    third.start(ZEDOVUDE_EXE, {shop});
+    QTRY_VERIFY_WITH_TIMEOUT(third.state() == QProcess::NotRunning, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.StatusText(), QString("shop.bmp will open when the upload has ended."), 5000);
+    QCOMPARE(form.LogoName->text(), QString("sample-logo.bmp"));
+    WaitForTransfer(form);
+    QCOMPARE(form.LogoName->text(), QString("shop.bmp"));
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
