@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 TLogoView::TLogoView(QWidget* parent) : QWidget(parent) {}
@@ -28,6 +29,17 @@ QImage TLogoView::ToImage() const {
 }
 
 void TLogoView::paintEvent(QPaintEvent*) {
+    // Every logo pixel is the same whole number of screen pixels at any
+    // display scale (1.5 would make them one or two pixels wide), centred in
+    // the room the control has.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), ToImage());
+    const qreal ratio = devicePixelRatioF();
+    const int scale = std::max(1, static_cast<int>(std::floor(ratio + 1e-6)));
+    QImage image = ToImage();
+    if (scale > 1)
+        image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    image.setDevicePixelRatio(ratio);
+    const QSize room = (QSizeF(size()) * ratio).toSize();
+    const QPoint offset((room.width() - image.width()) / 2, (room.height() - image.height()) / 2);
+    painter.drawImage(QPointF(offset) / ratio, image);
 }

@@ -1,8 +1,9 @@
 // TLogoView: the image control that shows the opened logo.
 //
 // How it works: the control holds the logo picture itself (a LogoImage, the
-// object the logo rules read and write) and paints it at its natural size from
-// the top-left corner. Whoever changes the picture's pixels calls Changed()
+// object the logo rules read and write) and paints it at its natural size,
+// each logo pixel a whole number of screen pixels at any display scale and
+// the whole centred in the control (at 1x it fills it exactly). Whoever changes the picture's pixels calls Changed()
 // so that the window shows what the phone will show.
 #pragma once
 

@@ -10,6 +10,7 @@ namespace {
 constexpr int kLookEveryMs = 10;
 constexpr qint64 kLookForMs = 2000;
 const char kLookName[] = "placeByFrame";
+constexpr int kSteadyLooks = 5;
 
 bool Framed(const QWidget& window) {
     return window.frameGeometry().size() != window.geometry().size();
@@ -33,14 +34,24 @@ void PlaceByFrame(QWidget& window, FramePlacer placer) {
     look->setObjectName(kLookName);
     QElapsedTimer since;
     since.start();
-    QObject::connect(look, &QTimer::timeout, &window, [&window, look, since, placer = std::move(placer)] {
-        const bool framed = Framed(window);
-        if (framed)
-            window.move(placer(window.frameGeometry().size()));
-        if (framed || since.elapsed() > kLookForMs) {
-            look->stop();
-            look->deleteLater();
-        }
-    });
+    // Once framed, the place is held until it has stood for a few looks: a
+    // window manager may still apply its own placement after framing.
+    int steady = 0;
+    QObject::connect(look, &QTimer::timeout, &window,
+                     [&window, look, since, steady, placer = std::move(placer)]() mutable {
+                         if (Framed(window)) {
+                             const QPoint target = placer(window.frameGeometry().size());
+                             if (window.frameGeometry().topLeft() != target) {
+                                 window.move(target);
+                                 steady = 0;
+                             } else {
+                                 ++steady;
+                             }
+                         }
+                         if (steady >= kSteadyLooks || since.elapsed() > kLookForMs) {
+                             look->stop();
+                             look->deleteLater();
+                         }
+                     });
     look->start(kLookEveryMs);
 }

@@ -4,8 +4,8 @@
 // How it works: a window manager frames a window only after it is mapped, so
 // its outer size is known some time after the first show. PlaceByFrame puts
 // the window where the placer says for the outer size known now, and again
-// as soon as the frame appears (looked for every 10 ms, for at most two
-// seconds). Without a window manager there is no frame and the first
+// as soon as the frame appears, until that place has held for a few looks
+// (every 10 ms, for at most two seconds). Without a window manager there is no frame and the first
 // placement stands. Later shows know the frame at once.
 #pragma once
 

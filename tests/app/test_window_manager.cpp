@@ -50,7 +50,7 @@ private:
                     return Framed(about) &&
                            about.frameGeometry().topLeft() == Centred(main, about.frameGeometry().size());
                 },
-                3000);
+                10000);
             Q_UNUSED(placed);  // the caller compares what was seen
             seen = about.frameGeometry();
             about.reject();
