@@ -203,3 +203,20 @@ ReferencePicture ReadReferencePicture(const std::filesystem::path& path) {
     }
     return ref;
 }
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Big-endian TIFF header, one IFD entry 0x0112 (SHORT).
+void AddExifOrientation(const std::filesystem::path& jpeg, int orientation) {
+    std::vector<std::uint8_t> bytes = ReadBytes(jpeg);
+    const std::vector<std::uint8_t> exif = {
+        0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0,  // APP1, length, name
+        'M',  'M',  0,    42,   0,   0,   0,   8,          // TIFF header
+        0,    1,    0x01, 0x12, 0,   3,   0,   0,   0, 1, 0, static_cast<std::uint8_t>(orientation), 0, 0,  // the entry
+        0,    0,    0,    0};  // no next IFD
+    bytes.insert(bytes.begin() + 2, exif.begin(), exif.end());
+    WriteBytes(jpeg, bytes);
+}

@@ -50,6 +50,12 @@ RgbPicture PatternPicture(int width, int height, std::span<const std::uint32_t> 
 // Whole-file reads and writes; both throw std::runtime_error on failure.
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// A whole file as text (empty when it cannot be read).
+std::string Slurp(const std::filesystem::path& path);
+
+// Puts an EXIF block holding just the orientation (1..8) right after a
+// JPEG's start marker, as a camera that turned the picture would.
+void AddExifOrientation(const std::filesystem::path& jpeg, int orientation);
 
 // Writes the picture as a binary PPM (P6, maxval 255).
 void WritePpm(const std::filesystem::path& path, const RgbPicture& picture);
