@@ -284,9 +284,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         remembered::SaveGeometry(*editor, kEditorGeometryKey);
     if (event->type() == QEvent::KeyPress && TransferRunning() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType()) {
-        // Let an open menu close too; the transfer stops either way.
+        // Let an open menu or a box close too; the transfer stops either way.
         CancelTransfer();
-        return QApplication::activePopupWidget() == nullptr;
+        return QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -309,7 +309,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // One question for the whole program; Cancel keeps every window.
-    if (!closing && !MaybeSave()) {
+    if (!MaybeSave()) {
         event->ignore();
         return;
     }
@@ -320,10 +320,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (QLGuidelines != nullptr)
         QLGuidelines->close();
     QMainWindow::closeEvent(event);
-}
-
-bool TForm1::CloseProgram() {
-    return close();
 }
 
 bool TForm1::MaybeSave() {

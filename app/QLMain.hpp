@@ -4,16 +4,20 @@
 //
 // How it works: the layout (positions, texts, fonts, colours, menus and
 // shortcuts) is QLMain.ui; the window builds it, applies the pixel font
-// heights, fixes its size and connects every handler by hand. A logo is
-// loaded exactly when LogoBMP is not hidden, and the chosen port is the
-// checked COM item (remembered between runs). OpenLogo loads, checks and
-// packs a BMP file; Import and Edit hand over a logo made in their windows.
-// SendLogo runs the upload (TransferLogo) on a worker thread that owns the
-// port and the protocol; the transfer's steps come back as queued calls and
-// are shown one after the other, in the order the transfer made them, with
-// the cursor, the progress bar, the status text and error boxes. The window
-// stays alive meanwhile: Escape or closing the window cancels the transfer,
-// Open, Send and the COM items wait until it has ended.
+// heights, fixes its size and connects every handler by hand. It owns the
+// program's one logo document (TLogoDocumentModel) and shows it: a logo is
+// loaded exactly when LogoBMP is not hidden, and PackedLogo and the packet
+// texts are fed from the document. OpenLogo loads, checks and packs a BMP
+// file into it; Import and the editor change it too. SendLogo locks the
+// document and runs the upload of its snapshot (TransferLogo) on a worker
+// thread that owns the port and the protocol; the transfer's steps come
+// back as queued calls and are shown one after the other, in the order the
+// transfer made them, with the cursor, the progress bar, the status text and
+// error boxes; after a failure the worker waits until its box is dismissed.
+// The window stays alive meanwhile: Escape anywhere, File > Cancel upload or
+// closing the window cancels the transfer; the commands that would change
+// the logo or the port wait until it has ended. Closing asks once about
+// unsaved changes and ends every window.
 #pragma once
 
 #include "app/logo_document_model.hpp"
@@ -55,9 +59,7 @@ public:
     // A file handed over by a second copy ("Open with"): opened now, or once
     // the running transfer has ended. Raises the window either way.
     void OpenGivenFile(const QString& path);
-    // Closes the window, asking first about unsaved changes; false when the
-    // user kept it open.
-    bool CloseProgram();
+
     // The Send to phone command: starts the upload of the loaded logo on the
     // chosen port; it runs on until TransferRunning() is false.
     void SendLogo();
@@ -148,7 +150,6 @@ private:
     bool applyingSteps = false;
     bool closeWhenStopped = false;
     bool centred = false;
-    bool closing = false;
     TLogoDocumentModel* document;
     QPointer<QWidget> editor;
     QString fileAfterTransfer;
