@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -108,6 +110,8 @@ void WaitForTransfer(const TForm1& form);
 #define ZEDOVUDE_TEST_MAIN(TestClass)                                                                                  \
     int main(int argc, char** argv) {                                                                                  \
         QStandardPaths::setTestModeEnabled(true); /* the settings stay away from the user's */                         \
+        const QTemporaryDir settingsHome;         /* and from other test programs running beside */                     \
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());                         \
         ZedovudeApplication application(argc, argv);                                                                   \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \

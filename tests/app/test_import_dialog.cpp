@@ -99,9 +99,11 @@ private:
 void ImportDialogTest::initTestCase() {
     qRegisterMetaType<LogoCodes>();
     QStandardPaths::setTestModeEnabled(true);  // settings go to a test place
+    QVERIFY(dir.isValid());
+    // ... of this run's own: the scaled run goes on beside this one.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
     QCoreApplication::setOrganizationName("zedovude-tests");
     QSettings().clear();
-    QVERIFY(dir.isValid());
     bands = dir.filePath("bands.png");
     QVERIFY(Magick({"-size", "200x200", "xc:black", "xc:#C0C0C0", "xc:white", "-append", bands}));
     photo = dir.filePath("photo.png");
