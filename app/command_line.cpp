@@ -9,16 +9,16 @@ namespace {
 
 constexpr int kExitUsage = 64;
 
-const CommandSpec& ProgramSpec() {
-    static const CommandSpec spec{
+const CommandGrammar& ProgramGrammar() {
+    static const CommandGrammar grammar{
         .program = "zedovude", .operands = {{"FILE", false}}, .options = {HelpOption(), VersionOption()}};
-    return spec;
+    return grammar;
 }
 
 }  // namespace
 
 ProgramCommandLine ParseProgramCommandLine(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = ParseArguments(ProgramSpec(), args);
+    const ParsedArguments parsed = ParseArguments(ProgramGrammar(), args);
     ProgramCommandLine line;
     if (!parsed.Ok()) {
         line.action = ProgramCommandLine::Action::UsageError;
@@ -34,7 +34,7 @@ ProgramCommandLine ParseProgramCommandLine(const std::vector<std::string>& args)
 }
 
 std::string ProgramHelp() {
-    return UsageText(ProgramSpec()) +
+    return UsageText(ProgramGrammar()) +
            "\n"
            "Replaces the start-up logo of the Ulo! phone. Opens FILE when one is given: a\n"
            "100 x 58 BMP picture in black, dark grey, light grey and white, or any other\n"
@@ -42,7 +42,7 @@ std::string ProgramHelp() {
            "phone will and uploads it over a serial line.\n"
            "\n"
            "Options:\n" +
-           OptionsText(ProgramSpec()) +
+           OptionsText(ProgramGrammar()) +
            "\n"
            "The ports COM 1 to COM 4 stand for the device in $ZEDOVUDE_COM1 to\n"
            "$ZEDOVUDE_COM4 when it is set, else for the built-in serial ports and the\n"
@@ -57,7 +57,7 @@ std::optional<int> AnswerWithoutWindow(const ProgramCommandLine& line) {
     case ProgramCommandLine::Action::Version: std::cout << "zedovude " << kZedovudeVersion << '\n'; return 0;
     case ProgramCommandLine::Action::UsageError:
         std::cerr << "zedovude: " << line.error << '\n'
-                  << UsageText(ProgramSpec()) << "'zedovude --help' tells more.\n";
+                  << UsageText(ProgramGrammar()) << "'zedovude --help' tells more.\n";
         return kExitUsage;
     case ProgramCommandLine::Action::Run: break;
     }

@@ -23,14 +23,14 @@ std::set<std::string> Offered(std::vector<std::string> words) {
     return offered;
 }
 
-std::set<std::string> LongNames(const CommandSpec& spec) {
+std::set<std::string> LongNames(const CommandGrammar& grammar) {
     std::set<std::string> names;
-    for (const OptionSpec& option : spec.options)
+    for (const OptionRule& option : grammar.options)
         names.insert("--" + option.name);
     return names;
 }
 
-std::set<std::string> ValuesOf(const OptionSpec& option) {
+std::set<std::string> ValuesOf(const OptionRule& option) {
     std::set<std::string> values;
     for (const OptionChoice& choice : option.choices)
         values.insert(choice.value);
@@ -38,7 +38,7 @@ std::set<std::string> ValuesOf(const OptionSpec& option) {
 }
 
 TEST(CompletionTables, EveryCommandAndTheProgramsOptions) {
-    std::set<std::string> expected = LongNames(CliProgramSpec());
+    std::set<std::string> expected = LongNames(CliProgramGrammar());
     for (const CliCommand& command : CliCommands())
         expected.insert(command.name);
     EXPECT_EQ(Offered({""}), expected);
@@ -46,14 +46,14 @@ TEST(CompletionTables, EveryCommandAndTheProgramsOptions) {
 
 TEST(CompletionTables, EveryOptionOfEveryCommand) {
     for (const CliCommand& command : CliCommands())
-        EXPECT_EQ(Offered({command.name, "--"}), LongNames(command.spec)) << command.name;
+        EXPECT_EQ(Offered({command.name, "--"}), LongNames(command.grammar)) << command.name;
 }
 
 // Both spellings: bash splits "--fit=" into "--fit", "=" and the value.
 TEST(CompletionTables, EveryValueOfEveryListedOption) {
     int lists = 0;
     for (const CliCommand& command : CliCommands()) {
-        for (const OptionSpec& option : command.spec.options) {
+        for (const OptionRule& option : command.grammar.options) {
             if (option.choices.empty())
                 continue;
             ++lists;

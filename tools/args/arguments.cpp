@@ -9,21 +9,21 @@ constexpr std::size_t kLineWidth = 80;
 constexpr std::size_t kUsageIndent = 9;
 constexpr std::size_t kWidestAlignedOption = 24;  // a longer one puts its help on the next line
 
-const OptionSpec* FindLong(const CommandSpec& spec, std::string_view name) {
-    for (const OptionSpec& option : spec.options)
+const OptionRule* FindLong(const CommandGrammar& grammar, std::string_view name) {
+    for (const OptionRule& option : grammar.options)
         if (option.name == name)
             return &option;
     return nullptr;
 }
 
-const OptionSpec* FindShort(const CommandSpec& spec, char alias) {
-    for (const OptionSpec& option : spec.options)
+const OptionRule* FindShort(const CommandGrammar& grammar, char alias) {
+    for (const OptionRule& option : grammar.options)
         if (option.alias != '\0' && option.alias == alias)
             return &option;
     return nullptr;
 }
 
-std::string JoinChoices(const OptionSpec& option, std::string_view separator, std::string_view last) {
+std::string JoinChoices(const OptionRule& option, std::string_view separator, std::string_view last) {
     std::string text;
     for (std::size_t i = 0; i < option.choices.size(); ++i) {
         if (i > 0)
@@ -42,7 +42,7 @@ std::optional<long long> WholeNumber(std::string_view text) {
 }
 
 // The complaint about a value, or an empty text when the table takes it.
-std::string CheckValue(const OptionSpec& option, const std::string& value) {
+std::string CheckValue(const OptionRule& option, const std::string& value) {
     const std::string name = "--" + option.name;
     if (value.empty())
         return name + " needs a value";
@@ -61,23 +61,23 @@ std::string CheckValue(const OptionSpec& option, const std::string& value) {
 }
 
 // A word that looks like a file name gets the way to give it.
-std::string UnknownOption(const CommandSpec& spec, const std::string& shown, const std::string& word) {
+std::string UnknownOption(const CommandGrammar& grammar, const std::string& shown, const std::string& word) {
     std::string error = "unknown option '" + shown + "'";
-    if (!spec.operands.empty() && word.find_first_of("./") != std::string::npos)
+    if (!grammar.operands.empty() && word.find_first_of("./") != std::string::npos)
         error += "; put '--' before a file name that starts with '-'";
     return error;
 }
 
 class Parser {
 public:
-    Parser(const CommandSpec& spec, const std::vector<std::string>& args) : spec_(spec), args_(args) {}
+    Parser(const CommandGrammar& grammar, const std::vector<std::string>& args) : grammar_(grammar), args_(args) {}
 
     ParsedArguments Run() {
         bool optionsEnded = false;
         for (i_ = 0; i_ < args_.size() && parsed_.Ok(); ++i_) {
             const std::string& word = args_[i_];
             if (optionsEnded || word == "-" || !word.starts_with('-')) {
-                if (spec_.firstOperandEndsOptions) {
+                if (grammar_.firstOperandEndsOptions) {
                     parsed_.operands.assign(args_.begin() + static_cast<std::ptrdiff_t>(i_), args_.end());
                     break;
                 }
@@ -99,9 +99,9 @@ private:
     void Long(const std::string& word) {
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionSpec* option = FindLong(spec_, name);
+        const OptionRule* option = FindLong(grammar_, name);
         if (option == nullptr)
-            return Fail(UnknownOption(spec_, "--" + name, word));
+            return Fail(UnknownOption(grammar_, "--" + name, word));
         if (equals != std::string::npos) {
             if (!option->TakesValue())
                 return Fail("--" + name + " takes no value");
@@ -117,9 +117,9 @@ private:
     // "-h", "-ab" (flags bundled), "-pVALUE" or "-p VALUE".
     void Short(const std::string& word) {
         for (std::size_t j = 1; j < word.size(); ++j) {
-            const OptionSpec* option = FindShort(spec_, word[j]);
+            const OptionRule* option = FindShort(grammar_, word[j]);
             if (option == nullptr)
-                return Fail(UnknownOption(spec_, j == 1 ? word : std::string{'-', word[j]}, word));
+                return Fail(UnknownOption(grammar_, j == 1 ? word : std::string{'-', word[j]}, word));
             if (!option->TakesValue()) {
                 Take(*option, {});
                 continue;
@@ -132,7 +132,7 @@ private:
         }
     }
 
-    void Take(const OptionSpec& option, const std::string& value) {
+    void Take(const OptionRule& option, const std::string& value) {
         if (option.TakesValue())
             if (std::string complaint = CheckValue(option, value); !complaint.empty())
                 return Fail(std::move(complaint));
@@ -141,9 +141,9 @@ private:
     }
 
     void CheckOperands() {
-        if (standalone_ || spec_.firstOperandEndsOptions)
+        if (standalone_ || grammar_.firstOperandEndsOptions)
             return CheckFirstOperand();
-        const auto& wanted = spec_.operands;
+        const auto& wanted = grammar_.operands;
         if (parsed_.operands.size() > wanted.size())
             return Fail("unexpected argument '" + parsed_.operands[wanted.size()] + "'");
         std::vector<std::string> missing;
@@ -159,13 +159,14 @@ private:
     }
 
     void CheckFirstOperand() {
-        if (!standalone_ && parsed_.operands.empty() && !spec_.operands.empty() && spec_.operands.front().required)
-            Fail("missing " + spec_.operands.front().name);
+        if (!standalone_ && parsed_.operands.empty() && !grammar_.operands.empty() &&
+            grammar_.operands.front().required)
+            Fail("missing " + grammar_.operands.front().name);
     }
 
     void Fail(std::string error) { parsed_.error = std::move(error); }
 
-    const CommandSpec& spec_;
+    const CommandGrammar& grammar_;
     const std::vector<std::string>& args_;
     std::size_t i_ = 0;
     bool standalone_ = false;
@@ -173,13 +174,13 @@ private:
 };
 
 // The text after an option's name on its usage or help line.
-std::string ValueText(const OptionSpec& option) {
+std::string ValueText(const OptionRule& option) {
     if (!option.TakesValue())
         return {};
     return " " + (option.choices.empty() ? option.valueName : JoinChoices(option, "|", "|"));
 }
 
-std::string OptionName(const OptionSpec& option) {
+std::string OptionName(const OptionRule& option) {
     return (option.alias != '\0' ? std::string{'-', option.alias} + ", " : std::string()) + "--" + option.name;
 }
 
@@ -188,7 +189,7 @@ struct HelpLine {
     std::string help;
 };
 
-std::vector<HelpLine> HelpLines(const OptionSpec& option) {
+std::vector<HelpLine> HelpLines(const OptionRule& option) {
     std::vector<HelpLine> lines;
     std::vector<const OptionChoice*> plain;
     for (const OptionChoice& choice : option.choices) {
@@ -234,23 +235,23 @@ std::optional<long long> ParsedArguments::Integer(std::string_view name) const {
     return value ? WholeNumber(*value) : std::nullopt;
 }
 
-ParsedArguments ParseArguments(const CommandSpec& spec, const std::vector<std::string>& args) {
-    return Parser(spec, args).Run();
+ParsedArguments ParseArguments(const CommandGrammar& grammar, const std::vector<std::string>& args) {
+    return Parser(grammar, args).Run();
 }
 
-std::string UsageText(const CommandSpec& spec) {
+std::string UsageText(const CommandGrammar& grammar) {
     std::vector<std::string> items;
-    if (spec.optionsInOneWord)
+    if (grammar.optionsInOneWord)
         items.emplace_back("[OPTIONS]");
-    for (const OptionSpec& option : spec.options)
-        if (!option.standalone && !spec.optionsInOneWord)
+    for (const OptionRule& option : grammar.options)
+        if (!option.standalone && !grammar.optionsInOneWord)
             items.push_back("[--" + option.name + ValueText(option) + "]");
-    if (!spec.operands.empty() && !spec.firstOperandEndsOptions)
+    if (!grammar.operands.empty() && !grammar.firstOperandEndsOptions)
         items.emplace_back("[--]");
-    for (const OperandSpec& operand : spec.operands)
+    for (const OperandRule& operand : grammar.operands)
         items.push_back(operand.required ? operand.name : "[" + operand.name + "]");
 
-    std::string text = "Usage: " + spec.program;
+    std::string text = "Usage: " + grammar.program;
     std::size_t column = text.size();
     for (const std::string& item : items) {
         if (column + 1 + item.size() > kLineWidth) {
@@ -263,9 +264,9 @@ std::string UsageText(const CommandSpec& spec) {
     return text + "\n";
 }
 
-std::string OptionsText(const CommandSpec& spec) {
+std::string OptionsText(const CommandGrammar& grammar) {
     std::vector<HelpLine> lines;
-    for (const OptionSpec& option : spec.options)
+    for (const OptionRule& option : grammar.options)
         for (HelpLine& line : HelpLines(option))
             lines.push_back(std::move(line));
     std::size_t column = 0;
@@ -291,14 +292,14 @@ std::string OptionsText(const CommandSpec& spec) {
     return text;
 }
 
-OptionSpec HelpOption(char alias) {
-    OptionSpec option{.name = "help", .alias = alias, .help = "show this text"};
+OptionRule HelpOption(char alias) {
+    OptionRule option{.name = "help", .alias = alias, .help = "show this text"};
     option.standalone = true;
     return option;
 }
 
-OptionSpec VersionOption() {
-    OptionSpec option{.name = "version", .help = "show the version"};
+OptionRule VersionOption() {
+    OptionRule option{.name = "version", .help = "show the version"};
     option.standalone = true;
     return option;
 }

@@ -1,7 +1,7 @@
 // One command-line grammar for every program: zedovude, zedovude-cli and its
 // commands, ulo-sim.
 //
-// How it works: a program describes its command line in a CommandSpec, a
+// How it works: a program describes its command line in a CommandGrammar, a
 // table of options (long name, short alias, value name, the values or the
 // range it takes, help) and its operands by name. ParseArguments walks the
 // words as getopt_long does with permutation: options and operands may come
@@ -33,7 +33,7 @@ struct IntegerRange {
     long long high{};
 };
 
-struct OptionSpec {
+struct OptionRule {
     std::string name{};                   // the long name, without the dashes
     char alias = '\0';                    // the short alias, or '\0'
     std::string valueName{};              // "N", "NAME"...; empty for a flag
@@ -45,15 +45,15 @@ struct OptionSpec {
     bool TakesValue() const { return !valueName.empty() || !choices.empty(); }
 };
 
-struct OperandSpec {
+struct OperandRule {
     std::string name{};  // "FILE", "OUT.bmp"
     bool required = true;
 };
 
-struct CommandSpec {
+struct CommandGrammar {
     std::string program{};  // as the usage line names it: "zedovude-cli send"
-    std::vector<OperandSpec> operands{};
-    std::vector<OptionSpec> options{};
+    std::vector<OperandRule> operands{};
+    std::vector<OptionRule> options{};
     // The first operand and every word after it are left as they are, for a
     // command to parse (zedovude-cli COMMAND ...).
     bool firstOperandEndsOptions = false;
@@ -80,14 +80,14 @@ struct ParsedArguments {
 };
 
 // args excludes the program name (and the command name).
-ParsedArguments ParseArguments(const CommandSpec& spec, const std::vector<std::string>& args);
+ParsedArguments ParseArguments(const CommandGrammar& grammar, const std::vector<std::string>& args);
 
 // "Usage: zedovude-cli send [--port NAME] [--] FILE\n", wrapped at 80 columns.
-std::string UsageText(const CommandSpec& spec);
+std::string UsageText(const CommandGrammar& grammar);
 
 // The option list: one line or more for each option, help aligned.
-std::string OptionsText(const CommandSpec& spec);
+std::string OptionsText(const CommandGrammar& grammar);
 
 // The --help option every program has ("-h" where given).
-OptionSpec HelpOption(char alias = 'h');
-OptionSpec VersionOption();
+OptionRule HelpOption(char alias = 'h');
+OptionRule VersionOption();

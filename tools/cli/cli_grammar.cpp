@@ -9,13 +9,13 @@ namespace {
 
 // check, packets and preview: one BMP file and nothing else.
 CliCommand FileCommand(std::string name, std::string summary, std::string about) {
-    CommandSpec spec{"zedovude-cli " + name, {{"FILE"}}, {HelpOption()}};
-    return {std::move(name), std::move(summary), std::move(spec), std::move(about), {}};
+    CommandGrammar grammar{"zedovude-cli " + name, {{"FILE"}}, {HelpOption()}};
+    return {std::move(name), std::move(summary), std::move(grammar), std::move(about), {}};
 }
 
 CliCommand SendRow() {
-    CommandSpec spec{"zedovude-cli send", {{"FILE"}}, {}};
-    spec.options = {
+    CommandGrammar grammar{"zedovude-cli send", {{"FILE"}}, {}};
+    grammar.options = {
         {.name = "port",
          .valueName = "NAME",
          .help = "com1 .. com4 (see 'zedovude-cli ports' for the devices they\n"
@@ -25,7 +25,7 @@ CliCommand SendRow() {
     };
     CliCommand row{"send",
                    "upload the logo to the phone (default port com1)",
-                   std::move(spec),
+                   std::move(grammar),
                    "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
                    "liveness check, line-speed search, and the ten AT+LOGO commands.\n",
                    {}};
@@ -36,7 +36,7 @@ CliCommand SendRow() {
 CliCommand PortsRow() {
     CliCommand row{"ports",
                    "list the serial ports and what COM 1 .. COM 4 stand for",
-                   CommandSpec{"zedovude-cli ports", {}, {HelpOption()}},
+                   CommandGrammar{"zedovude-cli ports", {}, {HelpOption()}},
                    "Lists the devices COM 1 .. COM 4 stand for, and where each came from:\n"
                    "  environment    $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4\n"
                    "  built-in UART  /dev/ttyS0 .. /dev/ttyS3, where the serial port exists\n"
@@ -81,10 +81,10 @@ const CliCommand* FindCliCommand(std::string_view name) {
     return found == commands.end() ? nullptr : &*found;
 }
 
-const CommandSpec& CliProgramSpec() {
-    static const CommandSpec spec{
+const CommandGrammar& CliProgramGrammar() {
+    static const CommandGrammar grammar{
         "zedovude-cli", {{"COMMAND"}, {"ARGUMENTS", false}}, {HelpOption(), VersionOption()}, true};
-    return spec;
+    return grammar;
 }
 
 std::string CliHelp() {
@@ -93,20 +93,21 @@ std::string CliHelp() {
     std::vector<std::pair<std::string, const std::string*>> lines;
     for (const CliCommand& command : CliCommands()) {
         std::string left = "  " + command.name;
-        for (const OperandSpec& operand : command.spec.operands)
+        for (const OperandRule& operand : command.grammar.operands)
             left += " " + operand.name;
         left += std::string(left.size() + 2 > kSummaryColumn ? 2 : kSummaryColumn - left.size(), ' ');
         lines.emplace_back(std::move(left), &command.summary);
     }
-    std::string text = UsageText(CliProgramSpec()) + "\nCommands:\n";
+    std::string text = UsageText(CliProgramGrammar()) + "\nCommands:\n";
     for (const auto& [left, summary] : lines)
         text += left + *summary + "\n";
-    return text + "\nOptions:\n" + OptionsText(CliProgramSpec()) +
+    return text + "\nOptions:\n" + OptionsText(CliProgramGrammar()) +
            "\n'zedovude-cli COMMAND --help' tells more about a command.\n\n" + ExitStatusHelp();
 }
 
 std::string CommandHelp(const CliCommand& command) {
-    std::string text = UsageText(command.spec) + "\n" + command.about + "\nOptions:\n" + OptionsText(command.spec);
+    std::string text =
+        UsageText(command.grammar) + "\n" + command.about + "\nOptions:\n" + OptionsText(command.grammar);
     if (!command.epilogue.empty())
         text += "\n" + command.epilogue;
     if (command.listsExitStatuses)

@@ -1,7 +1,7 @@
 // The command line of zedovude-cli: its commands, their options and operands,
 // and the help texts made from them.
 //
-// How it works: each command is a row with its grammar (a CommandSpec) and
+// How it works: each command is a row with its grammar (a CommandGrammar) and
 // the prose of its help; main() parses the words after the command name with
 // that grammar, answers --help and usage errors itself, and hands the command
 // only valid arguments. The tables hold no Qt, so the tests and the check of
@@ -17,7 +17,7 @@
 struct CliCommand {
     std::string name;
     std::string summary;  // its line in the overall help
-    CommandSpec spec;
+    CommandGrammar grammar;
     std::string about;     // the help between the usage line and the options
     std::string epilogue;  // the help after the options; may be empty
     bool listsExitStatuses = false;
@@ -27,7 +27,7 @@ const std::vector<CliCommand>& CliCommands();
 const CliCommand* FindCliCommand(std::string_view name);
 
 // zedovude-cli [--help] [--version] COMMAND [ARGUMENTS]
-const CommandSpec& CliProgramSpec();
+const CommandGrammar& CliProgramGrammar();
 
 // The overall help, also shown on a usage error before any command.
 std::string CliHelp();

@@ -110,7 +110,7 @@ int ConvertCommand(const Arguments& args) {
     if (cropText && !crop) {
         PrintError("--crop takes WIDTHxHEIGHT+X+Y in the picture's pixels, such as 400x232+100+50, not '" + *cropText +
                    "'");
-        std::cerr << UsageText(ConvertCommandRow().spec);
+        std::cerr << UsageText(ConvertCommandRow().grammar);
         return kExitUsage;
     }
     // "-" reads standard input whole (up to the cap), so formats that seek

@@ -21,8 +21,8 @@ std::vector<OptionChoice> Choices(const std::array<ConvertMode<Value>, N>& modes
 
 CliCommand ConvertCommandRow() {
     const ConvertSettings defaults;
-    CommandSpec spec{"zedovude-cli convert", {{"PICTURE"}, {"OUT.bmp"}}, {}};
-    spec.options = {
+    CommandGrammar grammar{"zedovude-cli convert", {{"PICTURE"}, {"OUT.bmp"}}, {}};
+    grammar.options = {
         {.name = "fit", .choices = Choices(kFitModes, defaults.fit)},
         {.name = "dither", .choices = Choices(kDitherModes, defaults.dither)},
         {.name = "brightness", .valueName = "N", .help = "-100..100, 0 leaves the picture as it is", .range = kPercent},
@@ -38,7 +38,7 @@ CliCommand ConvertCommandRow() {
                      {"center", "cover keeps the middle"}}},
         HelpOption(),
     };
-    return {"convert", "turn any picture into a logo file", std::move(spec),
+    return {"convert", "turn any picture into a logo file", std::move(grammar),
             "Turns PICTURE (PNG, JPEG, GIF, BMP, WebP, TIFF, SVG...) into a logo file the\n"
             "phone takes: 100 x 58 pixels, 16 colours, drawn in the four greys.\n",
             "OUT is replaced only once the whole file is written.\n"};

@@ -11,5 +11,5 @@
 
 CliCommand ConvertCommandRow();
 
-// The settings asked for by arguments that ConvertCommandRow().spec accepted.
+// The settings asked for by arguments that ConvertCommandRow().grammar accepted.
 ConvertSettings ConvertSettingsOf(const ParsedArguments& args);

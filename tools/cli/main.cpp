@@ -55,9 +55,9 @@ int UsageError(const std::string& message, const std::string& usage) {
 }
 
 int RunCommand(const CliCommand& command, const std::vector<std::string>& words) {
-    const ParsedArguments args = ParseArguments(command.spec, words);
+    const ParsedArguments args = ParseArguments(command.grammar, words);
     if (!args.Ok())
-        return UsageError(args.error, UsageText(command.spec));
+        return UsageError(args.error, UsageText(command.grammar));
     if (args.Has("help")) {
         std::cout << CommandHelp(command);
         return Delivered(kExitOk);
@@ -71,7 +71,7 @@ int RunCommand(const CliCommand& command, const std::vector<std::string>& words)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedArguments args = ParseArguments(CliProgramSpec(), std::vector<std::string>(argv + 1, argv + argc));
+    const ParsedArguments args = ParseArguments(CliProgramGrammar(), std::vector<std::string>(argv + 1, argv + argc));
     if (!args.Ok())
         return UsageError(args.error, CliHelp());
     if (args.Has("help")) {

@@ -11,8 +11,8 @@ constexpr IntegerRange kPacket{1, 10};
 constexpr IntegerRange kMilliseconds{0, 600000};
 
 // clang-format off
-const CommandSpec& SimSpec() {
-    static const CommandSpec spec{
+const CommandGrammar& SimGrammar() {
+    static const CommandGrammar grammar{
         .program = "ulo-sim",
         .options = {
             {.name = "link", .valueName = "PATH", .help = "also make PATH a symbolic link to the device\n"
@@ -57,7 +57,7 @@ const CommandSpec& SimSpec() {
         },
         .optionsInOneWord = true,
     };
-    return spec;
+    return grammar;
 }
 // clang-format on
 
@@ -102,7 +102,7 @@ SimOptions OptionsOf(const ParsedArguments& args) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    const ParsedArguments parsed = ParseArguments(SimSpec(), args);
+    const ParsedArguments parsed = ParseArguments(SimGrammar(), args);
     ParsedCommandLine line;
     if (!parsed.Ok()) {
         line.action = ParsedCommandLine::Action::UsageError;
@@ -118,7 +118,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string SimUsage() {
-    return UsageText(SimSpec());
+    return UsageText(SimGrammar());
 }
 
 std::string SimHelp() {
@@ -129,7 +129,7 @@ std::string SimHelp() {
            "output, logs every command it hears on standard error, and serves until\n"
            "SIGINT, SIGTERM or SIGHUP.\n"
            "\n" +
-           OptionsText(SimSpec()) +
+           OptionsText(SimGrammar()) +
            "\n"
            "The phone answers ATZ, ATE0, ATE1, AT and AT+LOGO=\"...\" with OK or ERROR,\n"
            "anything else with ERROR. Exit status: 0 normally, 1 on a system error or\n"

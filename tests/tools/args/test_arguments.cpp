@@ -9,19 +9,19 @@ namespace {
 using Options = std::vector<std::pair<std::string, std::string>>;
 using Words = std::vector<std::string>;
 
-const CommandSpec& Spec() {
-    static const CommandSpec spec{.program = "tool",
-                                  .operands = {{"IN"}, {"OUT", false}},
-                                  .options = {
-                                      {.name = "port", .alias = 'p', .valueName = "NAME", .help = "the port"},
-                                      {.name = "fit", .choices = {{"contain", "all of it"}, {"cover", ""}}},
-                                      {.name = "level", .valueName = "N", .range = IntegerRange{-5, 5}},
-                                      {.name = "quiet", .alias = 'q', .help = "say less"},
-                                      {.name = "all", .alias = 'a'},
-                                      {.name = "quietly"},
-                                      HelpOption(),
-                                  }};
-    return spec;
+const CommandGrammar& Grammar() {
+    static const CommandGrammar grammar{.program = "tool",
+                                        .operands = {{"IN"}, {"OUT", false}},
+                                        .options = {
+                                            {.name = "port", .alias = 'p', .valueName = "NAME", .help = "the port"},
+                                            {.name = "fit", .choices = {{"contain", "all of it"}, {"cover", ""}}},
+                                            {.name = "level", .valueName = "N", .range = IntegerRange{-5, 5}},
+                                            {.name = "quiet", .alias = 'q', .help = "say less"},
+                                            {.name = "all", .alias = 'a'},
+                                            {.name = "quietly"},
+                                            HelpOption(),
+                                        }};
+    return grammar;
 }
 
 TEST(Arguments, TakesEverySpelling) {
@@ -53,7 +53,7 @@ TEST(Arguments, TakesEverySpelling) {
         {{"-h", "in", "out"}, {{"help", ""}}, {"in", "out"}},
     };
     for (const auto& c : cases) {
-        const ParsedArguments parsed = ParseArguments(Spec(), c.words);
+        const ParsedArguments parsed = ParseArguments(Grammar(), c.words);
         EXPECT_TRUE(parsed.Ok()) << c.words.front() << ": " << parsed.error;
         EXPECT_EQ(parsed.options, c.options) << c.words.front();
         EXPECT_EQ(parsed.operands, c.operands) << c.words.front();
@@ -90,33 +90,34 @@ TEST(Arguments, RefusesBadUseWithAClearMessage) {
         {{"--", "in", "out", "-x.bmp"}, "unexpected argument '-x.bmp'"},
     };
     for (const auto& c : cases) {
-        const ParsedArguments parsed = ParseArguments(Spec(), c.words);
+        const ParsedArguments parsed = ParseArguments(Grammar(), c.words);
         EXPECT_EQ(parsed.error, c.error) << (c.words.empty() ? "(none)" : c.words.back());
     }
 }
 
 TEST(Arguments, NamesEveryMissingOperand) {
-    const CommandSpec spec{.program = "tool", .operands = {{"PICTURE"}, {"OUT.bmp"}}};
-    EXPECT_EQ(ParseArguments(spec, {}).error, "missing PICTURE and OUT.bmp");
-    EXPECT_EQ(ParseArguments(spec, {"a"}).error, "missing OUT.bmp");
+    const CommandGrammar grammar{.program = "tool", .operands = {{"PICTURE"}, {"OUT.bmp"}}};
+    EXPECT_EQ(ParseArguments(grammar, {}).error, "missing PICTURE and OUT.bmp");
+    EXPECT_EQ(ParseArguments(grammar, {"a"}).error, "missing OUT.bmp");
 }
 
 // The command's own words are left alone, options looking ones included.
 TEST(Arguments, AFirstOperandCanEndTheOptions) {
-    const CommandSpec spec{.program = "tool",
-                           .operands = {{"COMMAND"}, {"ARGUMENTS", false}},
-                           .options = {HelpOption(), VersionOption()},
-                           .firstOperandEndsOptions = true};
-    EXPECT_EQ(ParseArguments(spec, {"check", "--bogus", "--", "x"}).operands, (Words{"check", "--bogus", "--", "x"}));
-    EXPECT_EQ(ParseArguments(spec, {"--", "--help"}).operands, (Words{"--help"}));
-    EXPECT_EQ(ParseArguments(spec, {"--version", "check"}).options, (Options{{"version", ""}}));
-    EXPECT_EQ(ParseArguments(spec, {}).error, "missing COMMAND");
-    EXPECT_EQ(ParseArguments(spec, {"--bogus", "check"}).error, "unknown option '--bogus'");
+    const CommandGrammar grammar{.program = "tool",
+                                 .operands = {{"COMMAND"}, {"ARGUMENTS", false}},
+                                 .options = {HelpOption(), VersionOption()},
+                                 .firstOperandEndsOptions = true};
+    EXPECT_EQ(ParseArguments(grammar, {"check", "--bogus", "--", "x"}).operands,
+              (Words{"check", "--bogus", "--", "x"}));
+    EXPECT_EQ(ParseArguments(grammar, {"--", "--help"}).operands, (Words{"--help"}));
+    EXPECT_EQ(ParseArguments(grammar, {"--version", "check"}).options, (Options{{"version", ""}}));
+    EXPECT_EQ(ParseArguments(grammar, {}).error, "missing COMMAND");
+    EXPECT_EQ(ParseArguments(grammar, {"--bogus", "check"}).error, "unknown option '--bogus'");
 }
 
 TEST(Arguments, ReadsValuesBack) {
     const ParsedArguments parsed =
-        ParseArguments(Spec(), {"--level", "2", "in", "--port", "a", "--level=-3", "--port", "b", "-q"});
+        ParseArguments(Grammar(), {"--level", "2", "in", "--port", "a", "--level=-3", "--port", "b", "-q"});
     ASSERT_TRUE(parsed.Ok()) << parsed.error;
     EXPECT_EQ(parsed.Value("port"), "b");
     EXPECT_EQ(parsed.Values("port"), (Words{"a", "b"}));
@@ -127,16 +128,16 @@ TEST(Arguments, ReadsValuesBack) {
 }
 
 TEST(Arguments, HelpIsMadeFromTheTable) {
-    EXPECT_EQ(UsageText(Spec()), "Usage: tool [--port NAME] [--fit contain|cover] [--level N] [--quiet] [--all]\n"
-                                 "         [--quietly] [--] IN [OUT]\n");
-    EXPECT_EQ(OptionsText(Spec()), "  -p, --port NAME  the port\n"
-                                   "  --fit contain    all of it\n"
-                                   "  --fit cover\n"
-                                   "  --level N\n"
-                                   "  -q, --quiet      say less\n"
-                                   "  -a, --all\n"
-                                   "  --quietly\n"
-                                   "  -h, --help       show this text\n");
+    EXPECT_EQ(UsageText(Grammar()), "Usage: tool [--port NAME] [--fit contain|cover] [--level N] [--quiet] [--all]\n"
+                                    "         [--quietly] [--] IN [OUT]\n");
+    EXPECT_EQ(OptionsText(Grammar()), "  -p, --port NAME  the port\n"
+                                      "  --fit contain    all of it\n"
+                                      "  --fit cover\n"
+                                      "  --level N\n"
+                                      "  -q, --quiet      say less\n"
+                                      "  -a, --all\n"
+                                      "  --quietly\n"
+                                      "  -h, --help       show this text\n");
 }
 
 }  // namespace
