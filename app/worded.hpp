@@ -1,0 +1,12 @@
+// The windows' wording of the core's sentences.
+//
+// How it works: the core's source text is looked up in the loaded
+// translations under its own context, and the values are filled into the
+// translation the same way the command-line tool fills them into English.
+#pragma once
+
+#include "wording/core_text.hpp"
+
+#include <QString>
+
+QString Worded(const CoreText& text);
