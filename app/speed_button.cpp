@@ -1,7 +1,30 @@
 #include "app/speed_button.hpp"
 
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QPixmap>
+#include <QtMath>
+
+namespace {
+
+// The look of the bitmaps these buttons once showed: 13-pixel bold words in a
+// 23-pixel band, six pixels from the right edge, on a 150 x 29 button.
+constexpr int fullPixels = 13;
+constexpr int floorPixels = 9;
+constexpr int margin = 6;
+constexpr QSize designSize(150, 29);
+
+QFont WordsFontOf(int pixels) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+qreal WordsWidth(const QString& words, int pixels) {
+    return QFontMetricsF(WordsFontOf(pixels)).horizontalAdvance(words);
+}
+
+}  // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -9,17 +32,27 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 QSize TSpeedButton::sizeHint() const {
-    return iconSize() + QSize(0, 6);
+    const int needed = qCeil(WordsWidth(text(), fullPixels)) + 2 * margin;
+    return {qMax(designSize.width(), needed), designSize.height()};
+}
+
+QFont TSpeedButton::WordsFont() const {
+    const qreal room = width() - 2 * margin;
+    int pixels = fullPixels;
+    while (pixels > floorPixels && WordsWidth(text(), pixels) > room)
+        --pixels;
+    return WordsFontOf(pixels);
 }
 
 void TSpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap glyph = icon().pixmap(iconSize());
-    const QSize glyphSize = glyph.deviceIndependentSize().toSize();
-    QPoint origin((width() - glyphSize.width()) / 2, (height() - glyphSize.height()) / 2);
+    painter.setFont(WordsFont());
+    QRect band = rect().adjusted(margin, 0, -margin, 0);
     if (isDown())
-        origin += QPoint(1, 1);
-    painter.drawPixmap(origin, glyph);
+        band.translate(1, 1);
+    const QString words = painter.fontMetrics().elidedText(text(), Qt::ElideRight, band.width());
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, words);
     if (underMouse() || isDown()) {
         painter.setPen(palette().color(isDown() ? QPalette::Dark : QPalette::Midlight));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

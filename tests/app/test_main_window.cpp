@@ -79,9 +79,12 @@ void MainWindowTest::layoutMatchesTheDesign() {
     QVERIFY(order.indexOf(form.LogoName) < order.indexOf(form.ProgressBar));
 
     QCOMPARE(form.bmpBackground->pixmap().size(), QSize(400, 255));
-    for (TSpeedButton* button : {form.BrowseBtn, form.UploadBtn, form.HelpBtn}) {
-        QVERIFY(button->text().isEmpty());
-        QCOMPARE(button->icon().pixmap(QSize(150, 23)).size(), QSize(150, 23));
+    // The buttons show their words as text, no picture.
+    const std::pair<TSpeedButton*, QString> words[] = {
+        {form.BrowseBtn, "Open file"}, {form.UploadBtn, "Send to phone"}, {form.HelpBtn, "Help"}};
+    for (const auto& [button, text] : words) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(button->icon().isNull());
     }
 
     QCOMPARE(form.font().family(), QString("Tahoma"));

@@ -1,0 +1,39 @@
+#include "forms/artwork.hpp"
+
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+// "dir/name@2x.ext" for "dir/name.ext".
+QString TwiceSizeFile(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= path.lastIndexOf(u'/'))
+        return path + QStringLiteral("@2x");
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
+}  // namespace
+
+TArtwork::TArtwork(QWidget* parent) : QLabel(parent) {}
+
+void TArtwork::SetArtwork(const QString& path) {
+    file = path;
+    setPixmap(QPixmap(path));
+    twice = QPixmap(TwiceSizeFile(path));
+    // Its pixels are half a pixel each: it covers the design size.
+    twice.setDevicePixelRatio(2);
+    update();
+}
+
+void TArtwork::paintEvent(QPaintEvent* event) {
+    if (devicePixelRatioF() <= 1 || twice.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize designSize = pixmap().deviceIndependentSize().toSize();
+    painter.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), designSize, contentsRect()), twice);
+}

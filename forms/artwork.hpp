@@ -1,0 +1,34 @@
+// TArtwork: a picture control whose picture stays sharp at any display scale.
+//
+// How it works: each picture comes as two files drawn by the scripts in
+// assets/, NAME.bmp at its design size and NAME@2x.bmp drawn afresh at twice
+// that size (not enlarged). The control is an ordinary label holding the
+// design-size picture, so its size, place and pixmap() are those of the
+// design. At paint time, on a screen with more than one device pixel to a
+// pixel, it draws the twice-size file in the same place instead: pixel for
+// pixel at 2x, shrunk smoothly between 1x and 2x. A picture without a
+// twice-size file is shown as a plain label shows it.
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+
+class TArtwork : public QLabel {
+    Q_OBJECT
+    // The design-size file; designer files set it.
+    Q_PROPERTY(QString artwork READ Artwork WRITE SetArtwork)
+
+public:
+    explicit TArtwork(QWidget* parent = nullptr);
+
+    QString Artwork() const { return file; }
+    void SetArtwork(const QString& path);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString file;
+    QPixmap twice;  // null when the picture has no twice-size file
+};
