@@ -2,6 +2,7 @@
 
 #include "app/crop_view.hpp"
 #include "app/logo_zoom.hpp"
+#include "app/worded.hpp"
 #include "logo/logo_file.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/picture_sample.hpp"
@@ -86,14 +87,14 @@ QWidget* WithValue(QSlider* slider) {
 std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QString& error, QWidget* parent) {
     PictureRead read = ReadPicture(path);
     if (!read.grey) {
-        error = QString::fromStdString(read.error);
+        error = Worded(read.error);
         return nullptr;
     }
     const QSize size = OrientedPictureSize(read.size, read.image.size());
     auto dialog =
         std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), read.image, size, parent));
     if (read.damage)
-        dialog->ShowWarning(QString::fromStdString(DamageText(*read.damage)));
+        dialog->ShowWarning(Worded(DamageText(*read.damage)));
     return dialog;
 }
 
