@@ -2,12 +2,15 @@
 
 #include "app/crop_view.hpp"
 #include "app/logo_zoom.hpp"
+#include "app/worded.hpp"
+#include "logo/convert_modes.hpp"
 #include "logo/logo_file.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/picture_sample.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,26 +35,14 @@ const char* const kInvertSetting = "import/invert";
 // Room for the picture beside the phone and the enlarged logo.
 constexpr QSize kFirstSize{1180, 640};
 
-struct Choice {
-    const char* label;
-    int value;
-};
-const Choice kFitChoices[] = {{"Contain: the whole picture", static_cast<int>(Fit::Contain)},
-                              {"Cover: fill, cropping the edges", static_cast<int>(Fit::Cover)},
-                              {"Stretch: fill, changing the shape", static_cast<int>(Fit::Stretch)}};
-const Choice kDitherChoices[] = {{"Automatic", static_cast<int>(Dither::Auto)},
-                                 {"None", static_cast<int>(Dither::None)},
-                                 {"Floyd-Steinberg", static_cast<int>(Dither::FloydSteinberg)},
-                                 {"Atkinson", static_cast<int>(Dither::Atkinson)},
-                                 {"Ordered", static_cast<int>(Dither::Ordered)}};
-
-// Each item carries its value, so the order of the items is free.
-template <std::size_t N>
-QComboBox* ComboOf(const Choice (&choices)[N], const char* name) {
+// Each item shows its mode's label in the user's language and carries its
+// value, so the order of the items is free.
+template <typename Value, std::size_t N>
+QComboBox* ComboOf(const std::array<ConvertMode<Value>, N>& modes, const char* name) {
     auto* box = new QComboBox;
     box->setObjectName(name);
-    for (const Choice& choice : choices)
-        box->addItem(QObject::tr(choice.label), choice.value);
+    for (const ConvertMode<Value>& mode : modes)
+        box->addItem(QCoreApplication::translate("ConvertMode", mode.label), static_cast<int>(mode.value));
     return box;
 }
 
@@ -86,14 +77,14 @@ QWidget* WithValue(QSlider* slider) {
 std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QString& error, QWidget* parent) {
     PictureRead read = ReadPicture(path);
     if (!read.grey) {
-        error = QString::fromStdString(read.error);
+        error = Worded(read.error);
         return nullptr;
     }
     const QSize size = OrientedPictureSize(read.size, read.image.size());
     auto dialog =
         std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), read.image, size, parent));
     if (read.damage)
-        dialog->ShowWarning(QString::fromStdString(DamageText(*read.damage)));
+        dialog->ShowWarning(Worded(DamageText(*read.damage)));
     return dialog;
 }
 
@@ -126,9 +117,9 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     pictures->addWidget(zoom, 2);
 
     auto* buttons = new QDialogButtonBox;
-    auto* use = buttons->addButton(tr("Use"), QDialogButtonBox::AcceptRole);
+    auto* use = buttons->addButton(tr("&Use"), QDialogButtonBox::AcceptRole);
     use->setObjectName("use");
-    auto* save = buttons->addButton(tr("Save as BMP..."), QDialogButtonBox::ActionRole);
+    auto* save = buttons->addButton(tr("&Save as BMP..."), QDialogButtonBox::ActionRole);
     save->setObjectName("saveAsBmp");
     buttons->addButton(QDialogButtonBox::Cancel);
     connect(use, &QPushButton::clicked, this, [this] {
@@ -163,17 +154,17 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
 }
 
 QWidget* TImportDialog::MakeControls() {
-    fitBox = ComboOf(kFitChoices, "fit");
+    fitBox = ComboOf(kFitModes, "fit");
     // A picture of another shape than the logo's is best framed on its subject.
     fitBox->setCurrentIndex(fitBox->findData(static_cast<int>(Fit::Cover)));
-    ditherBox = ComboOf(kDitherChoices, "dither");
+    ditherBox = ComboOf(kDitherModes, "dither");
     brightnessSlider = PercentSlider("brightness");
     contrastSlider = PercentSlider("contrast");
     autoTone = new QPushButton(tr("&Auto"));
     autoTone->setObjectName("autoTone");
     autoTone->setCheckable(true);
     autoTone->setToolTip(tr("Stretch the picture's levels to black and white, for dull or backlit photographs"));
-    invertBox = new QCheckBox(tr("Invert: white for black, light grey for dark grey"));
+    invertBox = new QCheckBox(tr("&Invert: white for black, light grey for dark grey"));
     invertBox->setObjectName("invert");
     // The form's labels stand beside containers; the controls carry their own names.
     fitBox->setAccessibleName(tr("Fit"));

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         const QString path = QString::fromLocal8Bit(argv[i]);
         const PictureRead read = ReadPicture(path);
         if (!read.grey) {
-            std::fprintf(stderr, "%s\n", read.error.c_str());
+            std::fprintf(stderr, "%s\n", English(read.error).c_str());
             return 1;
         }
         const QSize size = OrientedPictureSize(read.size, read.image.size());

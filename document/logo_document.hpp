@@ -15,6 +15,7 @@
 #pragma once
 
 #include "logo/logo_codes.hpp"
+#include "wording/core_text.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -78,4 +79,5 @@ std::string FileNameOf(const std::string& path);
 // The name a logo made from a picture gets: its base name with ".bmp".
 std::string LogoNameForPicture(const std::string& pictureName);
 
-inline constexpr char kUntitledLogoName[] = "Untitled.bmp";
+// The name of a logo drawn from nothing; the windows show it translated.
+inline constexpr char kUntitledLogoName[] = QT_TRANSLATE_NOOP("LogoDocument", "Untitled.bmp");

@@ -5,9 +5,12 @@
 // (the CLI's options, its help text and bash completion, the Import window's
 // lists), so a mode added here appears everywhere at once and no list can
 // drift from another. The labels are plain English; the window translates
-// them where it shows them. The tables are in the order of the enums, which
+// them where it shows them, under the context "ConvertMode" in which the
+// labels are marked here. The tables are in the order of the enums, which
 // the static_asserts below hold.
 #pragma once
+
+#include "wording/core_text.hpp"
 
 #include <array>
 #include <cstddef>
@@ -21,23 +24,23 @@ template <typename Value>
 struct ConvertMode {
     Value value;
     std::string_view name;    // on the command line
-    const char* label;        // in the window, untranslated
+    const char* label;        // in the window, translated there
     std::string_view effect;  // what it does, for the help; empty when the name says it
 };
 
 // clang-format off
 inline constexpr std::array<ConvertMode<Fit>, 3> kFitModes = {{
-    {Fit::Contain, "contain", "Contain: the whole picture", "the whole picture, centred on white"},
-    {Fit::Cover, "cover", "Cover: fill, cropping the edges", "fill the display, cropping the picture's edges"},
-    {Fit::Stretch, "stretch", "Stretch: fill, changing the shape", "fill the display, changing the picture's shape"},
+    {Fit::Contain, "contain", QT_TRANSLATE_NOOP("ConvertMode", "Contain: the whole picture"), "the whole picture, centred on white"},
+    {Fit::Cover, "cover", QT_TRANSLATE_NOOP("ConvertMode", "Cover: fill, cropping the edges"), "fill the display, cropping the picture's edges"},
+    {Fit::Stretch, "stretch", QT_TRANSLATE_NOOP("ConvertMode", "Stretch: fill, changing the shape"), "fill the display, changing the picture's shape"},
 }};
 
 inline constexpr std::array<ConvertMode<Dither>, 5> kDitherModes = {{
-    {Dither::Auto, "auto", "Automatic", "drawings exact, photographs dithered"},
-    {Dither::None, "none", "None", ""},
-    {Dither::FloydSteinberg, "floyd-steinberg", "Floyd-Steinberg", ""},
-    {Dither::Atkinson, "atkinson", "Atkinson", ""},
-    {Dither::Ordered, "ordered", "Ordered", ""},
+    {Dither::Auto, "auto", QT_TRANSLATE_NOOP("ConvertMode", "Automatic"), "drawings exact, photographs dithered"},
+    {Dither::None, "none", QT_TRANSLATE_NOOP("ConvertMode", "None"), ""},
+    {Dither::FloydSteinberg, "floyd-steinberg", QT_TRANSLATE_NOOP("ConvertMode", "Floyd-Steinberg"), ""},
+    {Dither::Atkinson, "atkinson", QT_TRANSLATE_NOOP("ConvertMode", "Atkinson"), ""},
+    {Dither::Ordered, "ordered", QT_TRANSLATE_NOOP("ConvertMode", "Ordered"), ""},
 }};
 // clang-format on
 

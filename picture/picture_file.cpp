@@ -28,9 +28,23 @@ constexpr int kReducedSide = 2048;  // a large PNG or WebP is decoded to about t
 constexpr int kBandRows = 64;
 constexpr qsizetype kPadBytes = 1 << 20;  // fillers for a damaged picture's missing part
 
-PictureRead Failure(const QString& name, const std::string& reason) {
+// A reason of the context "Picture": its source names the picture as %1 and
+// its values follow from %2.
+struct Reason {
+    const char* source;
+    std::vector<std::string> values;
+};
+
+PictureRead Failure(const QString& name, Reason reason) {
+    reason.values.insert(reason.values.begin(), name.toStdString());
     PictureRead read;
-    read.error = name.toStdString() + ": " + reason;
+    read.error = {"Picture", reason.source, std::move(reason.values)};
+    return read;
+}
+
+PictureRead Failure(CoreText error) {
+    PictureRead read;
+    read.error = std::move(error);
     return read;
 }
 
@@ -110,7 +124,7 @@ long long Pixels(QSize size) {
 
 // The size to decode at, or the reason the picture is refused. Qt reduces
 // a PNG as it reads only at 8 bits a sample; a deeper one is decoded whole.
-std::variant<QSize, std::string> DecodedSize(const QByteArray& format, QSize size, QImage::Format decodedFormat) {
+std::variant<QSize, Reason> DecodedSize(const QByteArray& format, QSize size, QImage::Format decodedFormat) {
     if (format == "jpeg" || format == "jpg")
         return ReducedJpegSize(size);
     const int depth = QImage::toPixelFormat(decodedFormat).bitsPerPixel();
@@ -118,9 +132,13 @@ std::variant<QSize, std::string> DecodedSize(const QByteArray& format, QSize siz
     if (reducible && Pixels(size) > kWholeDecodePixels)
         return ReducedSize(size);
     if (Pixels(size) > kMaxPicturePixels || Pixels(size) * std::max(depth, 32) / 8 > kMaxDecodedBytes)
-        return "the picture declares " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-               " pixels" + (depth > 32 ? " at 16 bits a sample" : "") + "; this format is decoded whole, and " +
-               "at most 100 million pixels (400 MB) are";
+        return Reason{
+            depth > 32 ? QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels at 16 bits a sample; "
+                                                      "this format is decoded whole, and at most 100 million pixels "
+                                                      "(400 MB) are")
+                       : QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels; this format is decoded "
+                                                      "whole, and at most 100 million pixels (400 MB) are"),
+            {std::to_string(size.width()), std::to_string(size.height())}};
     return size;
 }
 
@@ -169,7 +187,7 @@ struct Decoded {
     QImage image;
     QSize size;           // the picture's own
     bool ranOut = false;  // the decoder asked for more than the data holds
-    std::string error;
+    std::optional<Reason> error;
 };
 
 Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg) {
@@ -183,12 +201,14 @@ Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg) {
             return {{},
                     decoded.size,
                     false,
-                    "the SVG picture has no usable size (its width or height is zero, "
-                    "negative or too small)"};
+                    Reason{QT_TRANSLATE_NOOP("Picture",
+                                             "%1: the SVG picture has no usable size (its width or height is zero, "
+                                             "negative or too small)"),
+                           {}}};
         reader.setScaledSize(SvgSize(decoded.size));
     } else if (decoded.size.isValid()) {
         const auto size = DecodedSize(format, decoded.size, reader.imageFormat());
-        if (const auto* reason = std::get_if<std::string>(&size))
+        if (const auto* reason = std::get_if<Reason>(&size))
             return {{}, decoded.size, false, *reason};
         if (const QSize wanted = std::get<QSize>(size); wanted != decoded.size)
             reader.setScaledSize(wanted);
@@ -199,8 +219,8 @@ Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg) {
     // A JPEG reader asks for whole pieces, the last one short, so only
     // asking again at the end tells; the others ask for what they need.
     decoded.ranOut = format == "jpeg" || format == "jpg" ? device.ReadAtEnd() : device.ShortRead();
-    if (decoded.image.isNull())
-        decoded.error = reader.errorString().toStdString();
+    if (decoded.image.isNull())  // Qt's own words, in the language Qt speaks
+        decoded.error = Reason{QT_TRANSLATE_NOOP("Picture", "%1: %2"), {reader.errorString().toStdString()}};
     return decoded;
 }
 
@@ -292,9 +312,12 @@ bool ReportsTruncation(const QByteArray& format) {
 
 }  // namespace
 
-std::string DamageText(const PictureDamage& damage) {
-    return "The picture is damaged: only the " + std::string(damage.fromBottom ? "bottom " : "top ") +
-           std::to_string(damage.percentRead) + " % could be read.";
+CoreText DamageText(const PictureDamage& damage) {
+    return {"Picture",
+            damage.fromBottom
+                ? QT_TRANSLATE_NOOP("Picture", "The picture is damaged: only the bottom %1 % could be read.")
+                : QT_TRANSLATE_NOOP("Picture", "The picture is damaged: only the top %1 % could be read."),
+            {std::to_string(damage.percentRead)}};
 }
 
 bool NeedsGuiApplication(const QByteArray& bytes, const QString& name) {
@@ -305,28 +328,35 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
     const QByteArray format = FormatOf(bytes, name);
     if (format.isEmpty())
-        return Failure(name, "Unsupported image format");
+        return Failure(name, {QT_TRANSLATE_NOOP("Picture", "%1: Unsupported image format"), {}});
     const bool svg = IsSvg(format);
     QByteArray svgText;
     if (svg) {
-        CheckedSvg checked = CheckSvg(bytes);
-        if (!checked.error.empty())
-            return Failure(name, checked.error);
+        CheckedSvg checked = CheckSvg(bytes, name);
+        if (!checked.error.Empty())
+            return Failure(std::move(checked.error));
         svgText = std::move(checked.text);
     }
     if (format == "bmp") {
         if (const auto percent = BmpRowsPercent(bytes); percent && *percent == 0)
-            return Failure(name, DamageText({0, StoredBottomUp(bytes, format)}));
+            return Failure(name, StoredBottomUp(bytes, format)
+                                     ? Reason{QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: only the "
+                                                                           "bottom 0 % could be read."),
+                                              {}}
+                                     : Reason{QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: only the "
+                                                                           "top 0 % could be read."),
+                                              {}});
     }
     Decoded decoded = Decode(svg ? svgText : bytes, svg ? QByteArray("svg") : format, svg);
-    if (!decoded.error.empty())
-        return Failure(name, decoded.error);
+    if (decoded.error)
+        return Failure(name, std::move(*decoded.error));
     PictureRead read;
     read.size = decoded.size;
     if (decoded.ranOut && !svg && !ReportsTruncation(format)) {
         read.damage = MeasureDamage(bytes, format, decoded.image);
         if (decoded.image.isNull())
-            return Failure(name, "the picture is damaged and none of it could be read");
+            return Failure(
+                name, {QT_TRANSLATE_NOOP("Picture", "%1: the picture is damaged and none of it could be read"), {}});
     }
     if (!NearlySrgb(decoded.image.colorSpace()))
         decoded.image.convertToColorSpace(QColorSpace::SRgb);
@@ -337,7 +367,7 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
 
 PictureRead ReadPicture(const QString& path) {
     const PictureBytes file = LoadPictureFile(path);
-    if (!file.error.empty()) {
+    if (!file.error.Empty()) {
         PictureRead read;
         read.error = file.error;
         return read;

@@ -22,9 +22,13 @@
 // EXIF orientation is applied and an embedded colour profile converted to
 // sRGB; the rows then become linear grey in bands, 16-bit samples kept at
 // 16 bits.
+//
+// What it says to the user are sentences of the context "Picture"
+// (wording/core_text.hpp); a refusal names the picture as %1.
 #pragma once
 
 #include "logo/convert.hpp"
+#include "wording/core_text.hpp"
 
 #include <QByteArray>
 #include <QImage>
@@ -49,11 +53,11 @@ struct PictureRead {
     QImage image;                         // the decoded picture in sRGB, for showing it; maybe reduced
     QSize size;                           // the picture's own size, before any reduction
     std::optional<PictureDamage> damage;  // set with grey when the picture is damaged; unread rows are white
-    std::string error;                    // why not, naming the file, when grey is empty
+    CoreText error;                       // why not, naming the file, when grey is empty
 };
 
 // "The picture is damaged: only the top 40 % could be read."
-std::string DamageText(const PictureDamage& damage);
+CoreText DamageText(const PictureDamage& damage);
 
 // Reads the picture file at path.
 PictureRead ReadPicture(const QString& path);

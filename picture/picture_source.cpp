@@ -8,8 +8,19 @@
 
 namespace {
 
-PictureBytes Failure(const QString& name, const std::string& reason) {
-    return {{}, name.toStdString() + ": " + reason};
+PictureBytes Failure(const char* reason, const QString& name, std::vector<std::string> more = {}) {
+    more.insert(more.begin(), name.toStdString());
+    return {{}, {"Picture", reason, std::move(more)}};
+}
+
+PictureBytes SystemFailure(const QString& name) {
+    return Failure(QT_TRANSLATE_NOOP("Picture", "%1: %2"), name, {std::strerror(errno)});
+}
+
+PictureBytes TooLarge(const QString& name) {
+    return Failure(
+        QT_TRANSLATE_NOOP("Picture", "%1: the file is larger than %2 MB, more than any picture this program reads"),
+        name, {std::to_string(kMaxPictureFileBytes >> 20)});
 }
 
 // Reads to the end, or stops one byte past the cap; -1 with errno set when
@@ -36,12 +47,11 @@ PictureBytes ReadStream(int fd, const QString& name) {
     PictureBytes result;
     const qint64 length = ReadAll(fd, result.bytes);
     if (length < 0)
-        return Failure(name, std::strerror(errno));
+        return SystemFailure(name);
     if (length > kMaxPictureFileBytes)
-        return Failure(name, "the file is larger than " + std::to_string(kMaxPictureFileBytes >> 20) +
-                                 " MB, more than any picture this program reads");
+        return TooLarge(name);
     if (length == 0)
-        return Failure(name, "the file is empty");
+        return Failure(QT_TRANSLATE_NOOP("Picture", "%1: the file is empty"), name);
     result.bytes.squeeze();
     return result;
 }
@@ -67,17 +77,19 @@ PictureBytes LoadPictureFile(const QString& path) {
     // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
     const FileDescriptor file(::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0)
-        return Failure(path, std::strerror(errno));
+        return SystemFailure(path);
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0)
-        return Failure(path, std::strerror(errno));
+        return SystemFailure(path);
     if (S_ISDIR(status.st_mode))
-        return Failure(path, "is a folder, not a picture");
+        return Failure(QT_TRANSLATE_NOOP("Picture", "%1: is a folder, not a picture"), path);
     if (!S_ISREG(status.st_mode))
-        return Failure(path, "is not a regular file (a pipe, a device or a socket), so it cannot be a picture");
+        return Failure(
+            QT_TRANSLATE_NOOP("Picture",
+                              "%1: is not a regular file (a pipe, a device or a socket), so it cannot be a picture"),
+            path);
     if (status.st_size > kMaxPictureFileBytes)
-        return Failure(path, "the file is larger than " + std::to_string(kMaxPictureFileBytes >> 20) +
-                                 " MB, more than any picture this program reads");
+        return TooLarge(path);
     return ReadStream(file.Get(), path);
 }
 

@@ -10,20 +10,30 @@ namespace {
 
 constexpr int kMaxNesting = 4;  // an SVG inside an SVG inside ...
 
-struct Budget {
+// What one check carries down the nested pictures: the text it may still
+// unpack, and the picture's name for the reason.
+struct Walk {
     qsizetype left = kMaxSvgTextBytes;
+    std::string name;
+
+    CoreText Reason(const char* source, std::vector<std::string> more = {}) const {
+        more.insert(more.begin(), name);
+        return {"Picture", source, std::move(more)};
+    }
 };
 
-std::string TooLarge() {
-    return "the picture unpacks to more than " + std::to_string(kMaxSvgTextBytes >> 20) +
-           " MB of SVG text, more than any logo needs";
+CoreText TooLarge(const Walk& walk) {
+    return walk.Reason(
+        QT_TRANSLATE_NOOP("Picture",
+                          "%1: the picture unpacks to more than %2 MB of SVG text, more than any logo needs"),
+        {std::to_string(kMaxSvgTextBytes >> 20)});
 }
 
 // Inflates a gzip stream, stopping as soon as the budget is spent.
-std::optional<QByteArray> Gunzip(const QByteArray& packed, Budget& budget, std::string& error) {
+std::optional<QByteArray> Gunzip(const QByteArray& packed, Walk& walk, CoreText& error) {
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
-        error = "the compressed picture cannot be unpacked";
+        error = walk.Reason(QT_TRANSLATE_NOOP("Picture", "%1: the compressed picture cannot be unpacked"));
         return std::nullopt;
     }
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
@@ -32,13 +42,13 @@ std::optional<QByteArray> Gunzip(const QByteArray& packed, Budget& budget, std::
     constexpr qsizetype kPiece = 256 * 1024;
     int status = Z_OK;
     while (status == Z_OK) {
-        if (text.size() >= budget.left) {
+        if (text.size() >= walk.left) {
             inflateEnd(&stream);
-            error = TooLarge();
+            error = TooLarge(walk);
             return std::nullopt;
         }
         const qsizetype had = text.size();
-        const qsizetype piece = std::min(kPiece, budget.left - had);
+        const qsizetype piece = std::min(kPiece, walk.left - had);
         text.resize(had + piece);
         stream.next_out = reinterpret_cast<Bytef*>(text.data() + had);
         stream.avail_out = static_cast<uInt>(piece);
@@ -49,14 +59,14 @@ std::optional<QByteArray> Gunzip(const QByteArray& packed, Budget& budget, std::
     }
     inflateEnd(&stream);
     if (status != Z_STREAM_END) {
-        error = "the compressed picture is damaged";
+        error = walk.Reason(QT_TRANSLATE_NOOP("Picture", "%1: the compressed picture is damaged"));
         return std::nullopt;
     }
-    budget.left -= text.size();
+    walk.left -= text.size();
     return text;
 }
 
-std::string Check(const QByteArray& bytes, int depth, Budget& budget, QByteArray* text);
+CoreText Check(const QByteArray& bytes, int depth, Walk& walk, QByteArray* text);
 
 // The contents of a data: URI, or nothing when it is malformed.
 std::optional<QByteArray> DataUriContents(QStringView uri) {
@@ -80,35 +90,38 @@ bool LooksLikeXml(const QByteArray& bytes) {
 }
 
 // Why the reference cannot be followed; empty when it can.
-std::string CheckReference(QStringView value, int depth, Budget& budget) {
+CoreText CheckReference(QStringView value, int depth, Walk& walk) {
     const QStringView trimmed = value.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
         return {};
     if (!trimmed.startsWith(u"data:", Qt::CaseInsensitive))
-        return "the picture refers to another file (\"" + trimmed.left(200).toString().toStdString() +
-               "\"); only what it holds itself can be drawn";
+        return walk.Reason(
+            QT_TRANSLATE_NOOP(
+                "Picture", "%1: the picture refers to another file (\"%2\"); only what it holds itself can be drawn"),
+            {trimmed.left(200).toString().toStdString()});
     const auto contents = DataUriContents(trimmed);
     if (!contents)
         return {};
     if (IsGzip(*contents) || LooksLikeXml(*contents))
-        return Check(*contents, depth + 1, budget, nullptr);
+        return Check(*contents, depth + 1, walk, nullptr);
     return {};
 }
 
-std::string Check(const QByteArray& bytes, int depth, Budget& budget, QByteArray* text) {
+CoreText Check(const QByteArray& bytes, int depth, Walk& walk, QByteArray* text) {
     if (depth > kMaxNesting)
-        return "the picture nests SVG pictures more than " + std::to_string(kMaxNesting) + " deep";
+        return walk.Reason(QT_TRANSLATE_NOOP("Picture", "%1: the picture nests SVG pictures more than %2 deep"),
+                           {std::to_string(kMaxNesting)});
     QByteArray unpacked;
     if (IsGzip(bytes)) {
-        std::string error;
-        auto inflated = Gunzip(bytes, budget, error);
+        CoreText error;
+        auto inflated = Gunzip(bytes, walk, error);
         if (!inflated)
             return error;
         unpacked = std::move(*inflated);
     } else {
-        if (bytes.size() > budget.left)
-            return TooLarge();
-        budget.left -= bytes.size();
+        if (bytes.size() > walk.left)
+            return TooLarge(walk);
+        walk.left -= bytes.size();
         unpacked = bytes;
     }
     QXmlStreamReader xml(unpacked);
@@ -118,13 +131,13 @@ std::string Check(const QByteArray& bytes, int depth, Budget& budget, QByteArray
         for (const QXmlStreamAttribute& attribute : xml.attributes()) {
             if (attribute.name() != u"href" && !attribute.qualifiedName().endsWith(u":href"))
                 continue;
-            if (std::string reason = CheckReference(attribute.value(), depth, budget); !reason.empty())
+            if (CoreText reason = CheckReference(attribute.value(), depth, walk); !reason.Empty())
                 return reason;
         }
     }
     if (xml.hasError())
-        return "the SVG text is not well-formed: " + xml.errorString().toStdString() + " (line " +
-               std::to_string(xml.lineNumber()) + ")";
+        return walk.Reason(QT_TRANSLATE_NOOP("Picture", "%1: the SVG text is not well-formed: %2 (line %3)"),
+                           {xml.errorString().toStdString(), std::to_string(xml.lineNumber())});
     if (text)
         *text = std::move(unpacked);
     return {};
@@ -136,11 +149,11 @@ bool IsGzip(const QByteArray& bytes) {
     return bytes.size() >= 2 && bytes[0] == '\x1f' && bytes[1] == '\x8b';
 }
 
-CheckedSvg CheckSvg(const QByteArray& bytes) {
-    Budget budget;
+CheckedSvg CheckSvg(const QByteArray& bytes, const QString& name) {
+    Walk walk{.name = name.toStdString()};
     CheckedSvg checked;
-    checked.error = Check(bytes, 0, budget, &checked.text);
-    if (!checked.error.empty())
+    checked.error = Check(bytes, 0, walk, &checked.text);
+    if (!checked.error.Empty())
         checked.text.clear();
     return checked;
 }

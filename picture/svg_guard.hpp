@@ -9,21 +9,24 @@
 // the document ("#id") or be a data: URI, whose contents are checked the same
 // way when they are an SVG again. Anything else refuses the picture with the
 // reference named. The caller then decodes the unpacked text as plain SVG.
+// The reason is a sentence of the context "Picture" naming the picture as %1.
 #pragma once
 
-#include <QByteArray>
+#include "wording/core_text.hpp"
 
-#include <string>
+#include <QByteArray>
+#include <QString>
 
 // The most SVG text one picture may unpack to, nested pictures included.
 inline constexpr qsizetype kMaxSvgTextBytes = 32 * 1024 * 1024;
 
 struct CheckedSvg {
-    QByteArray text;    // the SVG text, unpacked, when error is empty
-    std::string error;  // why it cannot be drawn
+    QByteArray text;  // the SVG text, unpacked, when error is empty
+    CoreText error;   // why it cannot be drawn
 };
 
-CheckedSvg CheckSvg(const QByteArray& bytes);
+// `name` names the picture in the reason.
+CheckedSvg CheckSvg(const QByteArray& bytes, const QString& name);
 
 // Whether the bytes start as gzip data does.
 bool IsGzip(const QByteArray& bytes);

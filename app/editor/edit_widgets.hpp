@@ -17,6 +17,7 @@
 #include "editor/drawing.hpp"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -76,6 +77,8 @@ private:
 };
 
 class TPhonePreview : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TPhonePreview)  // its own context, as lupdate sees it
+
 public:
     explicit TPhonePreview(QWidget* parent = nullptr);
 

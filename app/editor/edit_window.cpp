@@ -2,6 +2,7 @@
 
 #include "app/logo_document_model.hpp"
 
+#include "document/logo_document.hpp"
 #include "editor/clip.hpp"
 #include "logo/logo_file.hpp"
 
@@ -150,9 +151,11 @@ TextTool& TEditWindow::Text() const {
 }
 
 QString TEditWindow::DocumentName() const {
-    if (document && document->Loaded())
+    // The untitled name is the document's, worded in the user's language.
+    if (document && document->Loaded() && document->Name() != QLatin1String(kUntitledLogoName))
         return document->Name();  // an imported logo is named after its picture
-    return filePath.isEmpty() ? tr("Untitled.bmp") : QFileInfo(filePath).fileName();
+    return filePath.isEmpty() ? QCoreApplication::translate("LogoDocument", kUntitledLogoName)
+                              : QFileInfo(filePath).fileName();
 }
 
 QAction* TEditWindow::AddAction(const QString& text, const QList<QKeySequence>& keys, void (TEditWindow::*run)()) {
@@ -167,30 +170,38 @@ QAction* TEditWindow::AddAction(const QString& text, const QList<QKeySequence>& 
 
 void TEditWindow::BuildActions() {
     Actions& a = commands;
+    // Shortcuts are portable key names, never translated: Qt shows them in
+    // the user's language, and a translated name would not parse.
     a.save = AddAction(tr("&Save"), {QKeySequence::Save}, &TEditWindow::SaveCommand);
-    a.saveAs = AddAction(tr("Save &As..."), {QKeySequence(tr("Ctrl+Shift+S"))}, &TEditWindow::SaveAsCommand);
-    a.use = AddAction(tr("&Use in Main Window"), {QKeySequence(tr("Ctrl+U"))}, &TEditWindow::Use);
-    a.close = AddAction(tr("&Close"), {QKeySequence(tr("Ctrl+W"))}, nullptr);
+    a.saveAs =
+        AddAction(tr("Save &As..."), {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}, &TEditWindow::SaveAsCommand);
+    a.use = AddAction(tr("&Use in Main Window"), {QKeySequence(QStringLiteral("Ctrl+U"))}, &TEditWindow::Use);
+    a.close = AddAction(tr("&Close"), {QKeySequence(QStringLiteral("Ctrl+W"))}, nullptr);
     connect(a.close, &QAction::triggered, this, &QWidget::close);
 
-    a.undo = AddAction(tr("&Undo"), {QKeySequence(tr("Ctrl+Z"))}, &TEditWindow::Undo);
-    a.redo = AddAction(tr("&Redo"), {QKeySequence(tr("Ctrl+Shift+Z")), QKeySequence(tr("Ctrl+Y"))}, &TEditWindow::Redo);
-    a.cut = AddAction(tr("Cu&t"), {QKeySequence(tr("Ctrl+X"))}, &TEditWindow::Cut);
-    a.copy = AddAction(tr("&Copy"), {QKeySequence(tr("Ctrl+C"))}, &TEditWindow::Copy);
-    a.paste = AddAction(tr("&Paste"), {QKeySequence(tr("Ctrl+V"))}, &TEditWindow::Paste);
+    a.undo = AddAction(tr("&Undo"), {QKeySequence(QStringLiteral("Ctrl+Z"))}, &TEditWindow::Undo);
+    a.redo =
+        AddAction(tr("&Redo"), {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))},
+                  &TEditWindow::Redo);
+    a.cut = AddAction(tr("Cu&t"), {QKeySequence(QStringLiteral("Ctrl+X"))}, &TEditWindow::Cut);
+    a.copy = AddAction(tr("&Copy"), {QKeySequence(QStringLiteral("Ctrl+C"))}, &TEditWindow::Copy);
+    a.paste = AddAction(tr("&Paste"), {QKeySequence(QStringLiteral("Ctrl+V"))}, &TEditWindow::Paste);
     a.deleteSelection = AddAction(tr("&Delete"), {QKeySequence(Qt::Key_Delete)}, &TEditWindow::DeleteSelection);
-    a.selectAll = AddAction(tr("Select &All"), {QKeySequence(tr("Ctrl+A"))}, &TEditWindow::SelectAll);
-    a.deselect = AddAction(tr("Cancel / Deselect"), {QKeySequence(Qt::Key_Escape), QKeySequence(tr("Ctrl+Shift+A"))},
-                           &TEditWindow::Escape);
-    a.commit = AddAction(tr("Place the Floating Part"),
+    a.selectAll = AddAction(tr("Select &All"), {QKeySequence(QStringLiteral("Ctrl+A"))}, &TEditWindow::SelectAll);
+    a.deselect =
+        AddAction(tr("Cancel / D&eselect"),
+                  {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+Shift+A"))}, &TEditWindow::Escape);
+    a.commit = AddAction(tr("Place the &Floating Part"),
                          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
                           QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
                          &TEditWindow::Commit);
 
-    a.flipHorizontal = AddAction(tr("Flip &Horizontally"), {QKeySequence(tr("Shift+H"))}, &TEditWindow::FlipHorizontal);
-    a.flipVertical = AddAction(tr("Flip &Vertically"), {QKeySequence(tr("Shift+V"))}, &TEditWindow::FlipVertical);
-    a.invert = AddAction(tr("&Invert Greys"), {QKeySequence(tr("Ctrl+I"))}, &TEditWindow::Invert);
-    a.clear = AddAction(tr("C&lear All"), {QKeySequence(tr("Ctrl+Backspace"))}, &TEditWindow::Clear);
+    a.flipHorizontal =
+        AddAction(tr("Flip &Horizontally"), {QKeySequence(QStringLiteral("Shift+H"))}, &TEditWindow::FlipHorizontal);
+    a.flipVertical =
+        AddAction(tr("Flip &Vertically"), {QKeySequence(QStringLiteral("Shift+V"))}, &TEditWindow::FlipVertical);
+    a.invert = AddAction(tr("&Invert Greys"), {QKeySequence(QStringLiteral("Ctrl+I"))}, &TEditWindow::Invert);
+    a.clear = AddAction(tr("C&lear All"), {QKeySequence(QStringLiteral("Ctrl+Backspace"))}, &TEditWindow::Clear);
 
     auto* toolGroup = new QActionGroup(this);
     for (int i = 0; i < kToolCount; ++i) {
@@ -202,9 +213,10 @@ void TEditWindow::BuildActions() {
         connect(action, &QAction::triggered, this, [this, i] { SetTool(static_cast<Tool>(i)); });
         a.tools[static_cast<std::size_t>(i)] = action;
     }
-    a.filled = AddAction(tr("Filled &Shapes"), {QKeySequence(tr("O"))}, nullptr);
+    a.filled = AddAction(tr("Filled S&hapes"), {QKeySequence(QStringLiteral("O"))}, nullptr);
     a.filled->setCheckable(true);
-    a.swapGreys = AddAction(tr("S&wap Left and Right Greys"), {QKeySequence(tr("X"))}, &TEditWindow::SwapGreys);
+    a.swapGreys =
+        AddAction(tr("S&wap Left and Right Greys"), {QKeySequence(QStringLiteral("X"))}, &TEditWindow::SwapGreys);
     for (int code = 0; code < 4; ++code) {
         QAction* action = AddAction(tr("Left Button: %1").arg(tr(kGreyNames[static_cast<std::size_t>(code)])),
                                     {QKeySequence(QString::number(code + 1))}, nullptr);
@@ -215,7 +227,7 @@ void TEditWindow::BuildActions() {
 
     auto* alignGroup = new QActionGroup(this);
     const auto alignment = [&](const QString& text, const char* key) {
-        QAction* action = AddAction(text, {QKeySequence(tr(key))}, &TEditWindow::RenderText);
+        QAction* action = AddAction(text, {QKeySequence(QString::fromLatin1(key))}, &TEditWindow::RenderText);
         action->setCheckable(true);
         alignGroup->addAction(action);
         return action;
@@ -224,16 +236,19 @@ void TEditWindow::BuildActions() {
     a.alignCentre = alignment(tr("&Centre"), "Ctrl+E");
     a.alignRight = alignment(tr("Align &Right"), "Ctrl+R");
     a.alignLeft->setChecked(true);
-    a.bold = AddAction(tr("&Bold"), {QKeySequence(tr("Ctrl+B"))}, &TEditWindow::RenderText);
+    a.bold = AddAction(tr("&Bold"), {QKeySequence(QStringLiteral("Ctrl+B"))}, &TEditWindow::RenderText);
     a.bold->setCheckable(true);
-    a.fitWidth = AddAction(tr("&Fit to Width"), {QKeySequence(tr("Ctrl+Shift+F"))}, &TEditWindow::RenderText);
+    a.fitWidth =
+        AddAction(tr("&Fit to Width"), {QKeySequence(QStringLiteral("Ctrl+Shift+F"))}, &TEditWindow::RenderText);
     a.fitWidth->setCheckable(true);
-    a.fitWidth->setToolTip(tr("Fit to width: the largest size that fits on the logo (Ctrl+Shift+F)"));
+    a.fitWidth->setToolTip(tr("Fit to width: the largest size that fits on the logo (%1)")
+                               .arg(a.fitWidth->shortcut().toString(QKeySequence::NativeText)));
 
-    a.grid = AddAction(tr("Pixel &Grid"), {QKeySequence(tr("G"))}, &TEditWindow::ToggleGrid);
+    a.grid = AddAction(tr("Pixel &Grid"), {QKeySequence(QStringLiteral("G"))}, &TEditWindow::ToggleGrid);
     a.grid->setCheckable(true);
     a.grid->setChecked(true);
-    a.zoomIn = AddAction(tr("Zoom &In"), {QKeySequence::ZoomIn, QKeySequence(tr("Ctrl+="))}, &TEditWindow::ZoomIn);
+    a.zoomIn =
+        AddAction(tr("Zoom &In"), {QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+="))}, &TEditWindow::ZoomIn);
     a.zoomOut = AddAction(tr("Zoom &Out"), {QKeySequence::ZoomOut}, &TEditWindow::ZoomOut);
 }
 

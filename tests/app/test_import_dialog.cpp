@@ -6,6 +6,7 @@
 #include "app/logo_zoom.hpp"
 
 #include "logo/bmp_reader.hpp"
+#include "logo/convert_modes.hpp"
 #include "logo/logo.hpp"
 
 #include <QCheckBox>
@@ -21,12 +22,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 Q_DECLARE_METATYPE(LogoCodes)
 
@@ -64,6 +67,28 @@ QPoint At(const TCropView& view, double x, double y) {
     return view.ToView(x, y).toPoint();
 }
 
+// A translation that marks every text of the window's contexts: a text
+// without the marks was not looked up under the context lupdate gives it.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        static const std::set<QByteArray> ours{"TImportDialog", "TCropView", "ConvertMode", "Picture"};
+        return ours.contains(context) ? QStringLiteral("<%1>").arg(QString::fromUtf8(source)) : QString();
+    }
+};
+
+// The combo shows each mode's label translated and keeps its value.
+template <typename Value, std::size_t N>
+void CheckModes(const QComboBox& box, const std::array<ConvertMode<Value>, N>& modes) {
+    QCOMPARE(box.count(), int(N));
+    for (const ConvertMode<Value>& mode : modes) {
+        const int index = box.findData(static_cast<int>(mode.value));
+        QVERIFY2(index >= 0, mode.label);
+        QCOMPARE(box.itemText(index), QStringLiteral("<%1>").arg(mode.label));
+    }
+}
+
 }  // namespace
 
 class ImportDialogTest : public QObject {
@@ -85,6 +110,7 @@ private slots:
     void cancelHandsOverNothing();
     void unreadablePictureIsRefused();
     void damagedPictureOpensWithAWarning();
+    void textsGoThroughTheTranslation();
 
 private:
     std::unique_ptr<TImportDialog> Open(const QString& name);
@@ -432,6 +458,22 @@ void ImportDialogTest::damagedPictureOpensWithAWarning() {
             QVERIFY2(warning->text().contains("damaged") && warning->text().contains("50 %"),
                      qPrintable(warning->text()));
     }
+}
+
+void ImportDialogTest::textsGoThroughTheTranslation() {
+    MarkingTranslator marking;
+    QCoreApplication::installTranslator(&marking);
+    const auto dialog = Open(drawing);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("<Import %1>").arg("drawing.png"));
+    CheckModes(*dialog->findChild<QComboBox*>("fit"), kFitModes);
+    CheckModes(*dialog->findChild<QComboBox*>("dither"), kDitherModes);
+    QCOMPARE(dialog->findChild<QCheckBox*>("invert")->text(),
+             QString("<&Invert: white for black, light grey for dark grey>"));
+    // The reader's refusal, worded in the window with the file's name filled in.
+    QString error;
+    QVERIFY(!TImportDialog::ForPicture(dir.path(), error));
+    QCOMPARE(error, QString("<%1: is a folder, not a picture>").arg(dir.path()));
 }
 
 QTEST_MAIN(ImportDialogTest)

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     const PictureRead read = ReadPicture(QString::fromStdString(path));
-    if (read.grey.has_value() == !read.error.empty())
+    if (read.grey.has_value() == !read.error.Empty())
         __builtin_trap();
     if (!read.grey)
         return 0;

@@ -118,8 +118,8 @@ int ConvertCommand(const Arguments& args) {
     const QString name = picture == "-" ? QStringLiteral("standard input") : QString::fromStdString(picture);
     const PictureBytes source =
         picture == "-" ? LoadPictureStream(STDIN_FILENO, name) : LoadPictureFile(QString::fromStdString(picture));
-    if (!source.error.empty()) {
-        PrintError(source.error);
+    if (!source.error.Empty()) {
+        PrintError(English(source.error));
         return kExitUnreadable;
     }
     // Qt's own chatter (decoder warnings, the platform's set-up) is not for
@@ -141,11 +141,11 @@ int ConvertCommand(const Arguments& args) {
         return DecodePicture(source.bytes, name);
     }();
     if (!read.grey) {
-        PrintError(read.error);
+        PrintError(English(read.error));
         return kExitUnreadable;
     }
     if (read.damage) {
-        PrintError(name.toStdString() + ": " + DamageText(*read.damage));
+        PrintError(name.toStdString() + ": " + English(DamageText(*read.damage)));
         return kExitUnreadable;
     }
     const QSize size = OrientedPictureSize(read.size, read.image.size());

@@ -13,9 +13,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <set>
 
@@ -51,6 +53,30 @@ private:
     QMessageBox::StandardButton answer;
     QTimer timer;
 };
+
+// A translation that marks every text of the editor's contexts: a text
+// without the marks was not looked up under the context lupdate gives it.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        static const std::set<QByteArray> ours{"TEditWindow", "TPhonePreview", "TGreyPalette", "TGreySwatch",
+                                               "LogoDocument"};
+        return ours.contains(context) ? QStringLiteral("<%1>").arg(QString::fromUtf8(source)) : QString();
+    }
+};
+
+// The letters after single ampersands, lower-cased.
+QString Mnemonics(const QList<QAction*>& actions) {
+    QString letters;
+    for (const QAction* action : actions) {
+        const QString text = action->text();
+        for (qsizetype i = text.indexOf('&'); i >= 0 && i + 1 < text.size(); i = text.indexOf('&', i + 2))
+            if (text[i + 1] != '&')
+                letters += text[i + 1].toLower();
+    }
+    return letters;
+}
 
 }  // namespace
 
@@ -89,6 +115,8 @@ private slots:
     void typedTextStartsAtTheKeyboardCursor();
     void shopNameInBigLettersInSixSteps();
     void greysAndControlsAreNamedForTheKeyboard();
+    void everyMenuHasDistinctMnemonics();
+    void textsAndShortcutsUnderATranslation();
     void saveAsAsksBeforeReplacingTheSuffixedFile_data();
     void saveAsAsksBeforeReplacingTheSuffixedFile();
 
@@ -608,6 +636,39 @@ void EditWindowTest::greysAndControlsAreNamedForTheKeyboard() {
     Press(Qt::Key_Tab);
     Press(Qt::Key_Space);
     QCOMPARE(window->LeftCode(), std::uint8_t{1});
+}
+
+void EditWindowTest::everyMenuHasDistinctMnemonics() {
+    QList<QList<QAction*>> menus{window->menuBar()->actions()};
+    for (QAction* item : window->menuBar()->actions())
+        menus << item->menu()->actions();
+    for (const QList<QAction*>& menu : menus) {
+        const QString letters = Mnemonics(menu);
+        for (const QChar letter : letters)
+            QVERIFY2(letters.count(letter) == 1, qPrintable(letters));
+    }
+}
+
+void EditWindowTest::textsAndShortcutsUnderATranslation() {
+    window.reset();
+    MarkingTranslator marking;
+    QCoreApplication::installTranslator(&marking);
+    window = std::make_unique<TEditWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(window->windowTitle(), QString("<<Untitled.bmp>[*] - Logo Editor>"));
+    QCOMPARE(window->phone->toolTip(), QString("<The logo as the phone shows it>"));
+    QCOMPARE(window->canvasView->accessibleDescription(), QString("<<Pencil> tool, cursor at 2, 2>"));
+    // Shortcuts are no texts to translate: under any translation they work.
+    Keys("L");
+    QCOMPARE(window->CurrentTool(), EditTool::Line);
+    Drag({0, 0}, {9, 0});
+    QCOMPARE(window->commands.undo->text(), QString("<&Undo %1>").arg("<Line>"));
+    Keys("Ctrl+Z");
+    QCOMPARE(window->commands.redo->text(), QString("<&Redo %1>").arg("<Line>"));
+    Keys("Ctrl+Y");
+    QCOMPARE(window->commands.undo->text(), QString("<&Undo %1>").arg("<Line>"));
+    QCoreApplication::removeTranslator(&marking);
 }
 
 void EditWindowTest::saveAsAsksBeforeReplacingTheSuffixedFile_data() {
