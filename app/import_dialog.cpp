@@ -2,6 +2,7 @@
 
 #include "app/crop_view.hpp"
 #include "app/logo_zoom.hpp"
+#include "forms/window_placement.hpp"
 #include "logo/logo_file.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/picture_sample.hpp"
@@ -158,7 +159,8 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     StartFrame();
     Render();
     const QSize remembered = QSettings().value(kSizeSetting).toSize();
-    resize(remembered.isValid() ? remembered : kFirstSize);
+    resize(FittedToScreen(*this, remembered.isValid() ? remembered : kFirstSize));
+    KeepOnScreen(*this);
     cropView->setFocus();
 }
 

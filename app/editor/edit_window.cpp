@@ -1,6 +1,7 @@
 #include "app/editor/edit_window.hpp"
 
 #include "app/logo_document_model.hpp"
+#include "forms/window_placement.hpp"
 
 #include "editor/clip.hpp"
 #include "logo/logo_file.hpp"
@@ -117,6 +118,25 @@ GreyPicture GreyOf(const QImage& picture) {
     return grey;
 }
 
+// The smallest enlargement the canvas's viewport makes room for without
+// scrolling; larger ones scroll on a small screen.
+constexpr int kSmallestWholeZoom = 2;
+
+// Asks for room to show the whole canvas at its zoom, and makes do with the
+// smallest viewport: the window opens showing it all where the screen lets
+// it, and still fits on a small screen.
+class CanvasScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget() != nullptr ? widget()->size() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return QSize(kLogoWidth, kLogoHeight) * kSmallestWholeZoom + QSize(frame, frame);
+    }
+};
+
 // "Pencil (P)": the shortcut in every tooltip, as menus show it.
 void ShowShortcutInToolTip(QAction* action) {
     QString text = action->text().remove('&');
@@ -141,6 +161,9 @@ TEditWindow::TEditWindow(const LogoCodes& codes, const QString& filePath, QWidge
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TEditWindow::UpdatePaste);
     canvasView->setFocus();
     Refresh();
+    // As large as the whole canvas needs, as far as the screen lets it.
+    resize(FittedToScreen(*this, sizeHint()));
+    KeepOnScreen(*this);
 }
 
 TEditWindow::~TEditWindow() = default;
@@ -328,10 +351,11 @@ void TEditWindow::BuildToolBars() {
 
 void TEditWindow::BuildCentre() {
     canvasView = new TCanvasView;
-    auto* scroll = new QScrollArea;
+    auto* scroll = new CanvasScrollArea;
     scroll->setWidget(canvasView);
     scroll->setAlignment(Qt::AlignCenter);
-    scroll->setMinimumSize(canvasView->sizeHint() + QSize(4, 4));
+    // The canvas takes the keyboard itself; the area around it is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     phone = new TPhonePreview;
     greys = new TGreyPalette;
