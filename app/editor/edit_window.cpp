@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -347,6 +348,11 @@ void TEditWindow::BuildToolBars() {
         RenderText();
     });
     connect(textSmooth, &QCheckBox::toggled, this, &TEditWindow::RenderText);
+    // On a narrow screen a tool bar ends in a button for what does not fit;
+    // a screen reader names it too.
+    for (QToolBar* bar : {tools, text})
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            more->setAccessibleName(tr("More"));
 }
 
 void TEditWindow::BuildCentre() {
