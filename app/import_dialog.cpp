@@ -3,6 +3,7 @@
 #include "app/crop_view.hpp"
 #include "app/logo_zoom.hpp"
 #include "app/worded.hpp"
+#include "forms/window_placement.hpp"
 #include "logo/convert_modes.hpp"
 #include "logo/logo_file.hpp"
 #include "picture/picture_file.hpp"
@@ -149,7 +150,8 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     StartFrame();
     Render();
     const QSize remembered = QSettings().value(kSizeSetting).toSize();
-    resize(remembered.isValid() ? remembered : kFirstSize);
+    resize(FittedToScreen(*this, remembered.isValid() ? remembered : kFirstSize));
+    KeepOnScreen(*this);
     cropView->setFocus();
 }
 

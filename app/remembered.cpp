@@ -1,5 +1,7 @@
 #include "app/remembered.hpp"
 
+#include "forms/window_placement.hpp"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -67,9 +69,17 @@ bool RestoreGeometry(QWidget& window, const QString& key) {
     const QSize size = settings.value(key + QStringLiteral("/size")).toSize();
     if (!frame.isValid() || !OnSomeScreen(frame))
         return false;
-    if (size.isValid() && window.minimumSize() != window.maximumSize())
-        window.resize(size.expandedTo(window.minimumSize()));
-    window.move(frame.topLeft());
+    // Kept from a larger screen, or from one with other panels, the frame is
+    // brought inside the available area of the screen it stands on now:
+    // smaller where the window may shrink, then moved in.
+    const QRect area = AvailableAreaFor(window, frame);
+    const QSize decoration = size.isValid() ? (frame.size() - size).expandedTo(QSize(0, 0)) : QSize();
+    QSize outer = frame.size();
+    if (size.isValid() && window.minimumSize() != window.maximumSize()) {
+        window.resize(size.boundedTo(area.size() - decoration).expandedTo(window.minimumSize()));
+        outer = window.size() + decoration;
+    }
+    window.move(KeptInside(area, frame.topLeft(), outer));
     return true;
 }
 

@@ -27,7 +27,8 @@ void AddRecentFile(const QString& filePath);
 void ClearRecentFiles();
 
 // A window's size and place under its key; Restore returns false when none
-// was kept or it would not be on any screen now.
+// was kept or it would not be on any screen now, and brings what it restores
+// inside the screen's available area.
 bool RestoreGeometry(QWidget& window, const QString& key);
 void SaveGeometry(const QWidget& window, const QString& key);
 

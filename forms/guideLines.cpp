@@ -2,8 +2,11 @@
 
 #include "forms/pixel_fonts.hpp"
 #include "forms/resources.hpp"
+#include "forms/window_placement.hpp"
 #include "ui_guideLines.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFont>
 #include <QPalette>
@@ -21,6 +24,15 @@ void PaintAsSheet(QWidget& panel, const QColor& sheet) {
     panel.setPalette(palette);
 }
 
+// Without it the window would reach screen readers as a plain widget (a
+// filler) instead of a window with its title.
+QAccessibleInterface* AccessibleGuidelines(const QString& className, QObject* object) {
+    if (className != QLatin1String(TQLGuidelines::staticMetaObject.className()) || object == nullptr ||
+        !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 TQLGuidelines::TQLGuidelines(QWidget* parent)
@@ -28,6 +40,8 @@ TQLGuidelines::TQLGuidelines(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TQLGuidelines>()) {
     InitFormsResources();
+    static const bool accessible = (QAccessible::installFactory(AccessibleGuidelines), true);
+    Q_UNUSED(accessible);
     ui->setupUi(this);
     setFixedSize(323, 292);
     // An open help window must not keep the program alive once the main
@@ -48,13 +62,17 @@ TQLGuidelines::TQLGuidelines(QWidget* parent)
     memo.setColor(QPalette::Text, desktop.color(QPalette::ToolTipText));
     ui->mmoGuideText->setPalette(memo);
     ui->mmoGuideText->installEventFilter(this);
+    // A screen reader names the text after the window it fills.
+    ui->mmoGuideText->setAccessibleName(windowTitle());
 }
 
 TQLGuidelines::~TQLGuidelines() = default;
 
 void TQLGuidelines::ShowBeside(const QWidget& mainWindow) {
     const QRect main = mainWindow.frameGeometry();
-    move(main.x() + main.width(), main.y());
+    // Beside the main window as far as the screen lets it: on a small screen
+    // it overlaps the main window rather than running off the edge.
+    PlaceByFrame(*this, [main](const QSize&) { return QPoint(main.x() + main.width(), main.y()); });
     show();
     raise();
     activateWindow();

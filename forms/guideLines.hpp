@@ -4,7 +4,8 @@
 // program ends; closing it only hides it. Every Help command places it beside
 // the main window again and brings it to the front without blocking the main
 // window. The memo never keeps the keyboard focus: it hands it to the top
-// margin panel at once, so no caret ever shows in the text.
+// margin panel at once, so no caret ever shows in the text. Screen readers
+// see it as a window with its title, as they see the others.
 #pragma once
 
 #include <QWidget>
@@ -27,7 +28,8 @@ public:
     ~TQLGuidelines() override;
 
     // Moves the window's frame beside the main window's frame (tops aligned,
-    // its left edge on the main window's right frame edge), shows it
+    // its left edge on the main window's right frame edge; moved back inside
+    // the screen's available area where that runs off it), shows it
     // modelessly and brings it to the front. Called again while the window is
     // open, it moves the same window back and raises it.
     void ShowBeside(const QWidget& mainWindow);

@@ -1,6 +1,7 @@
 #include "app/editor/edit_window.hpp"
 
 #include "app/logo_document_model.hpp"
+#include "forms/window_placement.hpp"
 
 #include "document/logo_document.hpp"
 #include "editor/clip.hpp"
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -118,6 +120,25 @@ GreyPicture GreyOf(const QImage& picture) {
     return grey;
 }
 
+// The smallest enlargement the canvas's viewport makes room for without
+// scrolling; larger ones scroll on a small screen.
+constexpr int kSmallestWholeZoom = 2;
+
+// Asks for room to show the whole canvas at its zoom, and makes do with the
+// smallest viewport: the window opens showing it all where the screen lets
+// it, and still fits on a small screen.
+class CanvasScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return widget() != nullptr ? widget()->size() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        const int frame = 2 * frameWidth();
+        return QSize(kLogoWidth, kLogoHeight) * kSmallestWholeZoom + QSize(frame, frame);
+    }
+};
+
 // "Pencil (P)": the shortcut in every tooltip, as menus show it.
 void ShowShortcutInToolTip(QAction* action) {
     QString text = action->text().remove('&');
@@ -142,6 +163,9 @@ TEditWindow::TEditWindow(const LogoCodes& codes, const QString& filePath, QWidge
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TEditWindow::UpdatePaste);
     canvasView->setFocus();
     Refresh();
+    // As large as the whole canvas needs, as far as the screen lets it.
+    resize(FittedToScreen(*this, sizeHint()));
+    KeepOnScreen(*this);
 }
 
 TEditWindow::~TEditWindow() = default;
@@ -339,14 +363,20 @@ void TEditWindow::BuildToolBars() {
         RenderText();
     });
     connect(textSmooth, &QCheckBox::toggled, this, &TEditWindow::RenderText);
+    // On a narrow screen a tool bar ends in a button for what does not fit;
+    // a screen reader names it too.
+    for (QToolBar* bar : {tools, text})
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            more->setAccessibleName(tr("More"));
 }
 
 void TEditWindow::BuildCentre() {
     canvasView = new TCanvasView;
-    auto* scroll = new QScrollArea;
+    auto* scroll = new CanvasScrollArea;
     scroll->setWidget(canvasView);
     scroll->setAlignment(Qt::AlignCenter);
-    scroll->setMinimumSize(canvasView->sizeHint() + QSize(4, 4));
+    // The canvas takes the keyboard itself; the area around it is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
 
     phone = new TPhonePreview;
     greys = new TGreyPalette;

@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""The program as a screen reader meets it, over the real accessibility bus.
+
+Usage: atspi_check.py ZEDOVUDE_EXE
+
+Run on an X display with a window manager and a private D-Bus session
+(tests/support/run-with-wm dbus-run-session -- ...): the session bus starts
+the accessibility bus on demand. Starts the program, opens the guidelines
+(F1) and the editor (Ctrl+E) from the main window, hands a picture to the
+running copy as a second copy does (which opens Import), then walks the
+program's accessible tree. Fails on a top-level window that is not a
+window, frame or dialog, and on a control a user acts on or reads (a
+button, a field, a picture, a canvas...) that has no name. The tree is
+printed on failure. Things are found by role, never by their (translated)
+texts.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+# Roles of controls that must carry a name.
+NAMED_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON,
+    pyatspi.ROLE_TOGGLE_BUTTON,
+    pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON,
+    pyatspi.ROLE_COMBO_BOX,
+    pyatspi.ROLE_SLIDER,
+    pyatspi.ROLE_SPIN_BUTTON,
+    pyatspi.ROLE_TEXT,
+    pyatspi.ROLE_PROGRESS_BAR,
+    pyatspi.ROLE_IMAGE,
+    pyatspi.ROLE_ICON,
+    pyatspi.ROLE_MENU_ITEM,
+    pyatspi.ROLE_CHECK_MENU_ITEM,
+    pyatspi.ROLE_RADIO_MENU_ITEM,
+    pyatspi.ROLE_LIST_ITEM,
+    pyatspi.ROLE_PAGE_TAB,
+}
+WINDOW_ROLES = {pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW}
+# Passing hints, not windows a user works in.
+TRANSIENT_ROLES = {pyatspi.ROLE_TOOL_TIP}
+# States shown in the dump.
+MARKS = ((pyatspi.STATE_FOCUSABLE, "focusable"), (pyatspi.STATE_SHOWING, "showing"))
+DEADLINE_S = 60
+
+
+def wait_for(what, condition, deadline):
+    while time.monotonic() < deadline:
+        try:
+            found = condition()
+        except Exception:  # the tree changes under us while windows open
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    raise TimeoutError(f"gave up waiting for {what}")
+
+
+def application_of(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def showing_windows(app):
+    """The top-level windows shown, whatever role they claim."""
+    return [w for w in app if w is not None and showing(w) and w.getRole() not in TRANSIENT_ROLES]
+
+
+def walk(node, depth, lines, faults):
+    role = node.getRole()
+    states = node.getState()
+    name = node.name or ""
+    marks = " ".join(text for state, text in MARKS if states.contains(state))
+    lines.append(f"{'  ' * depth}[{node.getRoleName()}] {name!r} {node.description or ''!r} {marks}")
+    if depth == 0:
+        if role not in WINDOW_ROLES and role not in TRANSIENT_ROLES:
+            faults.append(f"top-level window with role {node.getRoleName()}: {name!r}")
+        if role in WINDOW_ROLES and not name.strip():
+            faults.append(f"{node.getRoleName()} without a title")
+    elif states.contains(pyatspi.STATE_VISIBLE) and not name.strip():
+        if role in NAMED_ROLES:
+            faults.append(f"{node.getRoleName()} without a name, under {lines_path(node)}")
+        elif role == pyatspi.ROLE_FILLER and states.contains(pyatspi.STATE_FOCUSABLE):
+            faults.append(f"focusable filler (a canvas?) without a name, under {lines_path(node)}")
+    for child in node:
+        if child is not None:
+            walk(child, depth + 1, lines, faults)
+
+
+def lines_path(node):
+    path = []
+    parent = node.parent
+    while parent is not None and parent.getRole() != pyatspi.ROLE_APPLICATION:
+        path.append(f"{parent.getRoleName()} {parent.name!r}")
+        parent = parent.parent
+    return " < ".join(path)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    exe = sys.argv[1]
+    deadline = time.monotonic() + DEADLINE_S
+    with tempfile.TemporaryDirectory() as home:
+        os.chmod(home, 0o700)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_CACHE_HOME=f"{home}/cache",
+                   XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_ACCESSIBILITY="1")
+        picture = f"{home}/picture.png"
+        subprocess.run(["convert", "-size", "320x240", "gradient:white-black", "-fill", "gray50",
+                        "-draw", "circle 160,120 160,60", picture], check=True)
+        # The pointer off every window, so no tooltip comes up.
+        subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+        program = subprocess.Popen([exe], env=env)
+        try:
+            return check(program, exe, env, picture, deadline)
+        finally:
+            program.kill()
+            program.wait()
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def survey(app):
+    lines, faults = [], []
+    for window in app:
+        if window is not None and showing(window):
+            walk(window, 0, lines, faults)
+    return lines, faults
+
+
+def check(program, exe, env, picture, deadline):
+    app = wait_for("the program on the accessibility bus", lambda: application_of(program.pid), deadline)
+    try:
+        open_every_window(app, program.pid, exe, env, picture, deadline)
+    except TimeoutError:
+        print("\n".join(survey(app)[0]))
+        raise
+    lines, faults = survey(app)
+    if faults:
+        print("\n".join(lines))
+        print(f"\n{len(faults)} fault(s):", *faults, sep="\n  ", file=sys.stderr)
+        return 1
+    roles = sorted(w.getRoleName() for w in showing_windows(app))
+    print(f"atspi_check: {len(lines)} accessible objects in {len(roles)} windows ({', '.join(roles)}), all named")
+    return 0
+
+
+def x_windows(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True)
+    windows = found.stdout.split()
+    return windows if len(windows) == 1 else None
+
+
+def active_window():
+    return subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+
+
+def activate(window, deadline):
+    """Gives the window the keyboard until it keeps it for a while."""
+    def kept():
+        subprocess.run(["xdotool", "windowactivate", window], capture_output=True)
+        time.sleep(0.3)
+        return active_window() == window and (time.sleep(0.3) or active_window() == window)
+    wait_for(f"window {window} active", kept, deadline)
+
+
+def open_every_window(app, program_pid, exe, env, picture, deadline):
+    wait_for("the main window", lambda: len(showing_windows(app)) == 1, deadline)
+    # The program's one window shown, with the keyboard.
+    main_window = wait_for("the main window's X window", lambda: x_windows(program_pid), deadline)[0]
+    activate(main_window, deadline)
+    key("F1")
+    wait_for("the guidelines window", lambda: len(showing_windows(app)) == 2, deadline)
+    # The guidelines take the keyboard once mapped: the main window takes
+    # it back only after that.
+    activate(main_window, deadline)
+    key("ctrl+e")
+    wait_for("the editor", lambda: len(showing_windows(app)) == 3, deadline)
+    # A picture handed over by a second copy opens Import in the first.
+    subprocess.run([exe, picture], env=env, check=True, timeout=max(1, deadline - time.monotonic()))
+    wait_for("the Import window", lambda: len(showing_windows(app)) == 4, deadline)
+    time.sleep(0.5)  # its controls settle
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (TimeoutError, subprocess.SubprocessError) as error:
+        print(f"atspi_check: {error}", file=sys.stderr)
+        sys.exit(1)
