@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -416,9 +418,13 @@ private slots:
             QVERIFY(seen);
             const QRect outer = main.frameGeometry();
             // Integer halves, as the window computes them; sizes here are
-            // odd on purpose so truncation shows.
-            QCOMPARE(seen->left(), outer.left() + outer.width() / 2 - seen->width() / 2);
-            QCOMPARE(seen->top(), outer.top() + outer.height() / 2 - seen->height() / 2);
+            // odd on purpose so truncation shows. A main window partly off
+            // the screen still gets its About wholly on it.
+            const QRect screen = main.screen()->availableGeometry();
+            const int left = outer.left() + outer.width() / 2 - seen->width() / 2;
+            const int top = outer.top() + outer.height() / 2 - seen->height() / 2;
+            QCOMPARE(seen->left(), std::clamp(left, screen.left(), screen.right() + 1 - seen->width()));
+            QCOMPARE(seen->top(), std::clamp(top, screen.top(), screen.bottom() + 1 - seen->height()));
             QVERIFY(about->isHidden());
         }
     }
