@@ -80,7 +80,8 @@ void MainWindowTest::layoutMatchesTheDesign() {
 
     QCOMPARE(form.bmpBackground->pixmap().size(), QSize(400, 255));
     for (TSpeedButton* button : {form.BrowseBtn, form.UploadBtn, form.HelpBtn}) {
-        QVERIFY(button->text().isEmpty());
+        QVERIFY(!button->text().isEmpty());  // the words the button shows, as a screen reader reads them
+        QCOMPARE(button->accessibleName(), button->text());
         QCOMPARE(button->icon().pixmap(QSize(150, 23)).size(), QSize(150, 23));
     }
 
