@@ -2,6 +2,7 @@
 
 #include "app/application.hpp"
 #include "app/remembered.hpp"
+#include "app/worded.hpp"
 #include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "app/open_picture_dialog.hpp"
@@ -45,9 +46,59 @@ namespace {
 constexpr int kLogoNameRight = 392;
 constexpr int kLogoNameRoom = 392 - 160;
 
-const char kNoLogoFileOpen[] = "No logo file open.";
 const char kGeometryKey[] = "windows/main";
 const char kEditorGeometryKey[] = "windows/editor";
+
+// A failure's status line and message; a cancel has a status line only.
+QString FailureStatus(TransferFailure failure) {
+    switch (failure) {
+    case TransferFailure::PacketRefused: return QCoreApplication::translate("TForm1", "Saving error.");
+    case TransferFailure::Cancelled: return QCoreApplication::translate("TForm1", "Cancelled.");
+    case TransferFailure::PortNotOpened:
+    case TransferFailure::NoResponse: break;
+    }
+    return QCoreApplication::translate("TForm1", "Connection error.");
+}
+
+QString FailureMessage(TransferFailure failure) {
+    switch (failure) {
+    case TransferFailure::PortNotOpened:
+        return QCoreApplication::translate(
+            "TForm1", "Cannot open communication port.\nPlease check cable and communication port.");
+    case TransferFailure::NoResponse:
+        return QCoreApplication::translate(
+            "TForm1", "Mobile phone does not respond.\nPlease check cable and communication port.");
+    case TransferFailure::Cancelled: return {};
+    case TransferFailure::PacketRefused: break;
+    }
+    return QCoreApplication::translate("TForm1", "Transmission error. Please try again.");
+}
+
+// The cause, and the remedy on a line of its own, for the box's details.
+QString FailureDetails(const TransferError& error) {
+    const OpenAdvice advice = ExplainTransferFailure(error);
+    return advice.remedy.Empty() ? Worded(advice.cause) : Worded(advice.cause) + '\n' + Worded(advice.remedy);
+}
+
+// What a COM item shows beside its name: the device and what stands behind it.
+QString ComItemDevice(const ComPort& com) {
+    const QString device = QString::fromLocal8Bit(com.device);
+    const QString shortName = device.startsWith(QStringLiteral("/dev/")) ? device.mid(5) : device;
+    QString summary;
+    if (!QFileInfo::exists(device))
+        summary = QCoreApplication::translate("TForm1", "no device");
+    else if (com.port && com.port->kind == SerialPortKind::BuiltInUart)
+        summary = QCoreApplication::translate("TForm1", "built-in serial port");
+    else if (com.port)
+        summary = com.port->product.empty() ? QCoreApplication::translate("TForm1", "USB serial adapter")
+                                            : QString::fromStdString(com.port->product);
+    else if (com.origin == PortOrigin::Environment)
+        summary =
+            QCoreApplication::translate("TForm1", "set by %1").arg(QStringLiteral("ZEDOVUDE_COM%1").arg(com.number));
+    else
+        summary = QCoreApplication::translate("TForm1", "no serial hardware found");
+    return shortName + QStringLiteral(" — ") + summary;
+}
 
 }  // namespace
 
@@ -127,7 +178,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(new TLogoDocumen
     connect(document, &TLogoDocumentModel::Changed, this, &TForm1::ShowDocument);
     NameControls();
     SetFileChooser({});
-    SetStatusText("No logo file");
+    SetStatusText(tr("No logo file"));
     ConnectHandlers();
     RestorePortChoice();
     COMports1AboutToShow();
@@ -150,15 +201,15 @@ TForm1::~TForm1() {
 }
 
 void TForm1::AddImportCommand() {
-    mniImport = new QAction(QStringLiteral("&Import picture..."), this);
+    mniImport = new QAction(tr("&Import picture..."), this);
     mniImport->setObjectName(QStringLiteral("mniImport"));
     mniImport->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     mniFile->insertAction(mniUpload, mniImport);
-    mniEdit = new QAction(QStringLiteral("&Edit logo..."), this);
+    mniEdit = new QAction(tr("&Edit logo..."), this);
     mniEdit->setObjectName(QStringLiteral("mniEdit"));
     mniEdit->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     mniFile->insertAction(mniUpload, mniEdit);
-    mniCancelUpload = new QAction(QStringLiteral("&Cancel upload"), this);
+    mniCancelUpload = new QAction(tr("&Cancel upload"), this);
     mniCancelUpload->setObjectName(QStringLiteral("mniCancelUpload"));
     mniCancelUpload->setShortcut(QKeySequence(Qt::Key_Escape));
     // The filter below does the work; the item shows the key and is there
@@ -170,17 +221,20 @@ void TForm1::AddImportCommand() {
 }
 
 void TForm1::NameControls() {
-    // The buttons are pictures of their words: a screen reader gets the words.
-    BrowseBtn->setAccessibleName(QStringLiteral("Open file"));
-    UploadBtn->setAccessibleName(QStringLiteral("Send to phone"));
-    HelpBtn->setAccessibleName(QStringLiteral("Help"));
-    bmpBackground->setAccessibleName(QStringLiteral("The phone"));
-    LogoBMP->setAccessibleName(QStringLiteral("Logo as the phone shows it"));
-    ProgressBar->setAccessibleName(QStringLiteral("Upload progress"));
+    // The buttons show their words; a screen reader gets the same words.
+    const std::array<std::pair<QAbstractButton*, QString>, 3> buttons{
+        {{BrowseBtn, tr("Open file")}, {UploadBtn, tr("Send to phone")}, {HelpBtn, tr("Help")}}};
+    for (const auto& [button, words] : buttons) {
+        button->setText(words);
+        button->setAccessibleName(words);
+    }
+    bmpBackground->setAccessibleName(tr("The phone"));
+    LogoBMP->setAccessibleName(tr("Logo as the phone shows it"));
+    ProgressBar->setAccessibleName(tr("Upload progress"));
 }
 
 void TForm1::AddRecentMenu() {
-    mniRecent = new QMenu(QStringLiteral("Open &Recent"), this);
+    mniRecent = new QMenu(tr("Open &Recent"), this);
     mniRecent->setObjectName(QStringLiteral("mniRecent"));
     mniFile->insertMenu(mniImport, mniRecent);
     connect(mniRecent, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
@@ -200,7 +254,7 @@ void TForm1::FillRecentMenu() {
     }
     if (!files.isEmpty())
         mniRecent->addSeparator();
-    QAction* clear = mniRecent->addAction(QStringLiteral("&Clear list"));
+    QAction* clear = mniRecent->addAction(tr("&Clear list"));
     clear->setEnabled(!files.isEmpty());
     connect(clear, &QAction::triggered, this, [] { remembered::ClearRecentFiles(); });
     mniRecent->setToolTipsVisible(true);
@@ -244,8 +298,8 @@ void TForm1::COMports1AboutToShow() {
     const ComPorts ports = CurrentComPorts();
     const std::array<QAction*, 4> items{COM1, COM2, COM3, COM4};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const QString caption = QStringLiteral("COM %1").arg(i + 1);
-        items[i]->setText(caption + '\t' + QString::fromUtf8(ComPortDescription(ports[i])));
+        const QString caption = tr("COM %1").arg(i + 1);
+        items[i]->setText(caption + '\t' + ComItemDevice(ports[i]));
         items[i]->setToolTip(QString::fromLocal8Bit(ports[i].device));
     }
 }
@@ -326,9 +380,9 @@ bool TForm1::MaybeSave() {
     if (!document->Modified())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Zedovude"),
-                    QStringLiteral("The logo \"%1\" has changes that are not saved.").arg(document->Name()),
+                    tr("The logo \"%1\" has changes that are not saved.").arg(document->Name()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setInformativeText(QStringLiteral("Do you want to save them?"));
+    box.setInformativeText(tr("Do you want to save them?"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save: return SaveDocumentAs();
@@ -340,9 +394,9 @@ bool TForm1::MaybeSave() {
 bool TForm1::SaveDocumentAs() {
     QString path = document->FilePath();
     if (path.isEmpty()) {
-        QFileDialog dialog(this, QStringLiteral("Save Logo As"), remembered::LastFolder(remembered::Folder::SaveLogo));
+        QFileDialog dialog(this, tr("Save Logo As"), remembered::LastFolder(remembered::Folder::SaveLogo));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+        dialog.setNameFilter(tr("Bitmaps (*.bmp)"));
         dialog.setDefaultSuffix(QStringLiteral("bmp"));  // the dialog's own question covers the suffix
         dialog.selectFile(document->Name());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -352,7 +406,7 @@ bool TForm1::SaveDocumentAs() {
     }
     if (const auto failure =
             WriteFileReplacing(QFile::encodeName(path).toStdString(), EncodeLogoBmp(document->Codes()))) {
-        ShowErrorBox(QStringLiteral("Cannot save the logo."), QMessageBox::Warning, QString::fromStdString(*failure));
+        ShowErrorBox(tr("Cannot save the logo."), QMessageBox::Warning, QString::fromStdString(*failure));
         return false;
     }
     document->Saved(path);
@@ -438,7 +492,7 @@ void TForm1::SetProgressBackgroundWhite() {
 void TForm1::SetCommandsEnabled(bool enabled) {
     // What would change the logo or the port waits for the transfer; the
     // buttons say why in their tips. Viewing, Help and About stay.
-    const QString why = enabled ? QString() : QStringLiteral("Not while the logo is being sent to the phone.");
+    const QString why = enabled ? QString() : tr("Not while the logo is being sent to the phone.");
     for (QAction* action : {mniOpen, mniImport, mniUpload, COM1, COM2, COM3, COM4})
         action->setEnabled(enabled);
     mniRecent->setEnabled(enabled);
@@ -460,14 +514,14 @@ void TForm1::OpenGivenFile(const QString& path) {
         return;
     if (TransferRunning()) {
         fileAfterTransfer = path;
-        SetStatusText(QStringLiteral("%1 will open when the upload has ended.").arg(QFileInfo(path).fileName()));
+        SetStatusText(tr("%1 will open when the upload has ended.").arg(QFileInfo(path).fileName()));
         return;
     }
     OpenOrImport(path);
 }
 
 void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details) {
-    QMessageBox box(icon, "Error", text, QMessageBox::Ok, this);
+    QMessageBox box(icon, tr("Error"), text, QMessageBox::Ok, this);
     box.setWindowModality(Qt::ApplicationModal);
     if (!details.isEmpty())
         box.setDetailedText(details);
@@ -489,7 +543,7 @@ void TForm1::OpenLogoFile(const QString& path) {
         picture = LoadBmpFile(QFile::encodeName(file.filePath()).toStdString());
     } catch (const BmpError& error) {
         // Nothing changed; the application's standard display tells why.
-        ZedovudeApplication::ShowException(error);
+        ZedovudeApplication::ShowMessage(Worded(error.Text()));
         return;
     }
     if (document->Locked())
@@ -497,16 +551,16 @@ void TForm1::OpenLogoFile(const QString& path) {
     remembered::AddRecentFile(file.absoluteFilePath());
     if (const LogoVerdict verdict = CheckLogoImage(picture); !verdict.Accepted()) {
         LogoBMP->SetPicture(std::move(picture));
-        RejectLogo(QString::fromStdString(verdict.reason));
+        RejectLogo(Worded(verdict.reason));
         return;
     }
     document->Open(CodesOf(picture), file.filePath());
-    SetStatusText("Ready.");
+    SetStatusText(tr("Ready."));
 }
 
 void TForm1::UseLogo(const LogoCodes& codes, const QString& name) {
     if (document->Import(codes, name) == DocumentRefusal::None)
-        SetStatusText("Ready.");
+        SetStatusText(tr("Ready."));
 }
 
 // The main window shows the document: the preview, the name and the packets
@@ -514,28 +568,28 @@ void TForm1::UseLogo(const LogoCodes& codes, const QString& name) {
 void TForm1::ShowDocument() {
     if (!document->Loaded()) {
         LogoName->hide();
-        SetLogoNameCaption("No logo file.");
+        SetLogoNameCaption(tr("No logo file."));
         LogoBMP->hide();
         return;
     }
     LogoBMP->SetPicture(ImageOf(document->Codes()));
     PackLogo(LogoBMP->Picture());
     LogoBMP->Changed();
-    LogoBMP->setAccessibleName(QStringLiteral("Logo as the phone shows it: %1").arg(document->Name()));
+    LogoBMP->setAccessibleName(tr("Logo as the phone shows it: %1").arg(document->Name()));
     BuildLogoPackets();
     LogoName->show();
     SetLogoNameCaption(document->Name());
     LogoBMP->show();
     if (document->Origin() == DocumentOrigin::Edited)
-        SetStatusText("Ready.");  // a drawing made from nothing is a logo now
+        SetStatusText(tr("Ready."));  // a drawing made from nothing is a logo now
 }
 
 void TForm1::RejectLogo(const QString& reason) {
     // PackedLogo and the packet texts keep the last accepted logo; with
     // LogoBMP hidden they cannot be sent.
     document->Reject();
-    SetStatusText("No logo file.");
-    ShowErrorBox("Invalid logo file.", QMessageBox::Warning, reason);
+    SetStatusText(tr("No logo file."));
+    ShowErrorBox(tr("Invalid logo file."), QMessageBox::Warning, reason);
 }
 
 void TForm1::mniImportClick() {
@@ -543,8 +597,8 @@ void TForm1::mniImportClick() {
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Import picture"), folder,
-        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;All files (*)"));
+        this, tr("Import picture"), folder,
+        tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;All files (*)"));
     if (path.isEmpty())
         return;
     remembered::RememberFolderOf(remembered::Folder::ImportPicture, path);
@@ -572,7 +626,7 @@ void TForm1::ImportPicture(const QString& path) {
     QString error;
     const auto dialog = TImportDialog::ForPicture(path, error, this);
     if (!dialog) {
-        ShowErrorBox(QStringLiteral("Cannot import the picture."), QMessageBox::Warning, error);
+        ShowErrorBox(tr("Cannot import the picture."), QMessageBox::Warning, error);
         return;
     }
     remembered::AddRecentFile(path);
@@ -584,8 +638,8 @@ void TForm1::SendLogo() {
     if (TransferRunning())
         return;
     if (LogoBMP->isHidden()) {
-        SetStatusText(kNoLogoFileOpen);
-        ShowErrorBox(kNoLogoFileOpen, QMessageBox::Warning);
+        SetStatusText(tr("No logo file open."));
+        ShowErrorBox(tr("No logo file open."), QMessageBox::Warning);
         return;
     }
     // The document holds still until the transfer ends, so what is shown
@@ -598,7 +652,7 @@ void TForm1::SendLogo() {
     BuildLogoPackets();
     setCursor(Qt::WaitCursor);
     SetProgressBackgroundWhite();
-    SetStatusText("Connecting...");
+    SetStatusText(tr("Connecting..."));
     ProgressBar->show();
     SetCommandsEnabled(false);
 
@@ -635,11 +689,11 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         SetProgressBackgroundWhite();
         ProgressBar->setValue(0);
         ProgressBar->show();
-        SetStatusText("Saving to phone.");
+        SetStatusText(tr("Saving to phone."));
         break;
     case TransferStep::Kind::PacketTaken:
         ProgressBar->setValue(ProgressBar->value() + 10);
-        ProgressBar->setAccessibleDescription(QStringLiteral("Packet %1 of 10 stored").arg(step.sequence));
+        ProgressBar->setAccessibleDescription(tr("Packet %1 of 10 stored").arg(step.sequence));
         break;
     case TransferStep::Kind::Failing:
         ShowFailing(step.error);
@@ -652,7 +706,7 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         }
         break;
     case TransferStep::Kind::Finished:
-        SetStatusText("Ready.");
+        SetStatusText(tr("Ready."));
         unsetCursor();
         ProgressBar->setValue(0);
         ProgressBar->hide();
@@ -671,10 +725,9 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
 
 // Each failure shows its texts, box and resets in the order the user knows.
 void TForm1::ShowFailing(const TransferError& error) {
-    const QString status = TransferStatusText(error.failure);
-    const QString message = TransferMessageText(error.failure);
-    const OpenAdvice advice = TransferAdvice(error);
-    const QString details = QString::fromStdString(OpenAdviceText(advice));
+    const QString status = FailureStatus(error.failure);
+    const QString message = FailureMessage(error.failure);
+    const QString details = FailureDetails(error);
     switch (error.failure) {
     case TransferFailure::PortNotOpened:
         SetStatusText(status);

@@ -1,6 +1,8 @@
 #include "app/application.hpp"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 ZedovudeApplication::ZedovudeApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The title names the program to the desktop and captions the exception
@@ -21,9 +23,35 @@ bool ZedovudeApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+bool ZedovudeApplication::LoadTranslations(const QLocale& locale) {
+    for (QTranslator* old : findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+        removeTranslator(old);
+        delete old;
+    }
+    // Qt's own first: a later translator is asked first, so ours wins where
+    // both know a text.
+    auto* qt = new QTranslator(this);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt);
+    else
+        delete qt;
+    auto* own = new QTranslator(this);
+    if (own->load(locale, QStringLiteral("zedovude"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+        installTranslator(own);
+        return true;
+    }
+    delete own;
+    return false;
+}
+
 void ZedovudeApplication::ShowException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), QString::fromLocal8Bit(error.what()),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    ShowMessage(QString::fromLocal8Bit(error.what()));
+}
+
+void ZedovudeApplication::ShowMessage(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -1,9 +1,9 @@
 // The entry point: the command line (--help, --version and usage errors are
-// answered at once), then one copy per user, then the three windows and the
-// event loop, and the file named on the command line opened as the Open
-// command would (a picture that is no BMP goes to Import). A second copy
-// hands its file to the running one and ends quietly. Qt sees only the
-// program name.
+// answered at once), then one copy per user, then the translations for the
+// system's language, the three windows and the event loop, and the file
+// named on the command line opened as the Open command would (a picture that
+// is no BMP goes to Import). A second copy hands its file to the running one
+// and ends quietly. Qt sees only the program name.
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
 
     PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);
+    application.LoadTranslations(QLocale::system());
     QIcon icon(":/artwork/zedovude-32.png");
     icon.addFile(":/artwork/zedovude-16.png");
     QApplication::setWindowIcon(icon);

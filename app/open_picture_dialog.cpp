@@ -27,10 +27,10 @@ QString InstalledSampleFolder() {
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
-    setWindowTitle("Open");
+    setWindowTitle(tr("Open"));
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
-    setNameFilter("Bitmaps (*.bmp)");
+    setNameFilter(tr("Bitmaps (*.bmp)"));
     setDefaultSuffix("bmp");
     setSizeGripEnabled(true);
     // Until the user picks another folder, Open starts at the sample logo.
@@ -52,7 +52,7 @@ void TOpenPictureDialog::AddPreviewPane() {
     pane->setObjectName("previewPane");
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
-    previewCaption = new QLabel("(None)", pane);
+    previewCaption = new QLabel(tr("(None)"), pane);
     previewCaption->setAlignment(Qt::AlignHCenter);
     previewImage = new QLabel(pane);
     previewImage->setFixedSize(kPreviewSide, kPreviewSide);
@@ -73,11 +73,11 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     const PictureRead read = QFileInfo(path).isFile() ? ReadPicture(path) : PictureRead{};
     const QImage& image = read.image;
     if (!read.grey || image.isNull()) {
-        previewCaption->setText("(None)");
+        previewCaption->setText(tr("(None)"));
         previewImage->clear();
         return;
     }
-    previewCaption->setText(QString("(%1 x %2)").arg(read.size.width()).arg(read.size.height()));
+    previewCaption->setText(tr("(%1 x %2)").arg(read.size.width()).arg(read.size.height()));
     QPixmap picture = QPixmap::fromImage(image);
     if (picture.width() > kPreviewSide || picture.height() > kPreviewSide)
         picture = picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -77,7 +77,7 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
     black.setColor(QPalette::ButtonText, Qt::white);
     setPalette(black);
     ApplyPixelFonts(*this);
-    ui->lblVersion->setText(QStringLiteral("version ") + QString::fromUtf8(kZedovudeShortVersion));
+    ui->lblVersion->setText(tr("version %1").arg(QString::fromUtf8(kZedovudeShortVersion)));
     ui->lblCopyright->setText(QString::fromUtf8(WebLinkAddress));
     SetTextColour(*ui->lblCopyright, QColor(0x00, 0xFF, 0xFF));
 
@@ -85,6 +85,8 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
     spot.setColor(QPalette::Window, QColor(0xFF, 0x00, 0x00));
     ui->Panel1->setPalette(spot);
 
+    // The button is a picture of its word: a screen reader gets the word.
+    ui->btnOpen->setAccessibleName(tr("Ok"));
     connect(ui->btnOpen, &QToolButton::clicked, this, &TAboutBox::btnOpenClick);
     // Ok takes the keyboard focus, so the window can be left without a mouse.
     ui->btnOpen->setFocusPolicy(Qt::StrongFocus);
@@ -159,9 +161,9 @@ void TAboutBox::ReportLinkResult(LinkOpenResult result) {
     if (result == LinkOpenResult::Opened)
         return;
     const QString text = result == LinkOpenResult::NoViewer
-                             ? QStringLiteral("Sorry, there's no default viewer for this file type!")
-                             : QStringLiteral("An error occurred while spawning the viewer application!");
-    QMessageBox::critical(this, QStringLiteral("Error"), text, QMessageBox::Ok);
+                             ? tr("Sorry, there's no default viewer for this file type!")
+                             : tr("An error occurred while spawning the viewer application!");
+    QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
 }
 
 void TAboutBox::Panel1MouseDown() {

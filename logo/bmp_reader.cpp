@@ -11,27 +11,34 @@
 namespace {
 
 // Every refusal, one plain sentence each.
-constexpr const char* kNotBmp = "Not a BMP file.";
-constexpr const char* kTruncated = "The BMP file is truncated.";
-constexpr const char* kBadHeaderSize = "The BMP file has an unsupported header size.";
-constexpr const char* kBadWidth = "The BMP image has a zero or negative width.";
-constexpr const char* kBadHeight = "The BMP image has a zero height.";
-constexpr const char* kBadPlanes = "The BMP file has a bad number of colour planes.";
-constexpr const char* kBadBitCount = "The BMP file has an unsupported number of bits per pixel.";
-constexpr const char* kBadCompression = "The BMP file uses an unsupported compression method.";
-constexpr const char* kCompressionMismatch = "The BMP compression method does not suit its bits per pixel.";
-constexpr const char* kCompressedTopDown = "The BMP file is compressed but stored top-down.";
-constexpr const char* kBadDensity = "The BMP file gives an impossible resolution.";
-constexpr const char* kTooLarge = "The BMP image is too large.";
-constexpr const char* kTooLargeForRle = "The BMP image is too large for its compressed data.";
-constexpr const char* kBadMasks = "The BMP colour masks are invalid.";
-constexpr const char* kBadOffset = "The BMP pixel data offset is impossible.";
-constexpr const char* kTableTooLarge = "The BMP colour table is too large.";
-constexpr const char* kTableOverlaps = "The BMP colour table overlaps the pixel data.";
-constexpr const char* kBadImageSize = "The BMP pixel data size does not fit in the file.";
-constexpr const char* kRleOutside = "The BMP run-length data goes outside the image.";
-constexpr const char* kBadIndex = "The BMP pixel data refers to a colour that is not in the colour table.";
-constexpr const char* kFileTooLarge = "The BMP file is too large.";
+constexpr const char* kNotBmp = QT_TRANSLATE_NOOP("BmpReader", "Not a BMP file.");
+constexpr const char* kTruncated = QT_TRANSLATE_NOOP("BmpReader", "The BMP file is truncated.");
+constexpr const char* kBadHeaderSize = QT_TRANSLATE_NOOP("BmpReader", "The BMP file has an unsupported header size.");
+constexpr const char* kBadWidth = QT_TRANSLATE_NOOP("BmpReader", "The BMP image has a zero or negative width.");
+constexpr const char* kBadHeight = QT_TRANSLATE_NOOP("BmpReader", "The BMP image has a zero height.");
+constexpr const char* kBadPlanes = QT_TRANSLATE_NOOP("BmpReader", "The BMP file has a bad number of colour planes.");
+constexpr const char* kBadBitCount =
+    QT_TRANSLATE_NOOP("BmpReader", "The BMP file has an unsupported number of bits per pixel.");
+constexpr const char* kBadCompression =
+    QT_TRANSLATE_NOOP("BmpReader", "The BMP file uses an unsupported compression method.");
+constexpr const char* kCompressionMismatch =
+    QT_TRANSLATE_NOOP("BmpReader", "The BMP compression method does not suit its bits per pixel.");
+constexpr const char* kCompressedTopDown =
+    QT_TRANSLATE_NOOP("BmpReader", "The BMP file is compressed but stored top-down.");
+constexpr const char* kBadDensity = QT_TRANSLATE_NOOP("BmpReader", "The BMP file gives an impossible resolution.");
+constexpr const char* kTooLarge = QT_TRANSLATE_NOOP("BmpReader", "The BMP image is too large.");
+constexpr const char* kTooLargeForRle =
+    QT_TRANSLATE_NOOP("BmpReader", "The BMP image is too large for its compressed data.");
+constexpr const char* kBadMasks = QT_TRANSLATE_NOOP("BmpReader", "The BMP colour masks are invalid.");
+constexpr const char* kBadOffset = QT_TRANSLATE_NOOP("BmpReader", "The BMP pixel data offset is impossible.");
+constexpr const char* kTableTooLarge = QT_TRANSLATE_NOOP("BmpReader", "The BMP colour table is too large.");
+constexpr const char* kTableOverlaps = QT_TRANSLATE_NOOP("BmpReader", "The BMP colour table overlaps the pixel data.");
+constexpr const char* kBadImageSize =
+    QT_TRANSLATE_NOOP("BmpReader", "The BMP pixel data size does not fit in the file.");
+constexpr const char* kRleOutside = QT_TRANSLATE_NOOP("BmpReader", "The BMP run-length data goes outside the image.");
+constexpr const char* kBadIndex =
+    QT_TRANSLATE_NOOP("BmpReader", "The BMP pixel data refers to a colour that is not in the colour table.");
+constexpr const char* kFileTooLarge = QT_TRANSLATE_NOOP("BmpReader", "The BMP file is too large.");
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kCoreHeaderSize = 12;
@@ -61,7 +68,7 @@ enum Compression : std::uint32_t {
 };
 
 [[noreturn]] void Fail(const char* message) {
-    throw BmpError(message);
+    throw BmpError({"BmpReader", message, {}});
 }
 
 // Little-endian fields; callers have checked that the bytes exist.
@@ -474,14 +481,15 @@ LogoImage DecodeBmp(std::span<const std::uint8_t> file) {
 
 LogoImage LoadBmpFile(const std::filesystem::path& path) {
     auto cannotRead = [&](int error) {
-        return BmpReadError("Cannot read file '" + path.string() + "': " + std::generic_category().message(error) +
-                            ".");
+        return BmpReadError({"BmpReader",
+                             QT_TRANSLATE_NOOP("BmpReader", "Cannot read file '%1': %2."),
+                             {path.string(), std::generic_category().message(error)}});
     };
 
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(path, sizeError);
     if (!sizeError && size > kMaxFileBytes)
-        throw BmpError(kFileTooLarge);
+        Fail(kFileTooLarge);
 
     errno = 0;
     std::ifstream stream(path, std::ios::binary);
@@ -501,7 +509,7 @@ LogoImage LoadBmpFile(const std::filesystem::path& path) {
             throw cannotRead(errno != 0 ? errno : EIO);
         const auto got = static_cast<std::size_t>(stream.gcount());
         if (bytes.size() + got > kMaxFileBytes)
-            throw BmpError(kFileTooLarge);
+            Fail(kFileTooLarge);
         const bool first = bytes.empty();
         bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
         if (first && stream)

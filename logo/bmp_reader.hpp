@@ -5,20 +5,28 @@
 // allocated; the pixel rows (uncompressed, RLE4, RLE8 or bitfields, bottom-up
 // or top-down) are then expanded through the colour table or the channel
 // masks into a LogoImage of 24-bit RGB pixels with row 0 at the top.
-// Every fault in the file raises BmpError with a plain sentence as message.
+// Every fault in the file raises BmpError: its message is a plain English
+// sentence, and Text() the same sentence for a front end to translate.
 #pragma once
 
 #include "logo/logo_image.hpp"
+#include "wording/core_text.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class BmpError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit BmpError(CoreText text) : std::runtime_error(English(text)), text(std::move(text)) {}
+
+    const CoreText& Text() const { return text; }
+
+private:
+    CoreText text;
 };
 
 // The file could not be read at all; the message names the file.

@@ -1,6 +1,7 @@
 #include "logo/logo.hpp"
 
 #include <algorithm>
+#include <string>
 
 PackedLogoRecord PackedLogo{};
 
@@ -25,20 +26,29 @@ void PackBand(const LogoImage& image, int band, std::uint8_t* out) {
     }
 }
 
-std::string BitsPerPixelReason(int bits) {
-    return "The file has " + std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " per pixel; a logo file has " +
-           std::to_string(kLogoBitsPerPixel) + " (16 colours).";
+// One source per case, so that a translation words each whole sentence.
+CoreText Reason(const char* source, int found, int wanted) {
+    return {"LogoRule", source, {std::to_string(found), std::to_string(wanted)}};
+}
+
+CoreText BitsPerPixelReason(int bits) {
+    return Reason(
+        bits == 1 ? QT_TRANSLATE_NOOP("LogoRule", "The file has %1 bit per pixel; a logo file has %2 (16 colours).")
+                  : QT_TRANSLATE_NOOP("LogoRule", "The file has %1 bits per pixel; a logo file has %2 (16 colours)."),
+        bits, kLogoBitsPerPixel);
 }
 
 }  // namespace
 
 LogoVerdict CheckLogoImage(const LogoImage& image) {
     if (image.Height() != kLogoHeight)
-        return {LogoRefusal::Height, "The picture is " + std::to_string(image.Height()) + " pixels high; a logo is " +
-                                         std::to_string(kLogoHeight) + "."};
+        return {LogoRefusal::Height,
+                Reason(QT_TRANSLATE_NOOP("LogoRule", "The picture is %1 pixels high; a logo is %2."), image.Height(),
+                       kLogoHeight)};
     if (image.Width() != kLogoWidth)
-        return {LogoRefusal::Width, "The picture is " + std::to_string(image.Width()) + " pixels wide; a logo is " +
-                                        std::to_string(kLogoWidth) + "."};
+        return {LogoRefusal::Width,
+                Reason(QT_TRANSLATE_NOOP("LogoRule", "The picture is %1 pixels wide; a logo is %2."), image.Width(),
+                       kLogoWidth)};
     if (image.BitsPerPixel() != kLogoBitsPerPixel)
         return {LogoRefusal::BitsPerPixel, BitsPerPixelReason(image.BitsPerPixel())};
     return {};

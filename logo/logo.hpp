@@ -11,6 +11,7 @@
 #pragma once
 
 #include "logo/logo_image.hpp"
+#include "wording/core_text.hpp"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ struct LogoVerdict {
     LogoRefusal refusal = LogoRefusal::None;
     // Why, in a sentence, e.g. "The file has 24 bits per pixel; a logo file
     // has 4 (16 colours)."; empty when accepted.
-    std::string reason;
+    CoreText reason;
 
     bool Accepted() const { return refusal == LogoRefusal::None; }
 };

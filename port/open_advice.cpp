@@ -7,11 +7,12 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char* kListPorts = "run 'zedovude-cli ports' to see the serial ports this machine has";
+constexpr const char* kContext = "OpenAdvice";
 
 // A buffer for the *_r look-ups: the size the system suggests, else a page.
 std::vector<char> LookupBuffer(int which) {
@@ -48,48 +49,72 @@ bool InGroup(gid_t id) {
     return std::ranges::find(groups, id) != groups.end();
 }
 
-OpenAdvice PermissionAdvice(const std::string& device, const std::string& cause) {
+CoreText Sentence(const char* source, std::vector<std::string> values) {
+    return {kContext, source, std::move(values)};
+}
+
+// The cause's values are the device and the system's error text.
+OpenAdvice PermissionAdvice(const std::string& device, const std::string& system) {
     struct stat info {};
     if (::stat(device.c_str(), &info) == 0) {
         constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
         if ((info.st_mode & kGroupReadWrite) != kGroupReadWrite)
-            return {cause + "; only its owner '" + UserName(info.st_uid) + "' may open it",
-                    "Ask the administrator to give a group read and write access to it "
-                    "(a udev rule with GROUP=\"dialout\", MODE=\"0660\")."};
+            return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2; only its owner '%3' may open it"),
+                             {device, system, UserName(info.st_uid)}),
+                    Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
+                                               "Ask the administrator to give a group read and write access to it "
+                                               "(a udev rule with GROUP=\"dialout\", MODE=\"0660\")."),
+                             {})};
         // A member of the group refused all the same (an access list, a
         // security module) gains nothing by joining it again.
         if (const std::string group = GroupName(info.st_gid); !group.empty() && !InGroup(info.st_gid))
-            return {cause + "; it belongs to the group '" + group + "', which you are not a member of",
-                    "Add yourself to the group with 'sudo usermod -aG " + group +
-                        " $USER', then log out and in again."};
+            return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
+                                               "%1: %2; it belongs to the group '%3', which you are not a member of"),
+                             {device, system, group}),
+                    Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "Add yourself to the group with 'sudo usermod -aG %1 "
+                                                             "$USER', then log out and in again."),
+                             {group})};
     }
-    return {cause, "Ask the administrator of this computer for read and write access to " + device + "."};
+    return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2"), {device, system}),
+            Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
+                                       "Ask the administrator of this computer for read and write access to %1."),
+                     {device})};
 }
 
 }  // namespace
 
 OpenAdvice AdviseOnOpenFailure(const std::string& device, int error) {
-    const std::string cause = device + ": " + std::strerror(error);
+    const std::string system = std::strerror(error);
     switch (error) {
     case EACCES:
-    case EPERM: return PermissionAdvice(device, cause);
+    case EPERM: return PermissionAdvice(device, system);
     case EBUSY:
-        return {cause + "; another program holds the port",
-                "Close the other program. On desktops ModemManager probes new serial devices for a few seconds "
-                "after they are plugged in: wait and try again, or stop it with 'sudo systemctl stop ModemManager'."};
+        return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2; another program holds the port"), {device, system}),
+                Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
+                                           "Close the other program. On desktops ModemManager probes new serial "
+                                           "devices for a few seconds after they are plugged in: wait and try again, "
+                                           "or stop it with 'sudo systemctl stop ModemManager'."),
+                         {})};
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return {cause + "; the cable is not plugged in, or the device has another name",
-                std::string("Plug the cable in, or ") + kListPorts + "."};
+        return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
+                                           "%1: %2; the cable is not plugged in, or the device has another name"),
+                         {device, system}),
+                Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "Plug the cable in, or run 'zedovude-cli ports' to see the "
+                                                         "serial ports this machine has."),
+                         {})};
     case EIO:
-        return {cause + "; no serial hardware answers behind this device",
-                std::string("Choose another port: ") + kListPorts + "."};
+        return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2; no serial hardware answers behind this device"),
+                         {device, system}),
+                Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "Choose another port: run 'zedovude-cli ports' to see the "
+                                                         "serial ports this machine has."),
+                         {})};
     default: break;
     }
-    return {cause, ""};
+    return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2"), {device, system}), {}};
 }
 
 std::string OpenAdviceText(const OpenAdvice& advice) {
-    return advice.remedy.empty() ? advice.cause : advice.cause + "\n" + advice.remedy;
+    return advice.remedy.Empty() ? English(advice.cause) : English(advice.cause) + "\n" + English(advice.remedy);
 }

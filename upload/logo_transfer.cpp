@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,67 +59,63 @@ int PortErrorCode(const cPortRS232& port) {
     return code;
 }
 
-}  // namespace
-
-const char* TransferStatusText(TransferFailure failure) {
-    switch (failure) {
-    case TransferFailure::PacketRefused: return "Saving error.";
-    case TransferFailure::Cancelled: return "Cancelled.";
-    default: return "Connection error.";
-    }
+CoreText Cause(const char* source, std::vector<std::string> values) {
+    return {"TransferCause", source, std::move(values)};
 }
 
-const char* TransferMessageText(TransferFailure failure) {
-    switch (failure) {
-    case TransferFailure::PortNotOpened:
-        return "Cannot open communication port.\nPlease check cable and communication port.";
-    case TransferFailure::NoResponse:
-        return "Mobile phone does not respond.\nPlease check cable and communication port.";
-    case TransferFailure::Cancelled: return "";
-    case TransferFailure::PacketRefused: break;
+// Values: the device, then the speed or the system's error text.
+CoreText NoResponseCause(const TransferError& error, const std::string& system) {
+    const std::string& device = error.device;
+    if (error.connectFault == ConnectFault::SpeedNotSet) {
+        const std::string speed = std::to_string(error.faultSpeed);
+        if (system.empty())
+            return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: the line speed %2 baud cannot be set"),
+                         {device, speed});
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: the line speed %2 baud cannot be set (%3)"),
+                     {device, speed, system});
     }
-    return "Transmission error. Please try again.";
-}
-
-namespace {
-
-std::string NoResponseCause(const TransferError& error, const std::string& system) {
-    if (error.connectFault == ConnectFault::SpeedNotSet)
-        return "the line speed " + std::to_string(error.faultSpeed) + " baud cannot be set" +
-               (system.empty() ? "" : " (" + system + ")");
     if (!system.empty())
-        return "the line failed: " + system;
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: the line failed: %2"), {device, system});
     switch (error.connectFault) {
-    case ConnectFault::Echoing: return "the phone sends the commands back but never answers them";
-    case ConnectFault::Garbled: return "only unreadable bytes came back at every line speed";
-    default: return "no answer to AT at any line speed";
+    case ConnectFault::Echoing:
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: the phone sends the commands back but never answers them"),
+                     {device});
+    case ConnectFault::Garbled:
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: only unreadable bytes came back at every line speed"),
+                     {device});
+    default: break;
     }
+    return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: no answer to AT at any line speed"), {device});
+}
+
+// Values: the packet's number, then what is known of the refusal.
+CoreText RefusalCause(const TransferError& error, const std::string& system) {
+    const std::string packet = std::to_string(error.packet);
+    if (!system.empty())
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: %2"), {packet, system});
+    if (!error.phoneText.empty())
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone answered \"%2\""),
+                     {packet, error.phoneText});
+    if (!error.detail.empty())
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: %2"), {packet, error.detail});
+    return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone did not answer"), {packet});
 }
 
 }  // namespace
 
-std::string TransferCauseText(const TransferError& error) {
+OpenAdvice ExplainTransferFailure(const TransferError& error) {
     const std::string system = error.systemError != 0 ? std::strerror(error.systemError) : "";
     switch (error.failure) {
-    case TransferFailure::PortNotOpened: return error.device + ": " + system;
-    case TransferFailure::NoResponse: return error.device + ": " + NoResponseCause(error, system);
-    case TransferFailure::Cancelled: return "cancelled by the user";
+    case TransferFailure::PortNotOpened:
+        if (error.systemError != 0)
+            return AdviseOnOpenFailure(error.device, error.systemError);
+        return {Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: %2"), {error.device, system}), {}};
+    case TransferFailure::NoResponse: return {NoResponseCause(error, system), {}};
+    case TransferFailure::Cancelled:
+        return {Cause(QT_TRANSLATE_NOOP("TransferCause", "cancelled by the user"), {}), {}};
     case TransferFailure::PacketRefused: break;
     }
-    const std::string cause = "packet " + std::to_string(error.packet) + ": ";
-    if (!system.empty())
-        return cause + system;
-    if (!error.phoneText.empty())
-        return cause + "the phone answered \"" + error.phoneText + "\"";
-    if (!error.detail.empty())
-        return cause + error.detail;
-    return cause + "the phone did not answer";
-}
-
-OpenAdvice TransferAdvice(const TransferError& error) {
-    if (error.failure == TransferFailure::PortNotOpened && error.systemError != 0)
-        return AdviseOnOpenFailure(error.device, error.systemError);
-    return {TransferCauseText(error), ""};
+    return {RefusalCause(error, system), {}};
 }
 
 std::optional<TransferError> TransferLogo(const char* portName, std::span<const std::string, kPacketCount> texts,

@@ -4,7 +4,7 @@
 // first failure ends it all. The window and the command-line tool both drive
 // it and show its steps through a TransferObserver; a failure comes back as a
 // TransferError that keeps its parts (the device, errno, the phone's text)
-// until a front end shows them.
+// until a front end words them.
 #pragma once
 
 #include "logo/packets.hpp"
@@ -30,18 +30,13 @@ struct TransferError {
     std::string detail;     // what the protocol knows besides, e.g. "Mobile phone does not answer."
 };
 
-// What the user is told of a failure: the status line and the message (a
-// cancel has a status line only: "Cancelled.").
-const char* TransferStatusText(TransferFailure failure);
-const char* TransferMessageText(TransferFailure failure);
-// What is known of the cause, in one line, e.g. "/dev/ttyS0: Permission denied",
+// What is known of the cause, as sentences a front end words: for a port
+// that could not be opened those of AdviseOnOpenFailure (which group to
+// join, which program holds the port); else one line and no remedy, e.g.
 // "/dev/ttyUSB0: no answer to AT at any line speed" or
-// "packet 4: the phone answered \"+CME ERROR: 10\"".
-std::string TransferCauseText(const TransferError& error);
-// The cause and a remedy: for a port that could not be opened those of
-// AdviseOnOpenFailure (which group to join, which program holds the port),
-// else TransferCauseText and no remedy.
-OpenAdvice TransferAdvice(const TransferError& error);
+// "packet 4: the phone answered \"+CME ERROR: 10\"". The failure's status
+// line and message are the front ends' own texts.
+OpenAdvice ExplainTransferFailure(const TransferError& error);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence,
 // and must not throw.

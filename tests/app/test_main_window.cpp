@@ -79,11 +79,12 @@ void MainWindowTest::layoutMatchesTheDesign() {
     QVERIFY(order.indexOf(form.LogoName) < order.indexOf(form.ProgressBar));
 
     QCOMPARE(form.bmpBackground->pixmap().size(), QSize(400, 255));
-    // The buttons show their words as text, no picture.
+    // The buttons show their words as text, no picture; a screen reader reads the same words.
     const std::pair<TSpeedButton*, QString> words[] = {
         {form.BrowseBtn, "Open file"}, {form.UploadBtn, "Send to phone"}, {form.HelpBtn, "Help"}};
     for (const auto& [button, text] : words) {
         QCOMPARE(button->text(), text);
+        QCOMPARE(button->accessibleName(), text);
         QVERIFY(button->icon().isNull());
     }
 

@@ -49,24 +49,24 @@ protected:
 TEST_F(OpenAdviceTest, PermissionDeniedNamesTheGroupToJoin) {
     const std::string device = Device(group, 0660);
     const OpenAdvice advice = AdviseOnOpenFailure(device, EACCES);
-    EXPECT_EQ(advice.cause,
+    EXPECT_EQ(English(advice.cause),
               device + ": Permission denied; it belongs to the group '" + group + "', which you are not a member of");
-    EXPECT_EQ(advice.remedy,
+    EXPECT_EQ(English(advice.remedy),
               "Add yourself to the group with 'sudo usermod -aG " + group + " $USER', then log out and in again.");
-    EXPECT_EQ(OpenAdviceText(advice), advice.cause + "\n" + advice.remedy);
+    EXPECT_EQ(OpenAdviceText(advice), English(advice.cause) + "\n" + English(advice.remedy));
 }
 
 TEST_F(OpenAdviceTest, PermissionDeniedOnADeviceNoGroupMayOpen) {
     const std::string device = Device(group, 0600);
     const OpenAdvice advice = AdviseOnOpenFailure(device, EACCES);
-    EXPECT_EQ(advice.cause, device + ": Permission denied; only its owner 'root' may open it");
-    EXPECT_EQ(advice.remedy, "Ask the administrator to give a group read and write access to it "
-                             "(a udev rule with GROUP=\"dialout\", MODE=\"0660\").");
+    EXPECT_EQ(English(advice.cause), device + ": Permission denied; only its owner 'root' may open it");
+    EXPECT_EQ(English(advice.remedy), "Ask the administrator to give a group read and write access to it "
+                                      "(a udev rule with GROUP=\"dialout\", MODE=\"0660\").");
 }
 
 TEST_F(OpenAdviceTest, PermissionDeniedInAGroupWeAreInNeedsTheAdministrator) {
     const std::string device = Device("root", 0660);
-    EXPECT_EQ(AdviseOnOpenFailure(device, EACCES).remedy,
+    EXPECT_EQ(English(AdviseOnOpenFailure(device, EACCES).remedy),
               "Ask the administrator of this computer for read and write access to " + device + ".");
 }
 
@@ -95,8 +95,8 @@ TEST(OpenAdvice, CausesAndRemedies) {
     };
     for (const auto& c : cases) {
         const OpenAdvice advice = AdviseOnOpenFailure(device, c.error);
-        EXPECT_EQ(advice.cause, c.cause);
-        EXPECT_EQ(advice.remedy, c.remedy);
+        EXPECT_EQ(English(advice.cause), c.cause);
+        EXPECT_EQ(English(advice.remedy), c.remedy);
     }
     EXPECT_EQ(OpenAdviceText(AdviseOnOpenFailure(device, EINVAL)), device + ": Invalid argument")
         << "no remedy, no second line";

@@ -29,7 +29,7 @@ std::string BitsPerPixel(int bits) {
 }
 
 void PrintRefusal(const std::string& path, const LogoVerdict& verdict) {
-    PrintError(path + ": Invalid logo file. " + verdict.reason);
+    PrintError(path + ": Invalid logo file. " + English(verdict.reason));
 }
 
 int CountForeignPixels(const LogoImage& image) {

@@ -39,9 +39,9 @@ void PrintDetails(const std::string& device, const SerialPortInfo* port) {
     if (!std::filesystem::exists(device, error) || ::access(device.c_str(), R_OK | W_OK) == 0)
         return;
     const OpenAdvice advice = AdviseOnOpenFailure(device, errno);
-    std::cout << kIndent << "cannot be opened by you: " << advice.cause << '\n';
-    if (!advice.remedy.empty())
-        std::cout << kIndent << advice.remedy << '\n';
+    std::cout << kIndent << "cannot be opened by you: " << English(advice.cause) << '\n';
+    if (!advice.remedy.Empty())
+        std::cout << kIndent << English(advice.remedy) << '\n';
 }
 
 void PrintCom(const ComPort& com) {

@@ -1,6 +1,7 @@
 // send: the whole upload from a terminal, with the window's texts.
 #include "tools/cli/cli.hpp"
 #include "port/cancel_signal.hpp"
+#include "tools/cli/transfer_words.hpp"
 #include "upload/logo_transfer.hpp"
 
 #include <csignal>
@@ -30,14 +31,10 @@ public:
     void PacketTaken(int sequence) override { DrawBar(sequence * 10); }
 
     void Failing(const TransferError& error) override {
-        Status(TransferStatusText(error.failure));
+        Status(TransferStatusWords(error.failure));
         if (error.failure == TransferFailure::Cancelled)
             return;
-        std::cerr << TransferMessageText(error.failure) << '\n';
-        const OpenAdvice advice = TransferAdvice(error);
-        std::cerr << "Cause: " << advice.cause << '\n';
-        if (!advice.remedy.empty())
-            std::cerr << "Remedy: " << advice.remedy << '\n';
+        std::cerr << TransferMessageWords(error.failure) << '\n' << TransferCauseWords(error);
     }
 
     void Finished() override { Status("Ready."); }

@@ -1,0 +1,31 @@
+#include "tools/cli/transfer_words.hpp"
+
+const char* TransferStatusWords(TransferFailure failure) {
+    switch (failure) {
+    case TransferFailure::PacketRefused: return "Saving error.";
+    case TransferFailure::Cancelled: return "Cancelled.";
+    case TransferFailure::PortNotOpened:
+    case TransferFailure::NoResponse: break;
+    }
+    return "Connection error.";
+}
+
+const char* TransferMessageWords(TransferFailure failure) {
+    switch (failure) {
+    case TransferFailure::PortNotOpened:
+        return "Cannot open communication port.\nPlease check cable and communication port.";
+    case TransferFailure::NoResponse:
+        return "Mobile phone does not respond.\nPlease check cable and communication port.";
+    case TransferFailure::Cancelled: return "";
+    case TransferFailure::PacketRefused: break;
+    }
+    return "Transmission error. Please try again.";
+}
+
+std::string TransferCauseWords(const TransferError& error) {
+    const OpenAdvice advice = ExplainTransferFailure(error);
+    std::string words = "Cause: " + English(advice.cause) + "\n";
+    if (!advice.remedy.Empty())
+        words += "Remedy: " + English(advice.remedy) + "\n";
+    return words;
+}
