@@ -93,6 +93,48 @@
     </message>
 </context>
 <context>
+    <name>ConvertMode</name>
+    <message>
+        <source>Contain: the whole picture</source>
+        <translation>Einpassen: das ganze Bild</translation>
+    </message>
+    <message>
+        <source>Cover: fill, cropping the edges</source>
+        <translation>Füllen: Ränder werden abgeschnitten</translation>
+    </message>
+    <message>
+        <source>Stretch: fill, changing the shape</source>
+        <translation>Strecken: füllen, Seitenverhältnis ändert sich</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Floyd-Steinberg</source>
+        <translation>Floyd-Steinberg</translation>
+    </message>
+    <message>
+        <source>Atkinson</source>
+        <translation>Atkinson</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <translation>Geordnet</translation>
+    </message>
+</context>
+<context>
+    <name>LogoDocument</name>
+    <message>
+        <source>Untitled.bmp</source>
+        <translation>Unbenannt.bmp</translation>
+    </message>
+</context>
+<context>
     <name>LogoRule</name>
     <message>
         <source>The file has %1 bit per pixel; a logo file has %2 (16 colours).</source>
@@ -163,6 +205,89 @@
     </message>
 </context>
 <context>
+    <name>Picture</name>
+    <message>
+        <source>%1: the picture declares %2 x %3 pixels at 16 bits a sample; this format is decoded whole, and at most 100 million pixels (400 MB) are</source>
+        <translation>%1: Das Bild gibt %2 x %3 Pixel mit 16 Bit je Kanal an; dieses Format wird vollständig dekodiert, und zwar höchstens 100 Millionen Pixel (400 MB)</translation>
+    </message>
+    <message>
+        <source>%1: the picture declares %2 x %3 pixels; this format is decoded whole, and at most 100 million pixels (400 MB) are</source>
+        <translation>%1: Das Bild gibt %2 x %3 Pixel an; dieses Format wird vollständig dekodiert, und zwar höchstens 100 Millionen Pixel (400 MB)</translation>
+    </message>
+    <message>
+        <source>%1: the SVG picture has no usable size (its width or height is zero, negative or too small)</source>
+        <translation>%1: Das SVG-Bild hat keine verwendbare Größe (seine Breite oder Höhe ist null, negativ oder zu klein)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The picture is damaged: only the bottom %1 % could be read.</source>
+        <translation>Das Bild ist beschädigt: Nur die unteren %1 % konnten gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The picture is damaged: only the top %1 % could be read.</source>
+        <translation>Das Bild ist beschädigt: Nur die oberen %1 % konnten gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1: Unsupported image format</source>
+        <translation>%1: Nicht unterstütztes Bildformat</translation>
+    </message>
+    <message>
+        <source>%1: The picture is damaged: only the bottom 0 % could be read.</source>
+        <translation>%1: Das Bild ist beschädigt: Nur die unteren 0 % konnten gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1: The picture is damaged: only the top 0 % could be read.</source>
+        <translation>%1: Das Bild ist beschädigt: Nur die oberen 0 % konnten gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1: the picture is damaged and none of it could be read</source>
+        <translation>%1: Das Bild ist beschädigt, nichts davon konnte gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1: the file is larger than %2 MB, more than any picture this program reads</source>
+        <translation>%1: Die Datei ist größer als %2 MB und damit größer als jedes Bild, das dieses Programm liest</translation>
+    </message>
+    <message>
+        <source>%1: the file is empty</source>
+        <translation>%1: Die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>%1: is a folder, not a picture</source>
+        <translation>%1: Dies ist ein Ordner, kein Bild</translation>
+    </message>
+    <message>
+        <source>%1: is not a regular file (a pipe, a device or a socket), so it cannot be a picture</source>
+        <translation>%1: Dies ist keine gewöhnliche Datei (sondern eine Pipe, ein Gerät oder ein Socket) und kann daher kein Bild sein</translation>
+    </message>
+    <message>
+        <source>%1: the picture unpacks to more than %2 MB of SVG text, more than any logo needs</source>
+        <translation>%1: Das Bild entpackt sich zu mehr als %2 MB SVG-Text, mehr als ein Logo je braucht</translation>
+    </message>
+    <message>
+        <source>%1: the compressed picture cannot be unpacked</source>
+        <translation>%1: Das komprimierte Bild kann nicht entpackt werden</translation>
+    </message>
+    <message>
+        <source>%1: the compressed picture is damaged</source>
+        <translation>%1: Das komprimierte Bild ist beschädigt</translation>
+    </message>
+    <message>
+        <source>%1: the picture refers to another file (&quot;%2&quot;); only what it holds itself can be drawn</source>
+        <translation>%1: Das Bild verweist auf eine andere Datei („%2“); nur was es selbst enthält, kann gezeichnet werden</translation>
+    </message>
+    <message>
+        <source>%1: the picture nests SVG pictures more than %2 deep</source>
+        <translation>%1: Das Bild verschachtelt SVG-Bilder mehr als %2 Ebenen tief</translation>
+    </message>
+    <message>
+        <source>%1: the SVG text is not well-formed: %2 (line %3)</source>
+        <translation>%1: Der SVG-Text ist nicht wohlgeformt: %2 (Zeile %3)</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>ZedoVude for Ulo! - About</source>
@@ -207,6 +332,366 @@
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>TCropView</name>
+    <message>
+        <source>Drag the frame to move it, a corner or the wheel to size it, double-click to start again.
+Keys: arrows move it (Shift: further), + and - size it.</source>
+        <translation>Rahmen ziehen, um ihn zu verschieben; eine Ecke oder das Mausrad ändert seine Größe; Doppelklick setzt ihn zurück.
+Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Größe.</translation>
+    </message>
+</context>
+<context>
+    <name>TEditWindow</name>
+    <message>
+        <source>&amp;Pencil</source>
+        <translation>&amp;Stift</translation>
+    </message>
+    <message>
+        <source>&amp;Line</source>
+        <translation>&amp;Linie</translation>
+    </message>
+    <message>
+        <source>&amp;Rectangle</source>
+        <translation>&amp;Rechteck</translation>
+    </message>
+    <message>
+        <source>&amp;Ellipse</source>
+        <translation>&amp;Ellipse</translation>
+    </message>
+    <message>
+        <source>&amp;Fill</source>
+        <translation>&amp;Füllen</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>&amp;Select</source>
+        <translation>&amp;Auswahl</translation>
+    </message>
+    <message>
+        <source>Pic&amp;k grey</source>
+        <translation>Grau a&amp;ufnehmen</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>Stift</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Füllen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Flip Horizontally</source>
+        <translation>Horizontal spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip Vertically</source>
+        <translation>Vertikal spiegeln</translation>
+    </message>
+    <message>
+        <source>Invert Greys</source>
+        <translation>Graustufen umkehren</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alles leeren</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Light grey</source>
+        <translation>Hellgrau</translation>
+    </message>
+    <message>
+        <source>Dark grey</source>
+        <translation>Dunkelgrau</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Use in Main Window</source>
+        <translation>Im &amp;Hauptfenster verwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Alles a&amp;uswählen</translation>
+    </message>
+    <message>
+        <source>Cancel / D&amp;eselect</source>
+        <translation>Abbrechen / Auswahl auf&amp;heben</translation>
+    </message>
+    <message>
+        <source>Place the &amp;Floating Part</source>
+        <translation>Schwebenden Teil &amp;platzieren</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Horizontally</source>
+        <translation>&amp;Horizontal spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Vertically</source>
+        <translation>&amp;Vertikal spiegeln</translation>
+    </message>
+    <message>
+        <source>&amp;Invert Greys</source>
+        <translation>Graustufen &amp;umkehren</translation>
+    </message>
+    <message>
+        <source>C&amp;lear All</source>
+        <translation>Alles &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Filled S&amp;hapes</source>
+        <translation>&amp;Gefüllte Formen</translation>
+    </message>
+    <message>
+        <source>S&amp;wap Left and Right Greys</source>
+        <translation>Linkes und rechtes Grau &amp;vertauschen</translation>
+    </message>
+    <message>
+        <source>Left Button: %1</source>
+        <translation>Linke Maustaste: %1</translation>
+    </message>
+    <message>
+        <source>Align &amp;Left</source>
+        <translation>&amp;Linksbündig</translation>
+    </message>
+    <message>
+        <source>&amp;Centre</source>
+        <translation>&amp;Zentriert</translation>
+    </message>
+    <message>
+        <source>Align &amp;Right</source>
+        <translation>&amp;Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>&amp;Bold</source>
+        <translation>&amp;Fett</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Width</source>
+        <translation>An &amp;Breite anpassen</translation>
+    </message>
+    <message>
+        <source>Fit to width: the largest size that fits on the logo (%1)</source>
+        <translation>An Breite anpassen: die größte Schrift, die auf das Logo passt (%1)</translation>
+    </message>
+    <message>
+        <source>Pixel &amp;Grid</source>
+        <translation>Pixel&amp;raster</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>V&amp;erkleinern</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Te&amp;xt</source>
+        <translation>Te&amp;xt</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>B&amp;ild</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Text to place</source>
+        <translation>Text zum Platzieren</translation>
+    </message>
+    <message>
+        <source>Text tool (T): type; Enter starts a new line, Ctrl+Enter or a click outside places the text, Alt+arrows move it, Escape drops it</source>
+        <translation>Textwerkzeug (T): tippen; Eingabe beginnt eine neue Zeile, Strg+Eingabe oder ein Klick daneben platziert den Text, Alt+Pfeiltasten verschieben ihn, Esc verwirft ihn</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Text height in logo pixels</source>
+        <translation>Texthöhe in Logo-Pixeln</translation>
+    </message>
+    <message>
+        <source>Text size</source>
+        <translation>Textgröße</translation>
+    </message>
+    <message>
+        <source>Smooth edges</source>
+        <translation>Glatte Kanten</translation>
+    </message>
+    <message>
+        <source>Blend the edges of the letters into the greys</source>
+        <translation>Die Kanten der Buchstaben in die Graustufen übergehen lassen</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Greys (left and right button):</source>
+        <translation>Graustufen (linke und rechte Maustaste):</translation>
+    </message>
+    <message>
+        <source>Logo canvas</source>
+        <translation>Logo-Zeichenfläche</translation>
+    </message>
+    <message>
+        <source>Left and right buttons draw in their greys; X swaps them.</source>
+        <translation>Linke und rechte Maustaste zeichnen in ihrem Grau; X vertauscht sie.</translation>
+    </message>
+    <message>
+        <source>%1 tool, cursor at %2, %3</source>
+        <translation>Werkzeug %1, Cursor bei %2, %3</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederherstellen: %1</translation>
+    </message>
+    <message>
+        <source>%1[*] - Logo Editor</source>
+        <translation>%1[*] - Logo-Editor</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture to paste.</source>
+        <translation>Die Zwischenablage enthält kein Bild zum Einfügen.</translation>
+    </message>
+    <message>
+        <source>Save Logo As</source>
+        <translation>Logo speichern unter</translation>
+    </message>
+    <message>
+        <source>Logo pictures (*.bmp)</source>
+        <translation>Logo-Bilder (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Save Logo</source>
+        <translation>Logo speichern</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>The main window now holds this logo.</source>
+        <translation>Das Hauptfenster enthält jetzt dieses Logo.</translation>
+    </message>
+    <message>
+        <source>Logo Editor</source>
+        <translation>Logo-Editor</translation>
+    </message>
+    <message>
+        <source>Save the changes to %1 before closing?</source>
+        <translation>Änderungen an %1 vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>The logo is being sent to the phone; it can be changed again when the upload has ended.</source>
+        <translation>Das Logo wird an das Telefon gesendet; es kann wieder geändert werden, wenn die Übertragung beendet ist.</translation>
     </message>
 </context>
 <context>
@@ -441,6 +926,145 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     </message>
 </context>
 <context>
+    <name>TGreyPalette</name>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Light grey</source>
+        <translation>Hellgrau</translation>
+    </message>
+    <message>
+        <source>Dark grey</source>
+        <translation>Dunkelgrau</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Left click: the left button&apos;s grey (1-4)
+Right click: the right button&apos;s grey
+X swaps them</source>
+        <translation>Linksklick: Grau der linken Maustaste (1-4)
+Rechtsklick: Grau der rechten Maustaste
+X vertauscht sie</translation>
+    </message>
+</context>
+<context>
+    <name>TGreySwatch</name>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+</context>
+<context>
+    <name>TImportDialog</name>
+    <message>
+        <source>%1 (converted)</source>
+        <translation>%1 (umgewandelt)</translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation>%1 importieren</translation>
+    </message>
+    <message>
+        <source>Picture with the part kept for the logo</source>
+        <translation>Bild mit dem Ausschnitt für das Logo</translation>
+    </message>
+    <message>
+        <source>Arrows move the frame, Shift for larger steps; plus and minus size it; double-click resets it</source>
+        <translation>Pfeiltasten verschieben den Rahmen, mit Umschalt in größeren Schritten; Plus und Minus ändern seine Größe; Doppelklick setzt ihn zurück</translation>
+    </message>
+    <message>
+        <source>Logo as the phone shows it</source>
+        <translation>Logo, wie das Telefon es zeigt</translation>
+    </message>
+    <message>
+        <source>Logo enlarged, pixel for pixel</source>
+        <translation>Logo vergrößert, Pixel für Pixel</translation>
+    </message>
+    <message>
+        <source>&amp;Use</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Save as BMP...</source>
+        <translation>Als BMP &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Auto</source>
+        <translation>Auto&amp;matisch</translation>
+    </message>
+    <message>
+        <source>Stretch the picture&apos;s levels to black and white, for dull or backlit photographs</source>
+        <translation>Die Tonwerte des Bildes auf Schwarz und Weiß spreizen, für flaue Fotos oder Gegenlichtaufnahmen</translation>
+    </message>
+    <message>
+        <source>&amp;Invert: white for black, light grey for dark grey</source>
+        <translation>&amp;Invertieren: Weiß statt Schwarz, Hellgrau statt Dunkelgrau</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassung</translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation>Rasterung</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>Auto tone</source>
+        <translation>Automatische Tonwertkorrektur</translation>
+    </message>
+    <message>
+        <source>&amp;Fit:</source>
+        <translation>&amp;Einpassung:</translation>
+    </message>
+    <message>
+        <source>&amp;Dither:</source>
+        <translation>&amp;Rasterung:</translation>
+    </message>
+    <message>
+        <source>Tone:</source>
+        <translation>Tonwert:</translation>
+    </message>
+    <message>
+        <source>&amp;Brightness:</source>
+        <translation>&amp;Helligkeit:</translation>
+    </message>
+    <message>
+        <source>C&amp;ontrast:</source>
+        <translation>&amp;Kontrast:</translation>
+    </message>
+    <message>
+        <source>Save as BMP</source>
+        <translation>Als BMP speichern</translation>
+    </message>
+    <message>
+        <source>The logo was not saved.
+%1</source>
+        <translation>Das Logo wurde nicht gespeichert.
+%1</translation>
+    </message>
+    <message>
+        <source>BMP files (*.bmp)</source>
+        <translation>BMP-Dateien (*.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>TOpenPictureDialog</name>
     <message>
         <source>Open</source>
@@ -457,6 +1081,13 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     <message>
         <source>(%1 x %2)</source>
         <translation>(%1 x %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TPhonePreview</name>
+    <message>
+        <source>The logo as the phone shows it</source>
+        <translation>Das Logo, wie das Telefon es zeigt</translation>
     </message>
 </context>
 <context>

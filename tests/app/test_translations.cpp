@@ -8,6 +8,8 @@
 // own loading path, with Qt's translation for the boxes' buttons.
 #include "tests/app/app_test_support.hpp"
 
+#include "app/editor/edit_window.hpp"
+#include "app/import_dialog.hpp"
 #include "app/open_picture_dialog.hpp"
 
 #include <QAbstractButton>
@@ -47,12 +49,20 @@ private:
 // What is left of a text once its translated parts and its data are taken
 // out: any letter left was shown untranslated.
 bool Untranslated(const QString& text) {
-    static const QRegularExpression marked(QStringLiteral("\u27e6[^\u27e7]*\u27e7"));
+    // Innermost first: a translated sentence may hold translated words.
+    static const QRegularExpression marked(QStringLiteral("\u27e6[^\u27e6\u27e7]*\u27e7"));
     static const QRegularExpression data(
-        QStringLiteral(R"(https?://\S+|(?:~|\.{0,2})/\S+|[\w.-]+\.(?:bmp|png)\b|\btty\w*|\bZEDOVUDE_COM\d\b)"),
+        QStringLiteral(R"(https?://\S+|(?:~|\.{0,2})/\S+|[\w.-]+\.(?:bmp|png)\b|\btty\w*|\bZEDOVUDE_COM\d\b)"
+                       // a shortcut as Qt names it, e.g. "(Ctrl+Shift+S)"
+                       R"(|\((?:(?:Ctrl|Shift|Alt|Meta)\+)*(?:[A-Z0-9+-]|F\d{1,2}|Del|Esc|Ins|Home|End|PgUp|PgDown|)"
+                       R"(Left|Right|Up|Down|Space|Return|Enter|Tab|Backspace)\))"),
         QRegularExpression::CaseInsensitiveOption);
     QString rest = text;
-    rest.remove(marked).remove(data);
+    for (qsizetype before = -1; before != rest.size();) {
+        before = rest.size();
+        rest.remove(marked);
+    }
+    rest.remove(data);
     return std::any_of(rest.begin(), rest.end(), [](QChar c) { return c.isLetter(); });
 }
 
@@ -157,8 +167,7 @@ private slots:
     void germanIsLoadedForAGermanLocale();
 };
 
-// The scenes walked; each row sets one up (the Import window and the editor
-// join here).
+// The scenes walked; each row sets one up.
 void TranslationsTest::everyShownTextIsTranslated_data() {
     QTest::addColumn<QString>("scene");
     QTest::newRow("main window, no logo") << "start";
@@ -168,6 +177,8 @@ void TranslationsTest::everyShownTextIsTranslated_data() {
     QTest::newRow("About") << "about";
     QTest::newRow("guidelines") << "guidelines";
     QTest::newRow("Open dialog's preview") << "open";
+    QTest::newRow("Import window with a picture") << "import";
+    QTest::newRow("editor") << "editor";
 }
 
 void TranslationsTest::everyShownTextIsTranslated() {
@@ -211,9 +222,25 @@ void TranslationsTest::everyShownTextIsTranslated() {
         auto* pane = dialog.findChild<QWidget*>(QStringLiteral("previewPane"));
         QVERIFY(pane != nullptr);
         walk.Widget(*pane);
+    } else if (scene == "import") {
+        QString error;
+        const auto dialog = TImportDialog::ForPicture(kSampleLogo, error, windows.form.get());
+        QVERIFY2(dialog, qPrintable(error));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        walk.Widget(*dialog);
+    } else if (scene == "editor") {
+        OpenSampleLogo(*windows.form);
+        windows.form->mniEdit->trigger();
+        auto* editor = windows.form->findChild<TEditWindow*>();
+        QVERIFY(editor != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        walk.Widget(*editor);
     }
     QVERIFY2(walk.Count() > 0, "nothing was read");
     const QStringList untranslated = walk.Untranslated();
+    for (const QString& text : untranslated)
+        qWarning().noquote() << "untranslated:" << text;  // the whole list; a failure message is cut short
     QVERIFY2(untranslated.isEmpty(), qPrintable("\n" + untranslated.join('\n')));
 }
 
