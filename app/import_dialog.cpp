@@ -3,6 +3,7 @@
 #include "app/crop_view.hpp"
 #include "app/logo_zoom.hpp"
 #include "app/worded.hpp"
+#include "forms/artwork.hpp"
 #include "forms/window_placement.hpp"
 #include "logo/convert_modes.hpp"
 #include "logo/logo_file.hpp"
@@ -18,6 +19,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -94,7 +96,8 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()),
       sample(AttentionSample(picture)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
       suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp"),
-      artwork(QImage(":/artwork/background.bmp").convertToFormat(QImage::Format_RGB32)) {
+      artwork(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF())
+                  .convertToFormat(QImage::Format_RGB32)) {
     setWindowTitle(tr("Import %1").arg(QFileInfo(path).fileName()));
     setSizeGripEnabled(true);
 
@@ -102,7 +105,7 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     cropView->setObjectName("picture");
     preview = new QLabel;
     preview->setObjectName("preview");
-    preview->setFixedSize(artwork.size());
+    preview->setFixedSize(artwork.deviceIndependentSize().toSize());
     preview->setAttribute(Qt::WA_OpaquePaintEvent);  // the artwork fills it
     zoom = new TLogoZoom;
     // What a screen reader says for the pictures.
@@ -232,10 +235,15 @@ void TImportDialog::StartFrame() {
 }
 
 QImage TImportDialog::PhonePreview() const {
+    // On the twice-size artwork each logo pixel is a 2 x 2 block.
     QImage image = artwork;
+    const int scale = qRound(image.devicePixelRatio());
+    QPainter painter(&image);
+    painter.scale(1.0 / scale, 1.0 / scale);  // back to the image's own pixels
     for (int y = 0; y < kLogoHeight; ++y)
         for (int x = 0; x < kLogoWidth; ++x)
-            image.setPixel(kDisplayOrigin + QPoint(x, y), 0xFF000000u | CodeColour(CodeAt(codes, x, y)));
+            painter.fillRect(QRect((kDisplayOrigin + QPoint(x, y)) * scale, QSize(scale, scale)),
+                             QColor::fromRgb(CodeColour(CodeAt(codes, x, y))));
     return image;
 }
 

@@ -15,6 +15,17 @@ QString TwiceSizeFile(const QString& path) {
 
 }  // namespace
 
+QImage ArtworkForScale(const QString& path, qreal devicePixelRatio) {
+    if (devicePixelRatio > 1) {
+        QImage twice(TwiceSizeFile(path));
+        if (!twice.isNull()) {
+            twice.setDevicePixelRatio(2);
+            return twice;
+        }
+    }
+    return QImage(path);
+}
+
 TArtwork::TArtwork(QWidget* parent) : QLabel(parent) {}
 
 void TArtwork::SetArtwork(const QString& path) {

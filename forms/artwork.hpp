@@ -10,9 +10,16 @@
 // twice-size file is shown as a plain label shows it.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
+
+// The picture for a screen of that device pixel ratio, for windows that
+// draw on it: the twice-size file (its device pixel ratio 2) on any screen
+// with more than one device pixel to a pixel, when there is one, else the
+// design-size file.
+QImage ArtworkForScale(const QString& path, qreal devicePixelRatio);
 
 class TArtwork : public QLabel {
     Q_OBJECT

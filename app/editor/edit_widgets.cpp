@@ -1,5 +1,7 @@
 #include "app/editor/edit_widgets.hpp"
 
+#include "forms/artwork.hpp"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -155,7 +157,8 @@ void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 TPhonePreview::TPhonePreview(QWidget* parent)
-    : QWidget(parent), background(QStringLiteral(":/artwork/background.bmp")), logo(GreyImage({})) {
+    : QWidget(parent), background(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF())),
+      logo(GreyImage({})) {
     setFixedSize(sizeHint());
     setToolTip(tr("The logo as the phone shows it"));
 }

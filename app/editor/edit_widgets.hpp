@@ -83,7 +83,7 @@ public:
     explicit TPhonePreview(QWidget* parent = nullptr);
 
     void SetCodes(const LogoCodes& codes);
-    QSize sizeHint() const override { return background.size(); }
+    QSize sizeHint() const override { return background.deviceIndependentSize().toSize(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,9 @@
 // them (the look the bitmaps had), and a longer text stays within the button.
 #include "tests/app/app_test_support.hpp"
 
+#include "app/editor/edit_window.hpp"
+#include "app/import_dialog.hpp"
+
 #include "app/speed_button.hpp"
 
 #include <QAccessible>
@@ -259,6 +262,32 @@ private slots:
         QVERIFY2(steps > 200, qPrintable(QString::number(steps)));
         const int okSteps = SharpStepsWithinBlocks(Grab(*ok));
         QVERIFY2(okSteps > 50, qPrintable(QString::number(okSteps)));
+    }
+
+    // The Import window and the editor show the phone too, with the logo in
+    // its display: drawn from the same artwork, at the screen's scale.
+    void otherPhonesAreDrawnAtTheScreensScale() {
+        QString error;
+        const auto import = TImportDialog::ForPicture(kSampleLogo, error);
+        QVERIFY2(import, qPrintable(error));
+        import->show();
+        OpenSampleLogo(Form());
+        Form().mniEdit->trigger();
+        auto* editor = Form().findChild<TEditWindow*>();
+        QVERIFY(editor != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(import.get()) && QTest::qWaitForWindowExposed(editor));
+        for (QWidget* phone :
+             {import->findChild<QWidget*>(QStringLiteral("preview")), static_cast<QWidget*>(editor->phone)}) {
+            QVERIFY(phone != nullptr);
+            const int scale = qRound(Ratio(*phone));
+            const QImage grabbed = Grab(*phone);
+            QCOMPARE(grabbed.size(), QSize(400, 255) * scale);
+            if (scale < 2)
+                continue;
+            const int steps = SharpStepsWithinBlocks(grabbed);
+            QVERIFY2(steps > 300,
+                     qPrintable(QStringLiteral("%1: %2").arg(phone->metaObject()->className()).arg(steps)));
+        }
     }
 };
 

@@ -49,8 +49,10 @@ LogoCodes CodesShown(const QImage& preview) {
     return codes;
 }
 
+// At its design size: on a scaled screen the preview is drawn at twice the size.
 QImage PreviewOf(const TImportDialog& dialog) {
-    return dialog.findChild<QLabel*>("preview")->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPixmap shown = dialog.findChild<QLabel*>("preview")->pixmap();
+    return shown.toImage().scaled(shown.deviceIndependentSize().toSize()).convertToFormat(QImage::Format_RGB32);
 }
 
 void Choose(TImportDialog& dialog, const char* combo, int value) {
