@@ -1173,7 +1173,7 @@ Das ursprüngliche Ulo!-Logo erhalten Sie jederzeit zurück, indem Sie das Telef
     </message>
     <message>
         <source>%1: no answer to AT at any line speed</source>
-        <translation>%1: Keine Antwort auf AT bei allen Übertragungsraten</translation>
+        <translation>%1: keine Antwort auf AT, bei keiner Übertragungsrate</translation>
     </message>
     <message>
         <source>packet %1: %2</source>
