@@ -80,24 +80,10 @@ QString FailureDetails(const TransferError& error) {
     return advice.remedy.Empty() ? Worded(advice.cause) : Worded(advice.cause) + '\n' + Worded(advice.remedy);
 }
 
-// What a COM item shows beside its name: the device and what stands behind it.
+// What a COM item shows beside its name: the device and what stands behind
+// it, e.g. "ttyUSB0 — FT232R USB UART".
 QString ComItemDevice(const ComPort& com) {
-    const QString device = QString::fromLocal8Bit(com.device);
-    const QString shortName = device.startsWith(QStringLiteral("/dev/")) ? device.mid(5) : device;
-    QString summary;
-    if (!QFileInfo::exists(device))
-        summary = QCoreApplication::translate("TForm1", "no device");
-    else if (com.port && com.port->kind == SerialPortKind::BuiltInUart)
-        summary = QCoreApplication::translate("TForm1", "built-in serial port");
-    else if (com.port)
-        summary = com.port->product.empty() ? QCoreApplication::translate("TForm1", "USB serial adapter")
-                                            : QString::fromStdString(com.port->product);
-    else if (com.origin == PortOrigin::Environment)
-        summary =
-            QCoreApplication::translate("TForm1", "set by %1").arg(QStringLiteral("ZEDOVUDE_COM%1").arg(com.number));
-    else
-        summary = QCoreApplication::translate("TForm1", "no serial hardware found");
-    return shortName + QStringLiteral(" — ") + summary;
+    return QString::fromLocal8Bit(ComPortShortName(com)) + QStringLiteral(" — ") + Worded(ComPortSummary(com));
 }
 
 }  // namespace

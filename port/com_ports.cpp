@@ -123,23 +123,22 @@ std::string ResolvePortName(std::string_view name, const SystemRoots& roots) {
     return std::string(name);
 }
 
-std::string ComPortSummary(const ComPort& com, bool deviceExists) {
+CoreText ComPortSummary(const ComPort& com, bool deviceExists) {
     if (!deviceExists)
-        return "no device";
+        return {"Ports", QT_TRANSLATE_NOOP("Ports", "no device"), {}};
     if (com.port)
         return PortDescription(*com.port);
     if (com.origin == PortOrigin::Environment)
-        return "set by " + EnvironmentVariable(com.number);
-    return "no serial hardware found";
+        return {"Ports", QT_TRANSLATE_NOOP("Ports", "set by %1"), {EnvironmentVariable(com.number)}};
+    return {"Ports", QT_TRANSLATE_NOOP("Ports", "no serial hardware found"), {}};
 }
 
-std::string ComPortDescription(const ComPort& com, bool deviceExists) {
-    const std::string_view device = com.device;
-    const std::string shortName(device.starts_with("/dev/") ? device.substr(5) : device);
-    return shortName + " — " + ComPortSummary(com, deviceExists);
-}
-
-std::string ComPortDescription(const ComPort& com) {
+CoreText ComPortSummary(const ComPort& com) {
     std::error_code error;
-    return ComPortDescription(com, fs::exists(com.device, error));
+    return ComPortSummary(com, fs::exists(com.device, error));
+}
+
+std::string ComPortShortName(const ComPort& com) {
+    const std::string_view device = com.device;
+    return std::string(device.starts_with("/dev/") ? device.substr(5) : device);
 }

@@ -61,9 +61,8 @@ std::string ResolvePortName(std::string_view name, const SystemRoots& roots = {}
 // exist, else PortDescription of the detected port, "set by ZEDOVUDE_COMn"
 // for a device the environment names and nothing was detected of, or "no
 // serial hardware found".
-std::string ComPortSummary(const ComPort& com, bool deviceExists);
-// A short text for the port's menu item: the device without "/dev/" and the
-// summary, e.g. "ttyUSB0 — FT232R USB UART", "ttyS1 — no device".
-std::string ComPortDescription(const ComPort& com, bool deviceExists);
+CoreText ComPortSummary(const ComPort& com, bool deviceExists);
 // The same, looking at the file system for whether the device exists.
-std::string ComPortDescription(const ComPort& com);
+CoreText ComPortSummary(const ComPort& com);
+// The device as a menu item names it: without "/dev/" ("ttyUSB0", "pts/3").
+std::string ComPortShortName(const ComPort& com);

@@ -95,10 +95,12 @@ void ReadUsbDevice(const fs::path& ttyEntry, SerialPortInfo& port) {
 
 }  // namespace
 
-std::string PortDescription(const SerialPortInfo& port) {
+CoreText PortDescription(const SerialPortInfo& port) {
     if (port.kind == SerialPortKind::BuiltInUart)
-        return "built-in serial port";
-    return port.product.empty() ? "USB serial adapter" : port.product;
+        return {"Ports", QT_TRANSLATE_NOOP("Ports", "built-in serial port"), {}};
+    if (port.product.empty())
+        return {"Ports", QT_TRANSLATE_NOOP("Ports", "USB serial adapter"), {}};
+    return {"Ports", "%1", {port.product}};  // the adapter's own name, as it gives it
 }
 
 bool SerialPortOrder(const SerialPortInfo& a, const SerialPortInfo& b) {

@@ -10,6 +10,8 @@
 // that tests can hand in a fake tree.
 #pragma once
 
+#include "wording/core_text.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -38,7 +40,7 @@ struct SerialPortInfo {
 
 // What the port is, in a few words: the USB product name ("FT232R USB
 // UART"), "USB serial adapter" when it has none, or "built-in serial port".
-std::string PortDescription(const SerialPortInfo& port);
+CoreText PortDescription(const SerialPortInfo& port);
 
 // The serial ports under the roots: built-in UARTs by number, then USB
 // adapters in the order COM numbers are handed out to them (by stable name,

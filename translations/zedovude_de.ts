@@ -288,6 +288,29 @@
     </message>
 </context>
 <context>
+    <name>Ports</name>
+    <message>
+        <source>no device</source>
+        <translation>kein Gerät</translation>
+    </message>
+    <message>
+        <source>set by %1</source>
+        <translation>festgelegt durch %1</translation>
+    </message>
+    <message>
+        <source>no serial hardware found</source>
+        <translation>keine serielle Hardware gefunden</translation>
+    </message>
+    <message>
+        <source>built-in serial port</source>
+        <translation>eingebaute serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>USB serial adapter</source>
+        <translation>USB-Seriell-Adapter</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>ZedoVude for Ulo! - About</source>
@@ -779,26 +802,6 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     <message>
         <source>Transmission error. Please try again.</source>
         <translation>Übertragungsfehler. Bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>no device</source>
-        <translation>kein Gerät</translation>
-    </message>
-    <message>
-        <source>built-in serial port</source>
-        <translation>eingebaute serielle Schnittstelle</translation>
-    </message>
-    <message>
-        <source>USB serial adapter</source>
-        <translation>USB-Seriell-Adapter</translation>
-    </message>
-    <message>
-        <source>set by %1</source>
-        <translation>festgelegt durch %1</translation>
-    </message>
-    <message>
-        <source>no serial hardware found</source>
-        <translation>keine serielle Hardware gefunden</translation>
     </message>
     <message>
         <source>No logo file</source>

@@ -125,7 +125,7 @@ TEST(ComPorts, MenuDescriptions) {
         {{2, "/dev/ttyUSB1", PortOrigin::Environment, Usb("ttyUSB1")}, true, "ttyUSB1 — ttyUSB1 adapter"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ComPortDescription(c.com, c.exists), c.text) << c.com.device;
+        EXPECT_EQ(ComPortShortName(c.com) + " — " + English(ComPortSummary(c.com, c.exists)), c.text) << c.com.device;
 }
 
 TEST(ComPorts, ComNumbers) {

@@ -48,7 +48,7 @@ TEST(SerialPorts, UsbSerialAdapterWithItsStringsAndStableName) {
     EXPECT_EQ(port.manufacturer, "FTDI");
     EXPECT_EQ(port.product, "FT232R USB UART");
     EXPECT_EQ(port.serialNumber, "A1B2C3");
-    EXPECT_EQ(PortDescription(port), "FT232R USB UART");
+    EXPECT_EQ(English(PortDescription(port)), "FT232R USB UART");
 }
 
 TEST(SerialPorts, AcmDeviceWithoutSerialNumberOrStableName) {
@@ -72,7 +72,7 @@ TEST(SerialPorts, AdapterThatNamesNothingIsStillListed) {
     const auto ports = ListSerialPorts(fake.Roots());
     ASSERT_EQ(ports.size(), 1u);
     EXPECT_EQ(ports[0].vendorId, "067b");
-    EXPECT_EQ(PortDescription(ports[0]), "USB serial adapter");
+    EXPECT_EQ(English(PortDescription(ports[0])), "USB serial adapter");
 }
 
 TEST(SerialPorts, UartsOnlyWhereTheHardwareExists) {
@@ -88,7 +88,7 @@ TEST(SerialPorts, UartsOnlyWhereTheHardwareExists) {
     for (const auto& port : ports) {
         EXPECT_EQ(port.kind, SerialPortKind::BuiltInUart);
         EXPECT_EQ(port.vendorId, "");
-        EXPECT_EQ(PortDescription(port), "built-in serial port");
+        EXPECT_EQ(English(PortDescription(port)), "built-in serial port");
     }
     EXPECT_EQ(ports[0].device, fake.Dev("ttyS0"));
 }

@@ -47,7 +47,7 @@ void PrintDetails(const std::string& device, const SerialPortInfo* port) {
 void PrintCom(const ComPort& com) {
     std::error_code error;
     const bool exists = std::filesystem::exists(com.device, error);
-    std::cout << "COM " << com.number << "  " << com.device << "  " << ComPortSummary(com, exists) << "  ["
+    std::cout << "COM " << com.number << "  " << com.device << "  " << English(ComPortSummary(com, exists)) << "  ["
               << PortOriginText(com.origin) << "]\n";
     PrintDetails(com.device, com.port ? &*com.port : nullptr);
 }
@@ -74,7 +74,7 @@ int PortsCommand(const Arguments&) {
         if (!headed)
             std::cout << "\nOther serial ports:\n";
         headed = true;
-        std::cout << kIndent << port.device << "  " << PortDescription(port) << "  ["
+        std::cout << kIndent << port.device << "  " << English(PortDescription(port)) << "  ["
                   << (port.kind == SerialPortKind::UsbAdapter ? "USB adapter" : "built-in UART") << "]\n";
         PrintDetails(port.device, &port);
     }
