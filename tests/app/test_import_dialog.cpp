@@ -4,6 +4,7 @@
 #include "app/crop_view.hpp"
 #include "app/import_dialog.hpp"
 #include "app/logo_zoom.hpp"
+#include "forms/artwork.hpp"
 
 #include "logo/bmp_reader.hpp"
 #include "logo/convert_modes.hpp"
@@ -188,8 +189,11 @@ void ImportDialogTest::showsTheLogoInThePhone() {
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     const QImage preview = PreviewOf(*dialog);
-    // The phone's artwork around the display, the drawing inside it.
-    const QImage artwork = QImage(":/artwork/background.bmp").convertToFormat(QImage::Format_RGB32);
+    // The phone's artwork around the display, the drawing inside it; on a
+    // scaled screen the twice-size artwork, taken at design size as the
+    // preview is.
+    const QImage drawn = ArtworkForScale(":/artwork/background.bmp", dialog->devicePixelRatioF());
+    const QImage artwork = drawn.scaled(drawn.deviceIndependentSize().toSize()).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(preview.size(), artwork.size());
     QCOMPARE(preview.pixel(0, 0), artwork.pixel(0, 0));
     QCOMPARE(preview.pixel(32, 130), artwork.pixel(32, 130));
