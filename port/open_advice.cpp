@@ -114,7 +114,3 @@ OpenAdvice AdviseOnOpenFailure(const std::string& device, int error) {
     }
     return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2"), {device, system}), {}};
 }
-
-std::string OpenAdviceText(const OpenAdvice& advice) {
-    return advice.remedy.Empty() ? English(advice.cause) : English(advice.cause) + "\n" + English(advice.remedy);
-}

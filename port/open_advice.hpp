@@ -21,6 +21,3 @@ struct OpenAdvice {
 };
 
 OpenAdvice AdviseOnOpenFailure(const std::string& device, int error);
-
-// The cause, and the remedy on a line of its own when there is one, in English.
-std::string OpenAdviceText(const OpenAdvice& advice);

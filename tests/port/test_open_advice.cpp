@@ -53,7 +53,6 @@ TEST_F(OpenAdviceTest, PermissionDeniedNamesTheGroupToJoin) {
               device + ": Permission denied; it belongs to the group '" + group + "', which you are not a member of");
     EXPECT_EQ(English(advice.remedy),
               "Add yourself to the group with 'sudo usermod -aG " + group + " $USER', then log out and in again.");
-    EXPECT_EQ(OpenAdviceText(advice), English(advice.cause) + "\n" + English(advice.remedy));
 }
 
 TEST_F(OpenAdviceTest, PermissionDeniedOnADeviceNoGroupMayOpen) {
@@ -98,8 +97,9 @@ TEST(OpenAdvice, CausesAndRemedies) {
         EXPECT_EQ(English(advice.cause), c.cause);
         EXPECT_EQ(English(advice.remedy), c.remedy);
     }
-    EXPECT_EQ(OpenAdviceText(AdviseOnOpenFailure(device, EINVAL)), device + ": Invalid argument")
-        << "no remedy, no second line";
+    const OpenAdvice unknown = AdviseOnOpenFailure(device, EINVAL);
+    EXPECT_EQ(English(unknown.cause), device + ": Invalid argument");
+    EXPECT_TRUE(unknown.remedy.Empty()) << "no remedy";
 }
 
 }  // namespace
