@@ -133,7 +133,11 @@ bool cATProtocol::Connect() {
     connectFault = ConnectFault::None;
     heardBytes = false;
     heardEcho = false;
-    if (port == nullptr || !port->SetProfile(Phone19200))
+    if (port == nullptr)
+        return false;
+    if (speedListener)
+        speedListener(19200);
+    if (!port->SetProfile(Phone19200))
         return false;
     Reset();
     Drain();
@@ -151,6 +155,8 @@ bool cATProtocol::SearchLineSpeed() {
     for (const std::int32_t speed : LineSpeedList) {
         if (speed == 0)
             break;
+        if (speedListener)
+            speedListener(speed);
         if (!serial->SetBaudRate(speed)) {
             connectFault = ConnectFault::SpeedNotSet;
             faultSpeed = speed;

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CancelSignal;
@@ -116,6 +117,10 @@ public:
     // Once the signal is raised, the engine's pauses end at once (the port
     // needs the same signal for its waits). Null for none.
     void SetCancelSignal(const CancelSignal* signal) { cancel = signal; }
+    // Told each line speed Connect is about to try (19200 first, then the
+    // search's list), so a front end can show that a silent phone is being
+    // looked for. Called on the engine's thread; must not throw.
+    void SetSpeedListener(std::function<void(int baud)> listener) { speedListener = std::move(listener); }
 
     // How the last answer read ended, and its final result line ("ERROR",
     // "+CME ERROR: 10"; empty when none came).
@@ -156,6 +161,7 @@ private:
     std::string lastFinalLine;
     int answersOwed = 0;
     const CancelSignal* cancel = nullptr;
+    std::function<void(int)> speedListener;
     ConnectFault connectFault = ConnectFault::None;
     int faultSpeed = 0;
     bool heardBytes = false;  // during a connect: bytes that opened no answer

@@ -143,6 +143,7 @@ std::optional<TransferError> TransferLogo(const char* portName, std::span<const 
 
     protocol = std::make_unique<cATQuroProtocol>(port.get());
     protocol->SetCancelSignal(cancel);
+    protocol->SetSpeedListener([&observer](int baud) { observer.TryingSpeed(baud); });
     protocol->Connect();
     if (!protocol->IsAlive()) {
         error.connectFault = protocol->LastConnectFault();

@@ -43,6 +43,9 @@ OpenAdvice ExplainTransferFailure(const TransferError& error);
 class TransferObserver {
 public:
     virtual ~TransferObserver() = default;
+    // The connect is about to try the phone at this line speed (19200 first,
+    // then each speed of the search while the phone stays silent).
+    virtual void TryingSpeed(int baud) { (void)baud; }
     // The phone answered; the packets go now.
     virtual void Saving() {}
     // The phone took packet sequence (1..10): its OK was just read.
