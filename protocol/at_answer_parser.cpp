@@ -65,3 +65,20 @@ AtAnswerParser::Status AtAnswerParser::EndLine() {
     answer.text += '\r';
     return Status::NeedMore;
 }
+
+std::size_t CountFinalResults(std::string_view bytes) {
+    std::size_t count = 0;
+    std::string line;
+    for (const char c : bytes) {
+        if (c == '\n')
+            continue;
+        if (c != '\r') {
+            line.push_back(c);
+            continue;
+        }
+        AtResult result = arText;
+        count += !line.empty() && IsFinalResultLine(line, result) ? 1 : 0;
+        line.clear();
+    }
+    return count;
+}

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct AtAnswer {
@@ -59,3 +60,7 @@ private:
 // The final result a whole line is, if it is one: a result code other than
 // RING, or an extended error report.
 bool IsFinalResultLine(const std::string& line, AtResult& result);
+
+// How many whole final result lines (each ended by its CR) the bytes hold:
+// for input read and thrown away, which still answers commands.
+std::size_t CountFinalResults(std::string_view bytes);

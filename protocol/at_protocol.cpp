@@ -9,6 +9,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -124,9 +125,15 @@ bool cATProtocol::IsAlive() {
 
 void cATProtocol::Drain() {
     const auto deadline = Clock::now() + kDrainTimeLimit;
+    std::string drained;
     std::uint8_t byte = 0;
-    while (Clock::now() < deadline && ReadByte(byte, 1000)) {
-    }
+    while (Clock::now() < deadline && ReadByte(byte, 1000))
+        drained.push_back(static_cast<char>(byte));
+    AnswersDropped(drained);
+}
+
+void cATProtocol::AnswersDropped(std::string_view bytes) {
+    ledger.Dropped(CountFinalResults(bytes), Clock::now());
 }
 
 bool cATProtocol::Connect() {
@@ -139,6 +146,7 @@ bool cATProtocol::Connect() {
         speedListener(19200);
     if (!port->SetProfile(Phone19200))
         return false;
+    ledger.Forget();
     Reset();
     Drain();
     SetEcho(false);
@@ -162,6 +170,7 @@ bool cATProtocol::SearchLineSpeed() {
             faultSpeed = speed;
             return false;
         }
+        ledger.Forget();  // what was sent at the old speed is never read as an answer
         Reset();
         if (IsAlive() || AliveOnceEchoIsOff(*serial)) {
             SetEcho(false);
@@ -205,9 +214,12 @@ bool cATProtocol::Transact(cIOFrame& frame) {
     if (port == nullptr)
         return false;
     bool result = false;
+    bool done = false;
     int counter = 0;  // wider than a byte: a raise after a match cannot wrap it back to 0
-    answersOwed = 0;
-    while (frame.attempts > counter) {
+    int attempts = frame.attempts;
+    bool olderAnswerRead = false;
+    ledger.Begin((frame.flags & iofAwaitLateAnswer) != 0);
+    while (!done && attempts > counter) {
         try {
             Pause(50);
             result = true;
@@ -216,15 +228,18 @@ bool cATProtocol::Transact(cIOFrame& frame) {
             if (frame.command.LastByte() != kLF)
                 frame.command.Append(kLineEnd, 2);
             std::uint32_t written = 0;
-            if (!port->Write(frame.command.Data(), static_cast<int>(frame.command.Length()), written,
-                             ClampTimeout(frame.writeTimeout))) {
+            const bool sent = port->Write(frame.command.Data(), static_cast<int>(frame.command.Length()), written,
+                                          ClampTimeout(frame.writeTimeout));
+            // A command that reached the line whole may have been heard, and then owes an answer.
+            if (written == frame.command.Length())
+                ledger.Sent(Clock::now());
+            if (!sent) {
                 ++counter;
                 result = false;
                 frame.status = iosFailed;
                 CallBack(frame, iofOnFailure);
                 continue;
             }
-            ++answersOwed;
             CallBack(frame, iofAfterSend);
             frame.status = iosSent;
             if (!echoOff && written > 2 && !SwallowEcho(written)) {
@@ -233,8 +248,8 @@ bool cATProtocol::Transact(cIOFrame& frame) {
                 result = false;
                 continue;
             }
-            if (MatchAttemptAnswer(frame)) {
-                counter = kDoneCounter;
+            if (AwaitOwnAnswer(frame, attempts - counter - 1, olderAnswerRead, attempts)) {
+                done = true;
                 CallBack(frame, iofOnSuccess);
             } else {
                 ++counter;
@@ -260,47 +275,44 @@ bool cATProtocol::Transact(cIOFrame& frame) {
     return result;
 }
 
-bool cATProtocol::MatchAttemptAnswer(cIOFrame& frame) {
-    const int timeoutMs = ClampTimeout(frame.readTimeout);
-    bool matched = MatchAnswer(frame.answer, frame.expectedAnswer, timeoutMs);
-    if ((frame.flags & iofAwaitLateAnswer) != 0) {
-        // Silence may only mean a slow phone: its answer to this attempt
-        // still counts when it comes within one more read time-out.
-        if (!matched && lastOutcome == AnswerOutcome::Silent)
-            matched = MatchAnswer(frame.answer, frame.expectedAnswer, timeoutMs);
-        // An answer read after a repeat may be an earlier copy's.
+bool cATProtocol::AwaitOwnAnswer(cIOFrame& frame, int copiesLeft, bool& olderAnswerRead, int& attempts) {
+    const std::chrono::milliseconds readTimeout(ClampTimeout(frame.readTimeout));
+    std::optional<std::string> ownRefusal;
+    bool afterOlder = false;
+    for (;;) {
+        auto wait = afterOlder ? ledger.WaitAfterOlderAnswer(readTimeout) : ledger.AnswerWait(readTimeout);
+        // With no copy left to send, each copy still owed may take the
+        // phone its own while: it works through them one by one.
+        if (copiesLeft == 0 && !afterOlder)
+            wait *= static_cast<int>(std::max<std::size_t>(ledger.OwnOwed(), 1));
+        const bool matched = MatchAnswer(frame.answer, frame.expectedAnswer, ClampTimeout(wait.count()));
         const bool answered = lastOutcome == AnswerOutcome::Ok || lastOutcome == AnswerOutcome::Refused;
-        if (answered && answersOwed > 0)
-            matched = SettleOwedAnswers(frame, matched);
-    }
-    if (!matched && lastOutcome == AnswerOutcome::Refused)
-        frame.errorText.AssignText(lastFinalLine.c_str());
-    return matched;
-}
-
-bool cATProtocol::SettleOwedAnswers(cIOFrame& frame, bool matched) {
-    const auto deadline = Clock::now() + 2 * std::chrono::milliseconds(frame.readTimeout);
-    while (answersOwed > 0) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            break;
-        const int owedBefore = answersOwed;
-        const AnswerOutcome decided = lastOutcome;
-        const std::string decidedLine = lastFinalLine;
-        const bool next =
-            MatchAnswer(frame.answer, frame.expectedAnswer, static_cast<int>(std::min<long long>(left, INT_MAX)));
-        if (answersOwed == owedBefore && lastOutcome == AnswerOutcome::Silent) {
-            // Nothing more came: a copy was lost, and the answer read stands.
-            lastOutcome = decided;
-            lastFinalLine = decidedLine;
-            break;
+        afterOlder = answered && lastAnswerOlder;
+        if (afterOlder) {
+            // The answer taken for an older command's may have been this
+            // one's, when a copy before it was lost: one more copy makes up for it.
+            if (!olderAnswerRead) {
+                ++attempts;
+                ++copiesLeft;
+            }
+            olderAnswerRead = true;
+            continue;
         }
-        matched = next;
-        if (lastOutcome == AnswerOutcome::Broken)
-            return false;  // garbled bytes decide nothing but failure
+        if (matched)
+            return true;
+        if (lastOutcome == AnswerOutcome::Refused) {
+            ownRefusal = lastFinalLine;
+            frame.errorText.AssignText(lastFinalLine.c_str());
+            if (ledger.OwnOwed() > 0)
+                continue;  // a later copy of this command may still be taken
+        }
+        if (ownRefusal && !answered) {
+            // Silence after a refusal: the refusal is what the phone said.
+            lastOutcome = AnswerOutcome::Refused;
+            lastFinalLine = *ownRefusal;
+        }
+        return false;
     }
-    answersOwed = 0;
-    return matched;
 }
 
 Clock::duration cATProtocol::AnswerTimeLimit() const {
@@ -339,7 +351,7 @@ bool cATProtocol::MatchAnswer(cFrame& answer, cFrame& expected, int timeoutMs) {
             return false;
         }
         const AtAnswer& got = parser.Answer();
-        answersOwed = std::max(answersOwed - 1, 0);
+        lastAnswerOlder = ledger.Answered(Clock::now());
         lastFinalLine = got.finalLine;
         if (!got.Ok()) {
             lastOutcome = AnswerOutcome::Refused;

@@ -8,12 +8,16 @@
 // with one of the eight result codes, of which only "OK" succeeds. RING and
 // +CMTI lines are skipped; information lines are collected and tested
 // against the record's expectedAnswer. Transact paces the phone with fixed
-// pauses and retries up to the record's attempts. Everything blocks the
+// pauses and retries up to the record's attempts. Every copy sent owes an
+// answer, also to the commands after it: an AnswerLedger carries what is owed
+// from one command to the next, so an answer is only ever taken for the
+// command it belongs to, and times the phone so that a slow one is waited for. Everything blocks the
 // calling thread. Every loop that reads "until the phone stops" is bounded
 // (kDrainTimeLimit, kAnswerTimeLimit, the buffer sizes), so a line that
 // never falls silent fails like a silent phone instead of hanging.
 #pragma once
 
+#include "protocol/answer_ledger.hpp"
 #include "protocol/at_answer_parser.hpp"
 #include "protocol/at_result.hpp"
 #include "protocol/frame.hpp"
@@ -22,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class CancelSignal;
 class cPort;
@@ -37,14 +42,9 @@ inline constexpr std::int32_t LineSpeedList[11] = {
 using UnsolicitedTextHandler = int (*)(const char* text, std::int32_t length, std::int32_t reserved);
 
 // A record flag of the engine's own (a bit the record leaves free): the
-// phone may take longer than the read time-out. An attempt that met silence
-// waits once more, as long, for a late answer before it is repeated. The
-// phone answers in order, so after a repeat the answers are read oldest
-// copy first; the one that leaves no copy owed decides the attempt. When
-// answers stay owed (a copy lost on the line is never answered), they are
-// awaited for twice the read time-out and the last answer read decides, so
-// neither a lost copy fails a packet the phone took, nor a late answer is
-// read as the next command's, nor a late refusal passes for success.
+// phone may take longer than the read time-out to answer this command. The
+// engine learns how long the phone takes and waits for that before it sends
+// another copy (AnswerLedger).
 inline constexpr std::uint8_t iofAwaitLateAnswer = 0x10;
 
 // How the last answer the engine read ended.
@@ -126,14 +126,18 @@ public:
     // "+CME ERROR: 10"; empty when none came).
     AnswerOutcome LastOutcome() const { return lastOutcome; }
     const std::string& LastFinalLine() const { return lastFinalLine; }
-    // Commands written whose final result has not been read yet.
-    int AnswersOwed() const { return answersOwed; }
+    // Copies written whose final result has not been read yet, this and
+    // earlier commands' alike.
+    std::size_t AnswersOwed() const { return ledger.Owed(); }
     // Why the last Connect's search failed; None after a found phone.
     ConnectFault LastConnectFault() const { return connectFault; }
     int FaultSpeed() const { return faultSpeed; }
 
 protected:
     bool ReadByte(std::uint8_t& byte, int timeoutMs);
+    // Final results read and thrown away outside an answer read still
+    // settle what is owed.
+    void AnswersDropped(std::string_view bytes);
     // The pacing pauses; cut short by the cancel signal.
     void Pause(int ms) const;
 
@@ -150,16 +154,16 @@ private:
     AtAnswerParser::Status ReadAnswer(AtAnswerParser& parser, int timeoutMs,
                                       std::chrono::steady_clock::time_point deadline);
     std::chrono::steady_clock::duration AnswerTimeLimit() const;
-    // One attempt's answer, with the late-answer rules of iofAwaitLateAnswer.
-    bool MatchAttemptAnswer(cIOFrame& frame);
-    // Reads the answers still owed, within twice the read time-out; each
-    // one that comes decides in its turn, and when none comes the answer
-    // already read (matched) stands. No answer is owed afterwards.
-    bool SettleOwedAnswers(cIOFrame& frame, bool matched);
-
+    // Reads answers after a copy was sent: older commands' first, then this
+    // command's own, until one of its own is OK (true), or its own answers
+    // are all refusals or the phone falls silent (false). copiesLeft: how
+    // many more copies the transaction may send; the first older answer
+    // read grants one more (attempts).
+    bool AwaitOwnAnswer(cIOFrame& frame, int copiesLeft, bool& olderAnswerRead, int& attempts);
     AnswerOutcome lastOutcome = AnswerOutcome::Silent;
     std::string lastFinalLine;
-    int answersOwed = 0;
+    AnswerLedger ledger;
+    bool lastAnswerOlder = false;  // the last answer read was an earlier command's
     const CancelSignal* cancel = nullptr;
     std::function<void(int)> speedListener;
     ConnectFault connectFault = ConnectFault::None;

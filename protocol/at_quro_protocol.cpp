@@ -3,6 +3,7 @@
 #include "port/port_rs232.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <climits>
 #include <optional>
@@ -38,21 +39,35 @@ void cATQuroProtocol::ScanPendingInput() {
     const int waiting = serial->InQueueCount();
     if (waiting > 0) {
         std::optional<std::string_view> fault;
+        std::string bytes;
         try {
-            std::vector<char> bytes(static_cast<std::size_t>(waiting));
+            bytes.resize(static_cast<std::size_t>(waiting));
             std::uint32_t got = 0;
-            if (serial->Read(bytes.data(), waiting, got, 50))
-                fault = PendingInputFault({bytes.data(), bytes.size()});
-            else
+            if (serial->Read(bytes.data(), waiting, got, 50)) {
+                fault = PendingInputFault(bytes);
+                FinishLine(bytes);
+            } else {
                 fault = "Read error! Can not read.";
+            }
         } catch (...) {
             fault = "out of memory";  // the buffer could not be had
         }
+        // Answers among the bytes thrown away still answer earlier commands.
+        AnswersDropped(bytes);
         // The reason goes nowhere: the scan never fails towards its caller.
         if (fault)
             serial->Purge();
     }
     busy = false;
+}
+
+void cATQuroProtocol::FinishLine(std::string& bytes) {
+    // An answer caught half-way would leave its tail to be misread as the
+    // start of the next one: the rest of its line is read too, for a moment.
+    const auto deadline = std::chrono::steady_clock::now() + kFinishLineLimit;
+    std::uint8_t byte = 0;
+    while (!bytes.ends_with('\n') && std::chrono::steady_clock::now() < deadline && ReadByte(byte, 150))
+        bytes.push_back(static_cast<char>(byte));
 }
 
 void cATQuroProtocol::NoteModes(std::string command) {

@@ -3,7 +3,8 @@
 //
 // How it works: every Transact first reads and throws away what the phone
 // sent unasked (ScanPendingInput; a new-message indication for a store other
-// than the SIM, or unreadable input, purges the port), then runs the engine's
+// than the SIM, or unreadable input, purges the port; answers among those
+// bytes still count against what the engine is owed), then runs the engine's
 // Transact, then notes from the command text whether SMS text mode
 // ("AT+CMGF=") and full text-mode headers ("AT+CSDH=") are in force. Three
 // marker expectations make MatchAnswer read SMS answers that result codes
@@ -15,6 +16,7 @@
 #include "protocol/at_protocol.hpp"
 #include "protocol/vendor_scan.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -40,4 +42,8 @@ private:
     bool ReadConfirmation(cFrame& answer, int timeoutMs);
     bool ReadStoredMessage(cFrame& answer, int timeoutMs);
     void NoteModes(std::string command);
+    // Reads on to the end of a line the scan caught half-way, for at most
+    // kFinishLineLimit.
+    void FinishLine(std::string& bytes);
+    static constexpr std::chrono::milliseconds kFinishLineLimit{500};
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -581,13 +583,15 @@ TEST_F(EngineTest, EndlessUnmatchedAnswersFail) {
 
 // ---------------------------------------------------------------- late and lost answers
 
-// A packet sent up to twice with iofAwaitLateAnswer, the phone answering in
-// order. With a read time-out T, the first attempt gives up after 2 T (its
-// time-out and the late wait); "late" answers come at 3 T, after the second
-// copy went out and before the phone gets to answer it.
+// A packet sent up to twice with iofAwaitLateAnswer, the phone answering
+// strictly in order. With a read time-out T, the first copy is repeated after
+// T of silence; "late" answers come at 3 T, after the second copy went out.
+// Whatever the timing, the packet is taken exactly when one of its own
+// copies was answered OK, and no answer of the packet's is ever taken for
+// the command after it.
 constexpr std::uint32_t kT = 500;
 const Reply kLost = {};
-const Reply kOkWithinTheLateWait = {Chunk{std::chrono::milliseconds(kT * 3 / 2), "\r\nOK\r\n"}};
+const Reply kOkAfterTheReadTimeOut = {Chunk{std::chrono::milliseconds(kT * 3 / 2), "\r\nOK\r\n"}};
 const Reply kLateOk = {Chunk{std::chrono::milliseconds(3 * kT), "\r\nOK\r\n"}};
 const Reply kLateError = {Chunk{std::chrono::milliseconds(3 * kT), "\r\nERROR\r\n"}};
 // The second copy's answer, a moment after the phone heard it.
@@ -596,25 +600,28 @@ const Reply kSecondError = {Chunk{100ms, "\r\nERROR\r\n"}};
 
 struct CopiesCase {
     const char* name;
-    std::vector<Reply> copies;  // the phone's answer to each copy it is sent
+    std::vector<Reply> copies;  // the phone's answer to each copy of the packet it is sent
     bool taken;
-    AnswerOutcome outcome;  // how the answer that decided ended
+    AnswerOutcome outcome;  // how the packet's own answer that decided ended
     // A bound on the transaction's time, well below what a needless wait
-    // for an answer not owed (2 T) would add; 0 for none.
+    // for an answer not owed would add; 0 for none.
     std::chrono::milliseconds within{0};
 };
 
 class Copies : public EngineTest, public testing::WithParamInterface<CopiesCase> {};
 
-TEST_P(Copies, TheLastCopysAnswerDecides) {
+TEST_P(Copies, TakenExactlyOnAnOkOfItsOwn) {
     const CopiesCase& c = GetParam();
-    const char* command = "AT+LOGO=\"packet\"";
-    std::vector<Reply> replies = c.copies;
-    // A command after the packet is refused: it fails unless the packet's
-    // transaction left an answer behind to be taken for its own.
-    replies.push_back(kError);
-    FakePhone phone(pty, Script(replies));
-    cIOFrame record = Record(command, kT, 2);
+    const std::string command = "AT+LOGO=\"packet\"";
+    // Every command after the packet is refused: it fails unless an answer
+    // of the packet's is taken for its own.
+    auto copy = std::make_shared<std::size_t>(0);
+    FakePhone phone(pty, [&c, copy, &command](const std::string& line, std::uint32_t) {
+        if (line != command + "\r\n")
+            return kError;
+        return *copy < c.copies.size() ? c.copies[(*copy)++] : Reply{};
+    });
+    cIOFrame record = Record(command.c_str(), kT, 2);
     record.flags = iofAwaitLateAnswer;
     const auto start = TestClock::now();
     EXPECT_EQ(engine.Transact(record), c.taken);
@@ -627,21 +634,22 @@ TEST_P(Copies, TheLastCopysAnswerDecides) {
         EXPECT_LT(took, c.within);
     }
 
-    cIOFrame next = Record("AT", 300);
+    cIOFrame next = Record("AT", 3 * kT);
     EXPECT_FALSE(engine.Transact(next)) << "an answer to the packet was read as the next command's";
-    std::vector<std::string> heard(c.copies.size(), std::string(command) + "\r\n");
-    heard.push_back("AT\r\n");
-    EXPECT_EQ(phone.Lines(), heard);
+    const auto lines = phone.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), command + "\r\n"), static_cast<long>(c.copies.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Copies,
     testing::Values(CopiesCase{"OkAtOnce", {kOk}, true, AnswerOutcome::Ok, 2ms * kT},
-                    CopiesCase{"OkWithinTheLateWait", {kOkWithinTheLateWait}, true, AnswerOutcome::Ok},
+                    CopiesCase{"ErrorThenOk", {kError, kSecondOk}, true, AnswerOutcome::Ok},
+                    CopiesCase{"OkAfterTheReadTimeOut", {kOkAfterTheReadTimeOut, kSecondOk}, true, AnswerOutcome::Ok},
                     CopiesCase{"LostThenOk", {kLost, kSecondOk}, true, AnswerOutcome::Ok},
                     CopiesCase{"LateOkThenOk", {kLateOk, kSecondOk}, true, AnswerOutcome::Ok},
                     CopiesCase{"LateErrorThenOk", {kLateError, kSecondOk}, true, AnswerOutcome::Ok},
-                    CopiesCase{"LateOkThenError", {kLateOk, kSecondError}, false, AnswerOutcome::Refused},
+                    CopiesCase{"LateOkThenError", {kLateOk, kSecondError}, true, AnswerOutcome::Ok},
+                    CopiesCase{"LateErrorThenError", {kLateError, kSecondError}, false, AnswerOutcome::Refused},
                     CopiesCase{"LostThenError", {kLost, kSecondError}, false, AnswerOutcome::Refused},
                     CopiesCase{"LostThenLost", {kLost, kLost}, false, AnswerOutcome::Silent}),
     [](const testing::TestParamInfo<CopiesCase>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 
 #include "tools/args/arguments.hpp"
 
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -32,7 +33,8 @@ const CommandGrammar& SimGrammar() {
             {.name = "cme-error", .valueName = "N", .help = "answer packet N with \"+CME ERROR: 100\" (repeatable)",
              .range = kPacket},
             {.name = "lose", .valueName = "N", .help = "lose the first copy of packet N on the line: the phone\n"
-                                                       "never hears it, so never answers it (repeatable)",
+                                                       "never hears it, so never answers it (repeatable; twice\n"
+                                                       "loses the first two copies)",
              .range = kPacket},
             {.name = "hangup-after", .valueName = "N", .help = "after answering packet N, pull the cable: close the\n"
                                                                "line and exit",
@@ -42,11 +44,14 @@ const CommandGrammar& SimGrammar() {
              .range = IntegerRange{1, 100}},
             {.name = "unsolicited", .help = "send RING and +CMTI lines after every answer"},
             {.name = "unsolicited-before", .help = "send RING and +CMTI lines just before every answer"},
+            {.name = "unsolicited-after", .valueName = "N", .help = "send RING and +CMTI lines right after every answer\n"
+                                                                    "to packet N (repeatable)",
+             .range = kPacket},
             {.name = "delay", .valueName = "MS", .help = "wait MS milliseconds before every answer",
              .range = kMilliseconds},
-            {.name = "store-delay", .valueName = "MS", .help = "wait MS more before every AT+LOGO answer, as a phone\n"
-                                                               "that is slow to store a packet",
-             .range = kMilliseconds},
+            {.name = "store-delay", .valueName = "MS[:N]", .help = "wait MS more before every AT+LOGO answer (with :N, only\n"
+                                                                  "before packet N's; repeatable), as a phone that is slow\n"
+                                                                  "to store a packet; it still answers in order"},
             {.name = "split", .valueName = "MS", .help = "send answers in pieces of 3 bytes, MS milliseconds\n"
                                                          "apart (1-99: below the line's 100 ms gap)",
              .range = IntegerRange{1, 99}},
@@ -60,6 +65,35 @@ const CommandGrammar& SimGrammar() {
     return grammar;
 }
 // clang-format on
+
+// "MS" or "MS:N" for --store-delay; the error when it is neither.
+std::optional<std::string> TakeStoreDelay(const std::string& text, PhoneFaults& faults) {
+    const auto number = [](std::string_view digits, long long low, long long high) -> std::optional<int> {
+        long long value = 0;
+        if (digits.empty() || digits.size() > 9)
+            return std::nullopt;
+        for (const char c : digits) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        if (value < low || value > high)
+            return std::nullopt;
+        return static_cast<int>(value);
+    };
+    const std::string_view value(text);
+    const auto colon = value.find(':');
+    const auto ms = number(value.substr(0, colon), kMilliseconds.low, kMilliseconds.high);
+    const auto packet = colon == std::string_view::npos ? std::optional<int>(0)
+                                                        : number(value.substr(colon + 1), kPacket.low, kPacket.high);
+    if (!ms || !packet)
+        return "ulo-sim: --store-delay needs MS (0 to 600000) or MS:N (N from 1 to 10), not '" + text + "'";
+    if (*packet == 0)
+        faults.storeDelayMs = *ms;
+    else
+        faults.packetStoreDelayMs[*packet] = *ms;
+    return std::nullopt;
+}
 
 int IntegerOf(const std::string& text) {
     return static_cast<int>(std::stoll(text));  // the grammar has checked it
@@ -89,13 +123,13 @@ SimOptions OptionsOf(const ParsedArguments& args) {
     f.refuse = Packets(args, "refuse");
     f.refuseOnce = Packets(args, "refuse-once");
     f.cmeError = Packets(args, "cme-error");
-    f.lose = Packets(args, "lose");
+    for (const std::string& value : args.Values("lose"))
+        f.lose.insert(IntegerOf(value));
     if (const auto packet = args.Integer("hangup-after"))
         f.hangupAfter = static_cast<int>(*packet);
     if (const auto command = args.Integer("hangup-during"))
         f.hangupDuring = static_cast<int>(*command);
-    if (const auto ms = args.Integer("store-delay"))
-        f.storeDelayMs = static_cast<int>(*ms);
+    f.unsolicitedAfter = Packets(args, "unsolicited-after");
     return o;
 }
 
@@ -113,6 +147,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.action = ParsedCommandLine::Action::Version;
     } else {
         line.options = OptionsOf(parsed);
+        for (const std::string& value : parsed.Values("store-delay")) {
+            if (auto error = TakeStoreDelay(value, line.options.faults)) {
+                line.action = ParsedCommandLine::Action::UsageError;
+                line.error = std::move(*error);
+                break;
+            }
+        }
     }
     return line;
 }

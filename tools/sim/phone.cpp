@@ -89,24 +89,26 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
 
     const int sequence = *check.sequence;
     const std::string number = std::to_string(sequence);
-    if (faults.lose.contains(sequence) && lost.insert(sequence).second) {
+    if (lost[sequence] < faults.lose.count(sequence)) {
+        const std::size_t copy = ++lost[sequence];
         // Lost on the way: the phone takes nothing and says nothing (an echo,
         // were it on, has gone byte by byte already; uploads run with echo
         // off). The log line does not say "heard", nor name the packet as
         // heard lines do.
         PhoneReply reply;
-        reply.logLine = "lost on the line: the first copy of packet " + number + " (--lose " + number + ")";
+        reply.logLine = "lost on the line: " + std::string(copy == 1 ? "the first" : "another") + " copy of packet " +
+                        number + " (--lose " + number + ")";
         return reply;
     }
     if (faults.refuse.contains(sequence))
-        return Stored(Answer(kError, heard, "refused: --refuse " + number));
+        return Stored(Answer(kError, heard, "refused: --refuse " + number), sequence);
     if (faults.refuseOnce.contains(sequence) && refusedOnce.insert(sequence).second)
-        return Stored(Answer(kError, heard, "refused once: --refuse-once " + number));
+        return Stored(Answer(kError, heard, "refused once: --refuse-once " + number), sequence);
     if (faults.cmeError.contains(sequence))
-        return Stored(Answer(kCmeError, heard, "--cme-error " + number));
+        return Stored(Answer(kCmeError, heard, "--cme-error " + number), sequence);
 
     assembly.Take(sequence, check.piece);
-    PhoneReply reply = Stored(Answer(kOk, heard));
+    PhoneReply reply = Stored(Answer(kOk, heard), sequence);
     if (assembly.Complete()) {
         reply.logo = assembly.Codes();
         assembly.Clear();
@@ -115,8 +117,11 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
     return reply;
 }
 
-PhoneReply SimPhone::Stored(PhoneReply reply) const {
-    reply.delayMs = faults.storeDelayMs;
+PhoneReply SimPhone::Stored(PhoneReply reply, int sequence) const {
+    const auto own = faults.packetStoreDelayMs.find(sequence);
+    reply.delayMs = own != faults.packetStoreDelayMs.end() ? own->second : faults.storeDelayMs;
+    if (!reply.bytes.empty() && faults.unsolicitedAfter.contains(sequence) && !faults.unsolicited)
+        reply.bytes += kUnsolicited;
     return reply;
 }
 

@@ -15,22 +15,25 @@
 #include "tools/sim/logo_assembly.hpp"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 struct PhoneFaults {
-    bool silent = false;              // never echoes nor answers
-    std::set<int> refuse;             // packets always answered ERROR
-    std::set<int> refuseOnce;         // packets answered ERROR the first time
-    std::set<int> cmeError;           // packets answered "+CME ERROR: 100"
-    std::set<int> lose;               // packets whose first copy the line loses: never heard, never answered
-    int storeDelayMs = 0;             // extra time before every AT+LOGO answer
-    std::optional<int> hangupAfter;   // pull the cable after taking this packet
-    std::optional<int> hangupDuring;  // pull the cable halfway through the n-th AT+LOGO command
-    bool unsolicited = false;         // RING and +CMTI lines after each answer
-    bool unsolicitedBefore = false;   // RING and +CMTI lines just before each answer
+    bool silent = false;                    // never echoes nor answers
+    std::set<int> refuse;                   // packets always answered ERROR
+    std::set<int> refuseOnce;               // packets answered ERROR the first time
+    std::set<int> cmeError;                 // packets answered "+CME ERROR: 100"
+    std::multiset<int> lose;                // packets whose first copy (as many copies as listed) the line loses
+    int storeDelayMs = 0;                   // extra time before every AT+LOGO answer
+    std::map<int, int> packetStoreDelayMs;  // ... before the answers to one packet, in its place
+    std::optional<int> hangupAfter;         // pull the cable after taking this packet
+    std::optional<int> hangupDuring;        // pull the cable halfway through the n-th AT+LOGO command
+    bool unsolicited = false;               // RING and +CMTI lines after each answer
+    bool unsolicitedBefore = false;         // RING and +CMTI lines just before each answer
+    std::set<int> unsolicitedAfter;         // RING and +CMTI lines right after the answers to these packets
 };
 
 struct PhoneReply {
@@ -62,8 +65,9 @@ private:
     PhoneReply RunLogo(std::string_view argument);
     // The final result line ("OK", "ERROR", ...) in its CR LF frame.
     PhoneReply Answer(std::string_view result, const std::string& heard, std::string_view note = {}) const;
-    // A reply to an AT+LOGO command: it waits for the packet store.
-    PhoneReply Stored(PhoneReply reply) const;
+    // A reply to packet sequence's AT+LOGO command: it waits for the packet
+    // store, and may be followed by unsolicited lines.
+    PhoneReply Stored(PhoneReply reply, int sequence) const;
 
     PhoneFaults faults;
     int logoCommandsStarted = 0;  // for hangupDuring
@@ -72,7 +76,7 @@ private:
     bool overflow = false;
     std::string line;
     std::set<int> refusedOnce;
-    std::set<int> lost;
+    std::map<int, std::size_t> lost;  // copies lost so far, by packet
     LogoAssembly assembly;
 };
 

@@ -24,9 +24,19 @@ TEST(CommandLine, TakesEveryOptionInBothSpellings) {
 }
 
 TEST(CommandLine, LosesTheFirstCopiesOfTheNamedPackets) {
-    const ParsedCommandLine parsed = ParseCommandLine({"--lose", "3", "--lose=10"});
+    const ParsedCommandLine parsed = ParseCommandLine({"--lose", "3", "--lose=10", "--lose", "3"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
-    EXPECT_EQ(parsed.options.faults.lose, (std::set<int>{3, 10}));
+    EXPECT_EQ(parsed.options.faults.lose, (std::multiset<int>{3, 3, 10}));
+}
+
+TEST(CommandLine, StoreDelaysForEveryPacketOrOne) {
+    const ParsedCommandLine parsed = ParseCommandLine(
+        {"--store-delay", "1100", "--store-delay=2500:3", "--store-delay", "0:10", "--unsolicited-after", "4"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const PhoneFaults& f = parsed.options.faults;
+    EXPECT_EQ(f.storeDelayMs, 1100);
+    EXPECT_EQ(f.packetStoreDelayMs, (std::map<int, int>{{3, 2500}, {10, 0}}));
+    EXPECT_EQ(f.unsolicitedAfter, (std::set<int>{4}));
 }
 
 TEST(CommandLine, DefaultsToAPlainPhoneAt19200) {
@@ -51,6 +61,13 @@ TEST(CommandLine, RefusesBadUse) {
         {"--hangup-after", "1.5"},
         {"--lose", "0"},
         {"--lose", "11"},
+        {"--store-delay", "fast"},
+        {"--store-delay", "100:"},
+        {"--store-delay", "100:11"},
+        {"--store-delay", ":3"},
+        {"--store-delay", "600001"},
+        {"--store-delay", "-1:3"},
+        {"--unsolicited-after", "0"},
         {"--delay", "-5"},
         {"--link"},
         {"--link="},

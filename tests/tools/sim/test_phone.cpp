@@ -142,6 +142,29 @@ TEST(SimPhone, LostCopyIsNeitherAnsweredNorTaken) {
     EXPECT_EQ(Say(phone, LogoCommand(upload, 2)).line, "\r\nOK\r\n") << "only the first copy is lost";
 }
 
+TEST(SimPhone, StoresEachPacketInItsOwnTimeAndCanChatAfterOne) {
+    const SampleUpload upload = MakeSampleUpload();
+    PhoneFaults faults;
+    faults.storeDelayMs = 100;
+    faults.packetStoreDelayMs = {{3, 2500}, {5, 0}};
+    faults.unsolicitedAfter = {4};
+    faults.lose = {6, 6};
+    SimPhone phone(faults);
+    Say(phone, "ATE0\r\n");
+    const int expectedDelay[] = {100, 100, 2500, 100, 0};
+    for (int n = 1; n <= 5; ++n) {
+        const Heard heard = Say(phone, LogoCommand(upload, n));
+        ASSERT_EQ(heard.replies.size(), 1u);
+        EXPECT_EQ(heard.replies[0].delayMs, expectedDelay[n - 1]) << "packet " << n;
+        EXPECT_EQ(heard.line, n == 4 ? "\r\nOK\r\n\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n" : "\r\nOK\r\n")
+            << "packet " << n;
+    }
+    // Two copies of packet 6 lost, the third heard.
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 6)).line, "");
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 6)).line, "");
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 6)).line, "\r\nOK\r\n");
+}
+
 TEST(SimPhone, HangUpComesWithTheAnswerToItsPacket) {
     const SampleUpload upload = MakeSampleUpload();
     PhoneFaults faults;
