@@ -103,6 +103,29 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"NulBeforeIndication", std::string("\0\r\n+CMTI: \"ME\",3\r\n", 18), 1}),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
+// An answer still owed to a repeated copy arrives before the next command
+// and is thrown away by the scan: it still settles what is owed, so the
+// next command's answer is taken as its own at once.
+TEST_F(VendorTest, AnswersAmongTheScannedBytesSettleWhatIsOwed) {
+    const std::string packet = "AT+LOGO=\"1\"";
+    FakePhone phone(pty, Script({{Chunk{450ms, "\r\nOK\r\n"}}, {Chunk{20ms, "\r\nOK\r\n"}}, Say("\r\nOK\r\n")}));
+    cIOFrame first;
+    first.command.SetText(packet.c_str());
+    first.readTimeout = 300;
+    first.attempts = 2;
+    ASSERT_TRUE(vendor.Transact(first));
+    ASSERT_EQ(vendor.AnswersOwed(), 1u);
+    const auto deadline = TestClock::now() + 2s;
+    while (port.InQueueCount() < 6 && TestClock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    cIOFrame next;
+    next.command.SetText("AT");
+    next.readTimeout = 1000;
+    EXPECT_TRUE(vendor.Transact(next));
+    EXPECT_EQ(vendor.AnswersOwed(), 0u);
+    EXPECT_EQ(phone.Lines(), (std::vector<std::string>{packet + "\r\n", packet + "\r\n", "AT\r\n"}));
+}
+
 TEST_F(VendorTest, ScanWhileBusyDoesNothing) {
     Pending("\r\n+CMTI: \"ME\",3\r\n");
     vendor.busy = true;

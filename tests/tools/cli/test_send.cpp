@@ -240,7 +240,7 @@ TEST(Send, NoiseAtEveryWrongSpeedIsToldApartFromSilence) {
         << r.err;
 }
 
-// SIGINT or SIGTERM during the line-speed search: the tool stops at once,
+// SIGINT or SIGTERM while connecting: the tool stops at once,
 // says so, and leaves the port free.
 TEST(Send, StopSignalCancelsAtOnce) {
     for (const int signal : {SIGINT, SIGTERM}) {
@@ -255,7 +255,11 @@ TEST(Send, StopSignalCancelsAtOnce) {
             execl(ZEDOVUDE_CLI, ZEDOVUDE_CLI, "send", kSample.c_str(), "--port", sim.Device().c_str(), nullptr);
             _exit(127);
         }
-        std::this_thread::sleep_for(1500ms);  // well inside the search
+        // While the tool waits for an answer to "ATE0" that never comes.
+        const auto asked = std::chrono::steady_clock::now() + 30s;
+        while (!Contains(sim.Log(), "heard ATE0") && std::chrono::steady_clock::now() < asked)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(Contains(sim.Log(), "heard ATE0")) << sim.Log();
         const auto sent = std::chrono::steady_clock::now();
         kill(child, signal);
         int status = 0;
