@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +99,15 @@ CropRect FrameOf(Fit fit, Gravity gravity, const CropRect& area, const QImage& i
     return frame;
 }
 
+// Whether OUT names the picture itself, by any path or link: writing it
+// would replace the picture with its logo.
+bool SameFile(const std::string& picture, const std::string& out) {
+    struct stat in {};
+    struct stat target {};
+    return picture != "-" && out != "-" && ::stat(picture.c_str(), &in) == 0 && ::stat(out.c_str(), &target) == 0 &&
+           in.st_dev == target.st_dev && in.st_ino == target.st_ino;
+}
+
 }  // namespace
 
 int ConvertCommand(const Arguments& args) {
@@ -110,6 +120,11 @@ int ConvertCommand(const Arguments& args) {
     if (cropText && !crop) {
         PrintError("--crop takes WIDTHxHEIGHT+X+Y in the picture's pixels, such as 400x232+100+50, not '" + *cropText +
                    "'");
+        std::cerr << UsageText(ConvertCommandRow().grammar);
+        return kExitUsage;
+    }
+    if (SameFile(picture, out)) {
+        PrintError(out + " is the picture being converted; name another file for the logo");
         std::cerr << UsageText(ConvertCommandRow().grammar);
         return kExitUsage;
     }

@@ -451,6 +451,27 @@ TEST_F(ConvertFiles, DashIsStandardInputAndOutput) {
     }
 }
 
+// The logo never replaces the picture it is made from, whatever the path
+// that names it.
+TEST_F(ConvertFiles, OutputThatIsThePictureItselfIsRefused) {
+    const fs::path photo = dir_ / "photo.png";
+    Magick({"-size", "120x80", "gradient:black-white", photo.string()});
+    const std::string before = Slurp(photo);
+    fs::create_symlink(photo, dir_ / "link.png");
+    fs::create_hard_link(photo, dir_ / "hard.png");
+    fs::create_directory(dir_ / "sub");
+    for (const fs::path& out : {photo, dir_ / "link.png", dir_ / "hard.png", dir_ / "sub" / ".." / "photo.png"}) {
+        const auto r = Cli({"convert", photo.string(), out.string()});
+        EXPECT_EQ(r.exitStatus, 64) << out << ": " << r.err;
+        EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + out.string() + " is the picture being converted")) << r.err;
+        EXPECT_EQ(Slurp(photo), before) << out;
+    }
+    // Through a link to the output, too.
+    const auto r = Cli({"convert", (dir_ / "link.png").string(), photo.string()});
+    EXPECT_EQ(r.exitStatus, 64) << r.err;
+    EXPECT_EQ(Slurp(photo), before);
+}
+
 TEST_F(ConvertFiles, OutputThatCannotBeWrittenLeavesNothing) {
     Magick({"-size", "120x80", "gradient:black-white", (dir_ / "in.png").string()});
     const fs::path outDir = dir_ / "out";
