@@ -503,7 +503,25 @@ void TForm1::OpenGivenFile(const QString& path) {
         SetStatusText(tr("%1 will open when the upload has ended.").arg(QFileInfo(path).fileName()));
         return;
     }
+    if (QApplication::activeModalWidget() != nullptr) {
+        // One window at a time: the file waits until the open dialog is
+        // closed, and the newest hand-over wins.
+        const bool waiting = !fileAfterDialog.isEmpty();
+        fileAfterDialog = path;
+        if (!waiting)
+            OpenAfterDialogs();
+        return;
+    }
     OpenOrImport(path);
+}
+
+void TForm1::OpenAfterDialogs() {
+    QTimer::singleShot(200, this, [this] {
+        if (QApplication::activeModalWidget() != nullptr)
+            OpenAfterDialogs();
+        else
+            OpenGivenFile(std::exchange(fileAfterDialog, QString()));
+    });
 }
 
 void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details) {

@@ -57,7 +57,8 @@ public:
     // The logo being prepared, which every window shows and Send uploads.
     TLogoDocumentModel& Document() { return *document; }
     // A file handed over by a second copy ("Open with"): opened now, or once
-    // the running transfer has ended. Raises the window either way.
+    // the running transfer has ended or the open dialog was closed. Raises
+    // the window either way.
     void OpenGivenFile(const QString& path);
 
     // The Send to phone command: starts the upload of the loaded logo on the
@@ -113,6 +114,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Opens fileAfterDialog once no dialog is open any more.
+    void OpenAfterDialogs();
     class TransferRun;
     struct TransferStep;
 
@@ -153,6 +156,7 @@ private:
     TLogoDocumentModel* document;
     QPointer<QWidget> editor;
     QString fileAfterTransfer;
+    QString fileAfterDialog;  // handed over while a dialog was open
 };
 
 // The program's main window. The entry point owns the window and points this

@@ -9,12 +9,21 @@
 // file's absolute path as an encoded file URL (so no byte of a name can end
 // the line), or "raise", and waits briefly for "ok".
 // The lock's holder owns the name, so a socket left by a copy that died is
-// removed before listening.
+// removed before listening. The file goes to the window only after the
+// socket's handler has returned (the window may open a dialog for it, with an
+// event loop of its own, while the peer hangs up); a connection that sends no
+// line within kIdleTimeout is closed, at most kMostClients are served at once,
+// and a listener that the system closed (a failed accept) listens again. A
+// second copy started before the first listens tries again until it answers.
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 #include <string>
 
@@ -26,6 +35,9 @@ class TInstanceServer : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kIdleTimeout{5000};
+    static constexpr int kMostClients = 32;
+
     explicit TInstanceServer(const QString& socketPath, QObject* parent = nullptr);
     bool Listening() const { return server.isListening(); }
 
@@ -35,11 +47,17 @@ signals:
     void FileGiven(const QString& path);
 
 private:
+    void Listen();
     void Serve();
+    void Read(QLocalSocket* client);
 
+    QString path;
+    int clients = 0;  // before the server: its sockets go first, and count down here
     QLocalServer server;
+    QTimer listening;
 };
 
-// In the second copy: hands the file (empty: none) to the running copy.
-// False when no copy answered within the time.
-bool HandToRunningCopy(const QString& socketPath, const QString& file, int timeoutMs = 3000);
+// In the second copy: hands the file (empty: none) to the running copy,
+// trying again until one answers or patienceMs has passed (a copy that has
+// just started may not listen yet). False when none took it.
+bool HandToRunningCopy(const QString& socketPath, const QString& file, int patienceMs = 10000);

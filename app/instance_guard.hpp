@@ -1,11 +1,14 @@
 // The single-instance guard: one running copy of the program per user.
 //
 // How it works: the guard takes an exclusive, non-blocking flock() on a lock
-// file named after the guard ("Mon application.lock") in $XDG_RUNTIME_DIR, or
-// when that is unset in the user's own cache folder ($XDG_CACHE_HOME or
-// ~/.cache, under zedovude/), never in a folder other users can write. The
-// file is opened without following links and must be the user's own. The
-// kernel drops the lock
+// file named after the guard ("Mon application.lock") in $XDG_RUNTIME_DIR when
+// that is a private folder of the user's own, else in the user's own cache
+// folder ($XDG_CACHE_HOME or ~/.cache, under zedovude/), else in a private
+// /tmp/zedovude-UID folder made for it: never in a folder other users can
+// write. The file is opened without following links and must be the user's
+// own; a lock that cannot be had that way is unavailable, and the program
+// says so and starts anyway rather than end without a word. The kernel drops
+// the lock
 // when the holder ends in any way, SIGKILL included, so a copy that died never
 // blocks the next start. The descriptor is close-on-exec: programs started
 // from the window (a web browser) do not inherit the lock.
@@ -23,13 +26,18 @@ public:
     InstanceGuard(const InstanceGuard&) = delete;
     InstanceGuard& operator=(const InstanceGuard&) = delete;
 
-    // False when another copy holds the guard, or when the lock file cannot
-    // be made at all; the program then ends at once.
-    bool Held() const { return fd >= 0; }
+    // Held: this copy is the one. HeldElsewhere: another copy runs.
+    // Unavailable: no lock can be made (Problem() says why).
+    enum class State { Held, HeldElsewhere, Unavailable };
+    State Status() const { return state; }
+    bool Held() const { return state == State::Held; }
+    const std::string& Problem() const { return problem; }
 
     // Where the lock file for a guard name lives.
     static std::string LockPath(const std::string& name);
 
 private:
     int fd = -1;
+    State state = State::Unavailable;
+    std::string problem;
 };

@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,12 +86,17 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     const InstanceGuard guard;
-    if (!guard.Held()) {
-        // Still a silent end; the running copy opens the file (or is raised).
+    if (guard.Status() == InstanceGuard::State::HeldElsewhere) {
+        // A silent end when the running copy took the file (or was raised).
         const QCoreApplication handing(qtArgc, qtArgv);
-        HandToRunningCopy(InstanceSocketPath(kInstanceGuardName), file);
-        return 0;
+        if (HandToRunningCopy(InstanceSocketPath(kInstanceGuardName), file))
+            return 0;
+        std::cerr << "zedovude: the running copy does not answer"
+                  << (file.isEmpty() ? std::string() : "; " + line.file + " was not opened") << '\n';
+        return 1;
     }
+    if (guard.Status() == InstanceGuard::State::Unavailable)
+        std::cerr << "zedovude: starting without the single-instance guard: " << guard.Problem() << '\n';
 
     PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);

@@ -1,9 +1,19 @@
-// The single-instance guard, in process and with the real program: a second
-// copy ends at once with exit code 0 and without a word, and a copy killed
-// with SIGKILL does not block the next start.
+// The single-instance guard and its hand-over channel, in process and with
+// the real program: a second copy hands its file over and ends at once with
+// exit code 0 and without a word, a copy killed with SIGKILL does not block
+// the next start, and no peer (late, idle, flooding, hanging up during the
+// window's dialog) loses a file or stops the channel.
 #include "tests/app/app_test_support.hpp"
 
+#include "app/instance_channel.hpp"
 #include "app/instance_guard.hpp"
+
+#include <QDialog>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -57,7 +67,12 @@ private slots:
 
     void oneHolderAtATime();
     void lockFileLocation();
+    void unusableRuntimeFolderFallsBack();
     void secondCopyEndsSilently();
+    void secondCopyThatCannotHandOverSaysSo();
+    void handOverWaitsForALateListener();
+    void peerHangingUpDuringTheDialogIsHarmless();
+    void idleAndFloodingPeersDoNotStopTheChannel();
 
 private:
     QTemporaryDir runtimeDir;
@@ -84,10 +99,16 @@ void InstanceGuardTest::lockFileLocation() {
     QCOMPARE(QFileInfo(runtimeDir.filePath("cache/zedovude")).permissions() & QFileDevice::ReadOther,
              QFileDevice::Permissions());
 
-    // A link planted where the lock goes, or a file of another user, is refused.
+    // A link planted where the lock goes, or a file of another user, is
+    // refused; being no other copy, it lets the program start and say why.
+    const auto refused = [&] {
+        const InstanceGuard planted;
+        return planted.Status() == InstanceGuard::State::Unavailable &&
+               QString::fromStdString(planted.Problem()).startsWith(cached);
+    };
     QVERIFY(QFile::remove(cached));
     QVERIFY(QFile::link(runtimeDir.filePath("elsewhere"), cached));
-    QVERIFY(!InstanceGuard().Held());
+    QVERIFY(refused());
     QVERIFY(!QFileInfo::exists(runtimeDir.filePath("elsewhere")));
     QVERIFY(QFile::remove(cached));
     if (getuid() == 0) {
@@ -95,13 +116,33 @@ void InstanceGuardTest::lockFileLocation() {
         QVERIFY(planted.open(QIODevice::WriteOnly));
         QCOMPARE(fchown(planted.handle(), 65534, 65534), 0);
         planted.close();
-        QVERIFY(!InstanceGuard().Held());
+        QVERIFY(refused());
     }
     qunsetenv("XDG_CACHE_HOME");
+}
 
-    // A guard that cannot be made counts as taken: the program ends.
-    qputenv("XDG_RUNTIME_DIR", runtimeDir.filePath("missing/folder").toLocal8Bit());
-    QVERIFY(!InstanceGuard().Held());
+void InstanceGuardTest::unusableRuntimeFolderFallsBack() {
+    qputenv("XDG_CACHE_HOME", runtimeDir.filePath("cache").toLocal8Bit());
+    const QString cached = runtimeDir.filePath("cache/zedovude/Mon application.lock");
+    QFile::remove(cached);  // what an earlier case may have planted there
+    QDir().mkpath(runtimeDir.filePath("open"));
+    QFile::setPermissions(runtimeDir.filePath("open"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    for (const QString& runtime : {runtimeDir.filePath("missing/folder"), runtimeDir.filePath("open")}) {
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        QCOMPARE(QString::fromStdString(InstanceGuard::LockPath(kInstanceGuardName)), cached);
+        QVERIFY(InstanceGuard().Held());
+    }
+    // No runtime folder and no home at all: a private folder in /tmp.
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_CACHE_HOME");
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("HOME");
+    const QString temp = QString("/tmp/zedovude-%1").arg(getuid());
+    QCOMPARE(QString::fromStdString(InstanceGuard::LockPath(kInstanceGuardName)), temp + "/Mon application.lock");
+    QCOMPARE(QFileInfo(temp).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+    qputenv("HOME", home);
 }
 
 void InstanceGuardTest::secondCopyEndsSilently() {
@@ -135,6 +176,86 @@ void InstanceGuardTest::secondCopyEndsSilently() {
     QVERIFY(!third.waitForFinished(300));  // it runs: nothing blocked it
     third.kill();
     third.waitForFinished(5000);
+}
+
+void InstanceGuardTest::secondCopyThatCannotHandOverSaysSo() {
+    // This test holds the guard, and nobody listens.
+    const InstanceGuard held;
+    QVERIFY(held.Held());
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.start(ZEDOVUDE_EXE, {QStringLiteral("logo.bmp")});
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(second.readAllStandardError(),
+             QByteArray("zedovude: the running copy does not answer; logo.bmp was not opened\n"));
+}
+
+// A second copy started a moment before the first listens still hands its
+// file over.
+void InstanceGuardTest::handOverWaitsForALateListener() {
+    const QString path = InstanceSocketPath(kInstanceGuardName);
+    std::atomic<bool> handed = false;
+    std::thread second([&] { handed = HandToRunningCopy(path, QStringLiteral("/tmp/late.bmp")); });
+    QTest::qWait(800);
+    TInstanceServer server(path);
+    QVERIFY(server.Listening());
+    QStringList given;
+    connect(&server, &TInstanceServer::FileGiven, this, [&](const QString& file) { given << file; });
+    QVERIFY(QTest::qWaitFor([&] { return !given.isEmpty(); }, 15000));
+    second.join();
+    QVERIFY(handed);
+    QCOMPARE(given, QStringList{"/tmp/late.bmp"});
+}
+
+// The window answers a file with a dialog of its own event loop, while the
+// peer that brought the file hangs up; more files come meanwhile.
+void InstanceGuardTest::peerHangingUpDuringTheDialogIsHarmless() {
+    TInstanceServer server(InstanceSocketPath(kInstanceGuardName));
+    QStringList given;
+    connect(&server, &TInstanceServer::FileGiven, this, [&](const QString& file) {
+        given << file;
+        QDialog dialog;
+        QTimer::singleShot(300, &dialog, &QDialog::accept);
+        dialog.exec();
+    });
+    std::thread peers([&] {
+        for (const char* file : {"/tmp/a.png", "/tmp/b.png", "/tmp/c.png"})
+            HandToRunningCopy(InstanceSocketPath(kInstanceGuardName), QString::fromLatin1(file));
+    });
+    QVERIFY(QTest::qWaitFor([&] { return given.size() == 3; }, 20000));
+    peers.join();
+    QTest::qWait(500);
+    QCOMPARE(given, (QStringList{"/tmp/a.png", "/tmp/b.png", "/tmp/c.png"}));
+}
+
+void InstanceGuardTest::idleAndFloodingPeersDoNotStopTheChannel() {
+    const QString path = InstanceSocketPath(kInstanceGuardName);
+    TInstanceServer server(path);
+    QStringList given;
+    connect(&server, &TInstanceServer::FileGiven, this, [&](const QString& file) { given << file; });
+    // Many connections that never send a line.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 3 * TInstanceServer::kMostClients; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(path);
+    }
+    QTest::qWait(300);
+    std::atomic<bool> handed = false;
+    std::thread second([&] { handed = HandToRunningCopy(path, QStringLiteral("/tmp/after.bmp")); });
+    QVERIFY(QTest::qWaitFor([&] { return !given.isEmpty(); }, 20000));
+    second.join();
+    QVERIFY(handed);
+    // The idle ones are let go.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return std::all_of(idle.begin(), idle.end(),
+                               [](const auto& socket) { return socket->state() == QLocalSocket::UnconnectedState; });
+        },
+        int(TInstanceServer::kIdleTimeout.count()) * 3));
 }
 
 ZEDOVUDE_TEST_MAIN(InstanceGuardTest)
