@@ -70,10 +70,12 @@ void AnswerLedger::Pop(Clock::time_point at) {
     lastAnswer = at;
 }
 
-milliseconds AnswerLedger::AnswerWait(milliseconds readTimeout) const {
-    if (!learning || !slowest)
+milliseconds AnswerLedger::AnswerWait(milliseconds readTimeout, bool lastCopySent) const {
+    if (!learning)
         return readTimeout;
-    return std::max(readTimeout, std::min(OneAndAHalf(*slowest), kLongestWait));
+    const milliseconds one =
+        slowest ? std::max(readTimeout, std::min(OneAndAHalf(*slowest), kLongestWait)) : readTimeout;
+    return lastCopySent ? one * static_cast<int>(std::max<std::size_t>(OwnOwed(), 1)) : one;
 }
 
 milliseconds AnswerLedger::WaitAfterOlderAnswer(milliseconds readTimeout) const {

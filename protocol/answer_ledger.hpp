@@ -62,8 +62,11 @@ public:
     // Copies of this command whose answer has not been read yet.
     std::size_t OwnOwed() const { return owed.size() - olderOwed; }
 
-    // How long to wait for the next answer of a command with this read time-out.
-    std::chrono::milliseconds AnswerWait(std::chrono::milliseconds readTimeout) const;
+    // How long to wait for the next answer of a command with this read
+    // time-out. Once the last copy has gone, a learning command waits that
+    // long for each of its copies still owed: the phone works through them
+    // one by one.
+    std::chrono::milliseconds AnswerWait(std::chrono::milliseconds readTimeout, bool lastCopySent = false) const;
     // The same, right after an older command's answer was read.
     std::chrono::milliseconds WaitAfterOlderAnswer(std::chrono::milliseconds readTimeout) const;
 

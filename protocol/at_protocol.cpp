@@ -280,11 +280,8 @@ bool cATProtocol::AwaitOwnAnswer(cIOFrame& frame, int copiesLeft, bool& olderAns
     std::optional<std::string> ownRefusal;
     bool afterOlder = false;
     for (;;) {
-        auto wait = afterOlder ? ledger.WaitAfterOlderAnswer(readTimeout) : ledger.AnswerWait(readTimeout);
-        // With no copy left to send, each copy still owed may take the
-        // phone its own while: it works through them one by one.
-        if (copiesLeft == 0 && !afterOlder)
-            wait *= static_cast<int>(std::max<std::size_t>(ledger.OwnOwed(), 1));
+        const auto wait =
+            afterOlder ? ledger.WaitAfterOlderAnswer(readTimeout) : ledger.AnswerWait(readTimeout, copiesLeft == 0);
         const bool matched = MatchAnswer(frame.answer, frame.expectedAnswer, ClampTimeout(wait.count()));
         const bool answered = lastOutcome == AnswerOutcome::Ok || lastOutcome == AnswerOutcome::Refused;
         afterOlder = answered && lastAnswerOlder;

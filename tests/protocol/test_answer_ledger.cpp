@@ -126,8 +126,23 @@ TEST(Waits, AreCappedAndOnlyLearntWhereAsked) {
     EXPECT_EQ(ledger.AnswerWait(1000ms), AnswerLedger::kLongestWait);
     EXPECT_EQ(ledger.AnswerWait(20s), 20s);
     ledger.Begin(false);
+    ledger.Sent(t0);
+    ledger.Sent(t0);
     EXPECT_EQ(ledger.AnswerWait(500ms), 500ms);
+    EXPECT_EQ(ledger.AnswerWait(500ms, true), 500ms);
     EXPECT_EQ(ledger.WaitAfterOlderAnswer(500ms), 500ms);
+}
+
+// After its last copy, a packet waits for each copy the phone still has to
+// work through.
+TEST(Waits, TheLastCopyWaitsForEveryCopyOwed) {
+    AnswerLedger ledger;
+    ledger.Begin(true);
+    ledger.Sent(t0);
+    EXPECT_EQ(ledger.AnswerWait(1000ms, true), 1000ms);
+    ledger.Sent(t0 + 1050ms);
+    EXPECT_EQ(ledger.AnswerWait(1000ms), 1000ms);
+    EXPECT_EQ(ledger.AnswerWait(1000ms, true), 2000ms);
 }
 
 // A lost copy leaves an answer owed for good; each later command reads its
