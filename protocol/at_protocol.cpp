@@ -282,6 +282,9 @@ bool cATProtocol::AwaitOwnAnswer(cIOFrame& frame, int copiesLeft, bool& olderAns
     for (;;) {
         const auto wait =
             afterOlder ? ledger.WaitAfterOlderAnswer(readTimeout) : ledger.AnswerWait(readTimeout, copiesLeft == 0);
+        // Cleared first: a matcher that reads no AT answer (the vendor's markers) sets neither.
+        lastOutcome = AnswerOutcome::Silent;
+        lastAnswerOlder = false;
         const bool matched = MatchAnswer(frame.answer, frame.expectedAnswer, ClampTimeout(wait.count()));
         const bool answered = lastOutcome == AnswerOutcome::Ok || lastOutcome == AnswerOutcome::Refused;
         afterOlder = answered && lastAnswerOlder;
