@@ -57,8 +57,6 @@ public:
     void Forget();
 
     std::size_t Owed() const { return owed.size(); }
-    // Answers owed to earlier commands, still to be read in this one.
-    std::size_t OlderOwed() const { return olderOwed; }
     // Copies of this command whose answer has not been read yet.
     std::size_t OwnOwed() const { return owed.size() - olderOwed; }
 
@@ -69,9 +67,6 @@ public:
     std::chrono::milliseconds AnswerWait(std::chrono::milliseconds readTimeout, bool lastCopySent = false) const;
     // The same, right after an older command's answer was read.
     std::chrono::milliseconds WaitAfterOlderAnswer(std::chrono::milliseconds readTimeout) const;
-
-    // The slowest time the phone took for a copy, as far as learnt.
-    std::optional<Clock::duration> Slowest() const { return slowest; }
 
 private:
     void Pop(Clock::time_point at);

@@ -26,9 +26,6 @@ constexpr const char* kUndefinedErrorText = "Undefined error occurred in protoco
 // An expectation no answer contains: every information text goes to the handler.
 constexpr const char* kPollExpectation = "WHAT EVER BUT NOT THIS TEXT";
 
-// The "attempt counter" value that ends Transact's loop after a match.
-constexpr int kDoneCounter = 255;
-
 int ClampTimeout(std::uint32_t ms) {
     return static_cast<int>(std::min<std::uint32_t>(ms, INT_MAX));
 }
