@@ -12,6 +12,9 @@ constexpr int fullPixels = 13;
 constexpr int floorPixels = 9;
 constexpr int margin = 6;
 constexpr QSize designSize(150, 29);
+// A disabled button's words: the same words, dimmed to a grey that still
+// reads on the black but cannot pass for a working button's white.
+constexpr qreal disabledOpacity = 0.4;
 
 QFont WordsFontOf(int pixels) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -52,8 +55,12 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
         band.translate(1, 1);
     const QString words = painter.fontMetrics().elidedText(text(), Qt::ElideRight, band.width());
     painter.setPen(Qt::white);
+    // Drawn, not a picture faded afterwards: as sharp as the enabled words
+    // at any display scale.
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, words);
-    if (underMouse() || isDown()) {
+    if (isEnabled() && (underMouse() || isDown())) {
         painter.setPen(palette().color(isDown() ? QPalette::Dark : QPalette::Midlight));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }

@@ -7,9 +7,10 @@
 // a floor of 9 pixels, and only past that cut short with an ellipsis; the
 // size hint asks for the width the words need at their full size. A thin
 // frame shows while the pointer is over the button, and the words move down
-// and right by one pixel while it is pressed. The button never takes the
-// keyboard focus, like the toolbar buttons it stands in for; its accessible
-// name is its text.
+// and right by one pixel while it is pressed. A disabled button's words are
+// drawn dimmed, without the frame. The button never takes the keyboard
+// focus, like the toolbar buttons it stands in for; its accessible name is
+// its text.
 #pragma once
 
 #include <QAbstractButton>

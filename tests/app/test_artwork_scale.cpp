@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,6 +76,25 @@ QImage DrawnByImageMagick(const QString& words, QSize band, int pixels, int marg
     if (status != 0)
         return {};
     return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The brightest grey of the picture.
+int Brightest(const QImage& image) {
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            brightest = std::max(brightest, qGray(image.pixel(x, y)));
+    return brightest;
+}
+
+// Device pixels with any ink at all on the black.
+QList<QPoint> Lit(const QImage& image) {
+    QList<QPoint> lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 16)
+                lit << QPoint(x, y);
+    return lit;
 }
 
 // The same box, allowing some device pixels either way on each side.
@@ -177,6 +197,46 @@ private slots:
         if (scale < 2)
             QSKIP("the 2x drawing shows only on a screen with two device pixels to a pixel");
         const int steps = SharpStepsWithinBlocks(grabbed);
+        QVERIFY2(steps > 100, qPrintable(QString::number(steps)));
+    }
+
+    // A disabled button (Open and Send, during a transfer) looks it: its
+    // words are far darker than the enabled white yet still there to read,
+    // and drawn as sharp: no pixel is inked that the enabled words leave
+    // black, so nothing was blurred or enlarged, and at 2x the dimmed words
+    // still have their steps inside the 2 x 2 blocks.
+    void disabledButtonsLookDimmed_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("open") << "BrowseBtn";
+        QTest::newRow("send") << "UploadBtn";
+    }
+
+    void disabledButtonsLookDimmed() {
+        QFETCH(QString, name);
+        auto* button = Form().findChild<TSpeedButton*>(name);
+        QVERIFY(button);
+        const int scale = qRound(Ratio(*button));
+        const QImage enabled = Grab(*button);
+        button->setEnabled(false);
+        const QImage disabled = Grab(*button);
+        QCOMPARE(disabled.size(), enabled.size());
+
+        const int white = Brightest(enabled);
+        const int grey = Brightest(disabled);
+        QVERIFY2(white > 230, qPrintable(QString::number(white)));
+        QVERIFY2(grey < white * 6 / 10 && grey > 64, qPrintable(QString::number(grey)));
+
+        const QList<QPoint> litEnabled = Lit(enabled);
+        const QList<QPoint> litDisabled = Lit(disabled);
+        for (const QPoint& point : litDisabled)
+            QVERIFY2(qGray(enabled.pixel(point)) > 16, qPrintable(QString("%1,%2").arg(point.x()).arg(point.y())));
+        // Most of the words' ink is still seen.
+        QVERIFY2(litDisabled.size() * 10 > litEnabled.size() * 8,
+                 qPrintable(QString("%1 of %2").arg(litDisabled.size()).arg(litEnabled.size())));
+
+        if (scale < 2)
+            QSKIP("the 2x drawing shows only on a screen with two device pixels to a pixel");
+        const int steps = SharpStepsWithinBlocks(disabled);
         QVERIFY2(steps > 100, qPrintable(QString::number(steps)));
     }
 
