@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -104,7 +105,8 @@ struct TForm1::TransferStep {
 // to the window's thread as a queued call, and the last one says the thread
 // is about to end. A failure waits until the window has shown it: the phone
 // hears "ATZ" and the port is released only once the user has dismissed the
-// box, unless the transfer is cancelled.
+// box, unless the transfer is cancelled. From the failure on, the user can no
+// longer cancel: that would only cut off the "ATZ".
 class TForm1::TransferRun : public TransferObserver {
 public:
     TransferRun(TForm1& form, std::string portName, LogoPacketTexts texts)
@@ -132,9 +134,14 @@ public:
             thread.join();
     }
 
+    // Set on the worker before the failure is posted, so a cancel asked for
+    // while the step is on its way is refused as well.
+    bool HasFailed() const { return failed; }
+
     void Saving() override { Post(TransferStep(TransferStep::Kind::Saving)); }
     void PacketTaken(int sequence) override { Post(TransferStep(TransferStep::Kind::PacketTaken, sequence)); }
     void Failing(const TransferError& error) override {
+        failed = true;
         Post(TransferStep(TransferStep::Kind::Failing, 0, error));
         std::unique_lock lock(mutex);
         shownChanged.wait(lock, [this] { return failureShown; });
@@ -153,6 +160,7 @@ private:
     std::mutex mutex;
     std::condition_variable shownChanged;
     bool failureShown = false;
+    std::atomic<bool> failed = false;
     std::thread thread;  // last: it starts once everything it uses exists
 };
 
@@ -262,7 +270,10 @@ void TForm1::ConnectHandlers() {
     connect(COM3, &QAction::triggered, this, &TForm1::COM3Click);
     connect(COM4, &QAction::triggered, this, &TForm1::COM4Click);
     connect(COMports1, &QMenu::aboutToShow, this, &TForm1::COMports1AboutToShow);
-    connect(mniCancelUpload, &QAction::triggered, this, &TForm1::CancelTransfer);
+    connect(mniCancelUpload, &QAction::triggered, this, [this] {
+        if (UserMayCancel())
+            CancelTransfer();
+    });
 }
 
 void TForm1::RestorePortChoice() {
@@ -322,7 +333,7 @@ bool TForm1::event(QEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && editor && watched == editor)
         remembered::SaveGeometry(*editor, kEditorGeometryKey);
-    if (event->type() == QEvent::KeyPress && TransferRunning() &&
+    if (event->type() == QEvent::KeyPress && UserMayCancel() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType()) {
         // Let an open menu or a box close too; the transfer stops either way.
         CancelTransfer();
@@ -332,7 +343,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && TransferRunning()) {
+    if (event->key() == Qt::Key_Escape && UserMayCancel()) {
         CancelTransfer();
         return;
     }
@@ -674,6 +685,10 @@ void TForm1::CancelTransfer() {
         transfer->Cancel();
 }
 
+bool TForm1::UserMayCancel() const {
+    return transfer && !transfer->HasFailed();
+}
+
 void TForm1::QueueTransferStep(TransferStep step) {
     pendingSteps.push_back(std::move(step));
     if (applyingSteps)
@@ -700,6 +715,7 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         ProgressBar->setAccessibleDescription(tr("Packet %1 of 10 stored").arg(step.sequence));
         break;
     case TransferStep::Kind::Failing:
+        mniCancelUpload->setEnabled(false);
         ShowFailing(step.error);
         transfer->FailureShown();
         break;

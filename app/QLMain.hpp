@@ -14,10 +14,11 @@
 // back as queued calls and are shown one after the other, in the order the
 // transfer made them, with the cursor, the progress bar, the status text and
 // error boxes; after a failure the worker waits until its box is dismissed.
-// The window stays alive meanwhile: Escape anywhere, File > Cancel upload or
-// closing the window cancels the transfer; the commands that would change
-// the logo or the port wait until it has ended. Closing asks once about
-// unsaved changes and ends every window.
+// The window stays alive meanwhile: Escape anywhere or File > Cancel upload
+// (until the transfer has failed) and closing the window cancel the
+// transfer; the commands that would change the logo or the port wait until
+// it has ended. Closing asks once about unsaved changes and ends every
+// window.
 #pragma once
 
 #include "app/logo_document_model.hpp"
@@ -67,6 +68,10 @@ public:
     bool TransferRunning() const;
     // Asks a running transfer to stop; it ends within milliseconds.
     void CancelTransfer();
+    // Whether Escape and File > Cancel upload stop the transfer: while it
+    // runs, until it fails. A failure's box must not cut off the phone's
+    // reset that follows it.
+    bool UserMayCancel() const;
     // Copies "com1".."com4" for the first checked COM item into buffer (at
     // least 5 bytes); leaves it alone when no item is checked.
     void GetPortName(char* buffer) const;

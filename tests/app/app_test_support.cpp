@@ -88,6 +88,11 @@ PhoneSim::~PhoneSim() {
     StopAndLog();
 }
 
+QString PhoneSim::Log() {
+    log += QString::fromLocal8Bit(process.readAllStandardError());
+    return log;
+}
+
 QString PhoneSim::StopAndLog() {
     qunsetenv(variable.constData());
     if (process.state() != QProcess::NotRunning) {
@@ -97,7 +102,7 @@ QString PhoneSim::StopAndLog() {
             process.waitForFinished(5000);
         }
     }
-    return QString::fromLocal8Bit(process.readAllStandardError());
+    return Log();
 }
 
 namespace {

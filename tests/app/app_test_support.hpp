@@ -73,12 +73,15 @@ public:
 
     bool Started() const { return !devicePath.isEmpty(); }
     const QString& DevicePath() const { return devicePath; }
+    // What the simulator logged so far; read while the event loop turns.
+    QString Log();
     // Stops the simulator and returns what it logged.
     QString StopAndLog();
 
 private:
     QProcess process;
     QString devicePath;
+    QString log;
     QByteArray variable;
 };
 

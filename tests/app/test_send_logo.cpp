@@ -73,6 +73,15 @@ void ExpectOneBox(const std::vector<BoxSeen>& seen, const BoxSeen& expected) {
     QCOMPARE(box.cursor, expected.cursor);
 }
 
+// Whether the phone heard "ATZ" after it last refused packet n, and only
+// then did the host close the line.
+bool ResetHeardAfterRefusal(const QString& simLog, int sequence) {
+    const qsizetype refused = simLog.lastIndexOf(QString("(packet %1) -> ERROR").arg(sequence));
+    const qsizetype reset = simLog.indexOf("heard ATZ -> OK", refused);
+    const qsizetype closed = simLog.indexOf("the host closed the line", reset);
+    return refused >= 0 && reset > refused && closed > reset;
+}
+
 // Whether another program could open the device now.
 bool PortIsFree(const QString& device) {
     cPortRS232 other;
@@ -96,6 +105,7 @@ private slots:
     void portThatCannotBeOpened();
     void silentPhone();
     void refusedPacketStopsTheUpload();
+    void escapeOnTheFailureBoxStillResetsThePhone();
     void uploadsTwiceInARowOnTheCheckedPort();
     void windowStaysAliveDuringTheSearch();
     void escapeCancelsAtOnce();
@@ -196,6 +206,34 @@ void SendLogoTest::refusedPacketStopsTheUpload() {
     QCOMPARE(PacketCommandsHeard(log, 4), 2);  // both attempts
     for (int sequence = 5; sequence <= 10; ++sequence)
         QCOMPARE(PacketCommandsHeard(log, sequence), 0);
+}
+
+// Escape closes the failure box like Return, and no more: the transfer has
+// already failed, so it must not be cancelled, which would cut off the
+// phone's closing "ATZ". The port is released after it.
+void SendLogoTest::escapeOnTheFailureBoxStillResetsThePhone() {
+    PhoneSim phone({"--refuse", "4"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    BoxWatcher watcher(&form);
+    bool cancelOffered = true;
+    bool closedByEscape = false;
+    watcher.whileBoxIsUp = [&](QMessageBox& box) {
+        cancelOffered = form.mniCancelUpload->isEnabled();
+        QWidget* focus = box.focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &box, Qt::Key_Escape);
+        closedByEscape = !box.isVisible();
+    };
+    form.SendLogo();
+    WaitForTransfer(form);
+    ExpectOneBox(watcher.seen, kPacketRefusedBox);
+    QVERIFY(closedByEscape);
+    QVERIFY(!cancelOffered);
+    QCOMPARE(form.StatusText(), QString("Saving error."));
+    QTRY_VERIFY_WITH_TIMEOUT(ResetHeardAfterRefusal(phone.Log(), 4), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(PortIsFree(phone.DevicePath()), 2000);
+    QVERIFY(form.UploadBtn->isEnabled());
 }
 
 void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
