@@ -91,12 +91,12 @@ QString ComItemDevice(const ComPort& com) {
 
 // One step of a transfer, as the worker thread reports it.
 struct TForm1::TransferStep {
-    enum class Kind { Saving, PacketTaken, Failing, Failed, Finished, Ended };
-    explicit TransferStep(Kind kind, int sequence = 0, TransferError error = {})
-        : kind(kind), sequence(sequence), error(std::move(error)) {}
+    enum class Kind { TryingSpeed, Saving, PacketTaken, Failing, Failed, Finished, Ended };
+    explicit TransferStep(Kind kind, int number = 0, TransferError error = {})
+        : kind(kind), number(number), error(std::move(error)) {}
 
     Kind kind;
-    int sequence;
+    int number;  // the line speed (TryingSpeed) or the packet's sequence number (PacketTaken)
     TransferError error;
 };
 
@@ -138,6 +138,7 @@ public:
     // while the step is on its way is refused as well.
     bool HasFailed() const { return failed; }
 
+    void TryingSpeed(int baud) override { Post(TransferStep(TransferStep::Kind::TryingSpeed, baud)); }
     void Saving() override { Post(TransferStep(TransferStep::Kind::Saving)); }
     void PacketTaken(int sequence) override { Post(TransferStep(TransferStep::Kind::PacketTaken, sequence)); }
     void Failing(const TransferError& error) override {
@@ -169,6 +170,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(new TLogoDocumen
     ApplyPixelFonts(*this);
     AddImportCommand();
     AddRecentMenu();
+    AddSpeedLabel();
     connect(document, &TLogoDocumentModel::Changed, this, &TForm1::ShowDocument);
     NameControls();
     SetFileChooser({});
@@ -212,6 +214,21 @@ void TForm1::AddImportCommand() {
     mniCancelUpload->setEnabled(false);
     mniFile->insertAction(mniExit, mniCancelUpload);
     mniFile->insertSeparator(mniExit);
+}
+
+void TForm1::AddSpeedLabel() {
+    SpeedLabel = new QLabel(StatusBar);
+    SpeedLabel->setObjectName(QStringLiteral("SpeedLabel"));
+    // The status bar gives its permanent widgets only 14 of its 19 pixels,
+    // from the third one down: the speed is set a little smaller than the
+    // message and sits on the bottom, so that no descender is cut off. It
+    // keeps as far from the right edge as the message does from the left.
+    QFont font = SpeedLabel->font();
+    font.setPixelSize(13);
+    SpeedLabel->setFont(font);
+    SpeedLabel->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    SpeedLabel->setContentsMargins(0, 0, 6, 0);
+    StatusBar->addPermanentWidget(SpeedLabel);
 }
 
 void TForm1::NameControls() {
@@ -486,6 +503,15 @@ void TForm1::SetProgressBackgroundWhite() {
     ProgressBar->setPalette(palette);
 }
 
+void TForm1::StopProgressBusy() {
+    ProgressBar->setRange(0, 100);
+}
+
+void TForm1::ShowLineSpeed(const QString& text) {
+    SpeedLabel->setText(text);
+    ProgressBar->setAccessibleDescription(text);
+}
+
 void TForm1::SetCommandsEnabled(bool enabled) {
     // What would change the logo or the port waits for the transfer; the
     // buttons say why in their tips. Viewing, Help and About stay.
@@ -668,6 +694,9 @@ void TForm1::SendLogo() {
     setCursor(Qt::WaitCursor);
     SetProgressBackgroundWhite();
     SetStatusText(tr("Connecting..."));
+    lineSpeed = 0;
+    // Busy until the phone answers: the search may take a while.
+    ProgressBar->setRange(0, 0);
     ProgressBar->show();
     SetCommandsEnabled(false);
 
@@ -704,18 +733,31 @@ void TForm1::QueueTransferStep(TransferStep step) {
 
 void TForm1::ApplyTransferStep(const TransferStep& step) {
     switch (step.kind) {
+    case TransferStep::Kind::TryingSpeed:
+        lineSpeed = step.number;
+        ShowLineSpeed(tr("Trying %1 baud").arg(lineSpeed));
+        break;
     case TransferStep::Kind::Saving:
         SetProgressBackgroundWhite();
+        StopProgressBusy();
         ProgressBar->setValue(0);
         ProgressBar->show();
         SetStatusText(tr("Saving to phone."));
+        // The phone answered at the speed tried last; the bar's description
+        // counts the packets from now on.
+        ShowLineSpeed({});
+        if (lineSpeed > 0)
+            SpeedLabel->setText(tr("%1 baud").arg(lineSpeed));
         break;
     case TransferStep::Kind::PacketTaken:
         ProgressBar->setValue(ProgressBar->value() + 10);
-        ProgressBar->setAccessibleDescription(tr("Packet %1 of 10 stored").arg(step.sequence));
+        ProgressBar->setAccessibleDescription(tr("Packet %1 of 10 stored").arg(step.number));
         break;
     case TransferStep::Kind::Failing:
+        // Nothing is tried any more; the box alone speaks.
         mniCancelUpload->setEnabled(false);
+        StopProgressBusy();
+        ShowLineSpeed({});
         ShowFailing(step.error);
         transfer->FailureShown();
         break;
@@ -733,6 +775,8 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         break;
     case TransferStep::Kind::Ended:
         transfer.reset();  // the thread has posted its last step: it ends now
+        StopProgressBusy();
+        ShowLineSpeed({});
         document->EndTransfer();
         SetCommandsEnabled(true);
         if (closeWhenStopped)

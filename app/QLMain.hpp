@@ -12,13 +12,14 @@
 // document and runs the upload of its snapshot (TransferLogo) on a worker
 // thread that owns the port and the protocol; the transfer's steps come
 // back as queued calls and are shown one after the other, in the order the
-// transfer made them, with the cursor, the progress bar, the status text and
-// error boxes; after a failure the worker waits until its box is dismissed.
-// The window stays alive meanwhile: Escape anywhere or File > Cancel upload
-// (until the transfer has failed) and closing the window cancel the
-// transfer; the commands that would change the logo or the port wait until
-// it has ended. Closing asks once about unsaved changes and ends every
-// window.
+// transfer made them, with the cursor, the progress bar (busy while the line
+// speed is searched), the status text, the line speed being tried on the
+// status bar's right and error boxes; after a failure the worker waits until
+// its box is dismissed. The window stays alive meanwhile: Escape anywhere or
+// File > Cancel upload (until the transfer has failed) and closing the window
+// cancel the transfer; the commands that would change the logo or the port
+// wait until it has ended. Closing asks once about unsaved changes and ends
+// every window.
 #pragma once
 
 #include "app/logo_document_model.hpp"
@@ -26,6 +27,7 @@
 #include "ui_QLMain.h"
 #include "upload/logo_transfer.hpp"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -92,6 +94,9 @@ public:
     QAction* mniEdit = nullptr;
     QAction* mniCancelUpload = nullptr;
     QMenu* mniRecent = nullptr;
+    // The status bar's right-hand part: the line speed being tried while
+    // connecting, the one found while saving; empty otherwise.
+    QLabel* SpeedLabel = nullptr;
 
     // The event handlers.
     void BrowseBtnClick();
@@ -126,6 +131,7 @@ private:
 
     void AddImportCommand();
     void AddRecentMenu();
+    void AddSpeedLabel();
     void NameControls();
     void FillRecentMenu();
     void ShowDocument();
@@ -144,6 +150,9 @@ private:
     void SetLogoNameCaption(const QString& text);
     void SetStatusText(const QString& text);
     void SetProgressBackgroundWhite();
+    // The bar counts 0..100 again, no longer busy.
+    void StopProgressBusy();
+    void ShowLineSpeed(const QString& text);
     void SetCommandsEnabled(bool enabled);
     void ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details = {});
     // The transfer's steps, in their order, one at a time: a step that shows
@@ -162,6 +171,7 @@ private:
     QPointer<QWidget> editor;
     QString fileAfterTransfer;
     QString fileAfterDialog;  // handed over while a dialog was open
+    int lineSpeed = 0;        // the last one the transfer tried
 };
 
 // The program's main window. The entry point owns the window and points this

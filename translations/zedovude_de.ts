@@ -927,6 +927,14 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
         <source>Packet %1 of 10 stored</source>
         <translation>Paket %1 von 10 gespeichert</translation>
     </message>
+    <message>
+        <source>Trying %1 baud</source>
+        <translation>Versuch mit %1 Baud</translation>
+    </message>
+    <message>
+        <source>%1 baud</source>
+        <translation>%1 Baud</translation>
+    </message>
 </context>
 <context>
     <name>TGreyPalette</name>

@@ -1,6 +1,7 @@
 // Send to phone on the real window against ulo-sim on a pseudo-terminal:
 // no logo, a port that cannot be opened, a silent phone, a refused packet,
-// and full uploads, with every status text, box, cursor and bar position.
+// a phone found by the line-speed search, and full uploads, with every
+// status text, box, cursor, bar position and line speed shown.
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
@@ -11,6 +12,9 @@
 #include "port/port_rs232.hpp"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +86,31 @@ bool ResetHeardAfterRefusal(const QString& simLog, int sequence) {
     return refused >= 0 && reset > refused && closed > reset;
 }
 
+// How many rows of the picture hold ink: pixels darker than mid-grey.
+int InkRows(const QImage& picture) {
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < picture.width() && !inked; ++x)
+            inked = qGray(picture.pixel(x, y)) < 128;
+        rows += inked;
+    }
+    return rows;
+}
+
+// The label's text drawn in its font with room all round: as tall as it is
+// when nothing of it is cut off.
+QImage DrawnWithRoom(const QLabel& label) {
+    QImage room(label.fontMetrics().horizontalAdvance(label.text()) + 20, 3 * label.fontMetrics().height(),
+                QImage::Format_RGB32);
+    room.fill(Qt::white);
+    QPainter painter(&room);
+    painter.setFont(label.font());
+    painter.setPen(Qt::black);
+    painter.drawText(room.rect(), Qt::AlignCenter, label.text());
+    return room;
+}
+
 // Whether another program could open the device now.
 bool PortIsFree(const QString& device) {
     cPortRS232 other;
@@ -106,6 +135,7 @@ private slots:
     void silentPhone();
     void refusedPacketStopsTheUpload();
     void escapeOnTheFailureBoxStillResetsThePhone();
+    void speedSearchIsShownWhileConnecting();
     void uploadsTwiceInARowOnTheCheckedPort();
     void windowStaysAliveDuringTheSearch();
     void escapeCancelsAtOnce();
@@ -234,6 +264,77 @@ void SendLogoTest::escapeOnTheFailureBoxStillResetsThePhone() {
     QTRY_VERIFY_WITH_TIMEOUT(ResetHeardAfterRefusal(phone.Log(), 4), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(PortIsFree(phone.DevicePath()), 2000);
     QVERIFY(form.UploadBtn->isEnabled());
+}
+
+// A phone that answers only at 1200 baud: while "Connecting..." the bar is
+// busy and the status bar's right names each speed as it is tried (19200
+// first, then the search's 57600, 19200 and 1200); while saving it names the
+// speed found, and nothing once the upload is done. The disabled buttons say
+// why in their tips meanwhile.
+void SendLogoTest::speedSearchIsShownWhileConnecting() {
+    PhoneSim phone({"--speed", "1200"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    BoxWatcher watcher(&form);
+
+    struct Shown {
+        QString speed;
+        QString status;
+        bool busy;
+        QString description;
+    };
+    std::vector<Shown> shown;
+    bool busyWhileConnecting = true;
+    QStringList tips;
+    QImage speedShown;
+    QImage speedWithRoom;
+    QTimer looker;
+    connect(&looker, &QTimer::timeout, [&] {
+        if (!form.TransferRunning())
+            return;
+        QProgressBar& bar = *form.ProgressBar;
+        const bool busy = bar.isVisible() && bar.minimum() == 0 && bar.maximum() == 0;
+        if (form.StatusText() == "Connecting...")
+            busyWhileConnecting = busyWhileConnecting && busy;
+        const QString speed = form.SpeedLabel->text();
+        if (speed != (shown.empty() ? QString() : shown.back().speed))
+            shown.push_back({speed, form.StatusText(), busy, bar.accessibleDescription()});
+        // Once the status bar has laid the new text out.
+        if (speedShown.isNull() && !speed.isEmpty() &&
+            form.SpeedLabel->width() >= form.SpeedLabel->sizeHint().width()) {
+            speedShown = form.SpeedLabel->grab().toImage();
+            speedWithRoom = DrawnWithRoom(*form.SpeedLabel);
+        }
+        if (!form.UploadBtn->isEnabled())
+            tips = QStringList{form.BrowseBtn->toolTip(), form.UploadBtn->toolTip()};
+    });
+    looker.start(5);
+    form.SendLogo();
+    WaitForTransfer(form);
+    looker.stop();
+    QVERIFY(watcher.seen.empty());
+    QCOMPARE(form.StatusText(), QString("Ready."));
+
+    QVERIFY(busyWhileConnecting);
+    QStringList speeds;
+    for (const Shown& entry : shown)
+        speeds << entry.speed;
+    QCOMPARE(speeds, QStringList({"Trying 19200 baud", "Trying 57600 baud", "Trying 19200 baud", "Trying 1200 baud",
+                                  "1200 baud"}));
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCOMPARE(shown[i].status, QString("Connecting..."));
+        QVERIFY(shown[i].busy);
+        QCOMPARE(shown[i].description, shown[i].speed);
+    }
+    QCOMPARE(shown[4].status, QString("Saving to phone."));
+    QVERIFY(!shown[4].busy);
+    QVERIFY(form.SpeedLabel->text().isEmpty());
+    QCOMPARE(form.ProgressBar->maximum(), 100);
+    // The status bar is low: nothing of the speed is cut off, descenders included.
+    QCOMPARE(InkRows(speedShown), InkRows(speedWithRoom));
+    QCOMPARE(tips, QStringList(2, "Not while the logo is being sent to the phone."));
+    QCOMPARE(form.UploadBtn->toolTip(), QString());
 }
 
 void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {

@@ -53,6 +53,8 @@ bool Untranslated(const QString& text) {
     static const QRegularExpression marked(QStringLiteral("\u27e6[^\u27e6\u27e7]*\u27e7"));
     static const QRegularExpression data(
         QStringLiteral(R"(https?://\S+|(?:~|\.{0,2})/\S+|[\w.-]+\.(?:bmp|png)\b|\btty\w*|\bZEDOVUDE_COM\d\b)"
+                       // a pseudo-terminal's short name, e.g. "pts/3" (the simulated phone's)
+                       R"(|\bpts/\d+\b)"
                        // a shortcut as Qt names it, e.g. "(Ctrl+Shift+S)"
                        R"(|\((?:(?:Ctrl|Shift|Alt|Meta)\+)*(?:[A-Z0-9+-]|F\d{1,2}|Del|Esc|Ins|Home|End|PgUp|PgDown|)"
                        R"(Left|Right|Up|Down|Space|Return|Enter|Tab|Backspace)\))"),
@@ -173,6 +175,7 @@ void TranslationsTest::everyShownTextIsTranslated_data() {
     QTest::newRow("main window, no logo") << "start";
     QTest::newRow("main window with a logo, Open Recent filled") << "logo";
     QTest::newRow("transfer failure box") << "failure";
+    QTest::newRow("main window while sending") << "sending";
     QTest::newRow("invalid logo box") << "invalid";
     QTest::newRow("About") << "about";
     QTest::newRow("guidelines") << "guidelines";
@@ -196,6 +199,19 @@ void TranslationsTest::everyShownTextIsTranslated() {
     } else if (scene == "failure") {
         OpenSampleLogo(*windows.form);
         WalkFailureBox(windows, walk);
+    } else if (scene == "sending") {
+        // The line speed being tried, then the one found; the disabled
+        // buttons' tips.
+        PhoneSim phone({"--store-delay", "300"});
+        QVERIFY(phone.Started());
+        TForm1& form = *windows.form;
+        OpenSampleLogo(form);
+        form.SendLogo();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.SpeedLabel->text().isEmpty(), 20000);
+        walk.Widget(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar->maximum() > 0 && !form.SpeedLabel->text().isEmpty(), 20000);
+        walk.Widget(form);
+        WaitForTransfer(form);
     } else if (scene == "invalid") {
         QTemporaryDir dir;
         const QString wrong = dir.filePath("wide.bmp");
