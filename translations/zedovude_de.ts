@@ -929,7 +929,7 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     </message>
     <message>
         <source>Trying %1 baud</source>
-        <translation>Versuch mit %1 Baud</translation>
+        <translation>Versuche %1 Baud</translation>
     </message>
     <message>
         <source>%1 baud</source>

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+
+#include <cstdlib>
 
 bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw) {
     QProcess convert;
@@ -129,6 +132,60 @@ TestWindows::~TestWindows() {
     QLGuidelines = nullptr;
     AboutBox = nullptr;
     Form1 = nullptr;
+}
+
+namespace {
+
+// The smallest rectangle holding every pixel darker than mid-grey: dark
+// text's ink on a light ground.
+QRect InkBox(const QImage& picture) {
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The text's ink in the font, drawn at the given device pixel ratio with room
+// all round.
+QSize InkWithRoom(const QString& text, const QFont& font, qreal ratio) {
+    const QFontMetrics metrics(font);
+    QImage room(QSize(metrics.horizontalAdvance(text) + 20, 3 * metrics.height()) * ratio, QImage::Format_RGB32);
+    room.setDevicePixelRatio(ratio);
+    room.fill(Qt::white);
+    QPainter painter(&room);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(), room.deviceIndependentSize().toSize()), Qt::AlignCenter, text);
+    painter.end();
+    return InkBox(room).size();
+}
+
+bool SameInk(QSize shown, QSize drawn) {
+    return std::abs(shown.width() - drawn.width()) <= 1 && std::abs(shown.height() - drawn.height()) <= 1;
+}
+
+}  // namespace
+
+bool StatusBarShowsWhole(const TForm1& form, QString& why) {
+    const QImage bar = form.StatusBar->grab().toImage();
+    const qreal ratio = bar.devicePixelRatio();
+    const int split = qRound(form.SpeedLabel->x() * ratio);
+    const QSize message = InkBox(bar.copy(0, 0, split, bar.height())).size();
+    const QSize speed = InkBox(bar.copy(split, 0, bar.width() - split, bar.height())).size();
+    const QSize messageDrawn = InkWithRoom(form.StatusText(), form.StatusBar->font(), ratio);
+    const QSize speedDrawn = InkWithRoom(form.SpeedLabel->text(), form.SpeedLabel->font(), ratio);
+    why = QStringLiteral("message ink %1x%2 of %3x%4, speed ink %5x%6 of %7x%8")
+              .arg(message.width())
+              .arg(message.height())
+              .arg(messageDrawn.width())
+              .arg(messageDrawn.height())
+              .arg(speed.width())
+              .arg(speed.height())
+              .arg(speedDrawn.width())
+              .arg(speedDrawn.height());
+    return SameInk(message, messageDrawn) && SameInk(speed, speedDrawn);
 }
 
 void OpenSampleLogo(TForm1& form) {

@@ -108,6 +108,12 @@ void OpenSampleLogo(TForm1& form);
 // The transfer runs on its own thread; the window's event loop goes on.
 void WaitForTransfer(const TForm1& form);
 
+// Whether the status bar shows its message and the line speed on its right
+// whole: each as wide and as tall on the screen as its text drawn in its font
+// with room all round, give or take a device pixel, so neither is cut off by
+// the low bar or by the other. Says why not in why.
+bool StatusBarShowsWhole(const TForm1& form, QString& why);
+
 // main() for a window test: the program's own application object (with its
 // exception display), then the test object.
 #define ZEDOVUDE_TEST_MAIN(TestClass)                                                                                  \

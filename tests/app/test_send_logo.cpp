@@ -12,8 +12,6 @@
 #include "port/port_rs232.hpp"
 
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,31 +82,6 @@ bool ResetHeardAfterRefusal(const QString& simLog, int sequence) {
     const qsizetype reset = simLog.indexOf("heard ATZ -> OK", refused);
     const qsizetype closed = simLog.indexOf("the host closed the line", reset);
     return refused >= 0 && reset > refused && closed > reset;
-}
-
-// How many rows of the picture hold ink: pixels darker than mid-grey.
-int InkRows(const QImage& picture) {
-    int rows = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        bool inked = false;
-        for (int x = 0; x < picture.width() && !inked; ++x)
-            inked = qGray(picture.pixel(x, y)) < 128;
-        rows += inked;
-    }
-    return rows;
-}
-
-// The label's text drawn in its font with room all round: as tall as it is
-// when nothing of it is cut off.
-QImage DrawnWithRoom(const QLabel& label) {
-    QImage room(label.fontMetrics().horizontalAdvance(label.text()) + 20, 3 * label.fontMetrics().height(),
-                QImage::Format_RGB32);
-    room.fill(Qt::white);
-    QPainter painter(&room);
-    painter.setFont(label.font());
-    painter.setPen(Qt::black);
-    painter.drawText(room.rect(), Qt::AlignCenter, label.text());
-    return room;
 }
 
 // Whether another program could open the device now.
@@ -287,8 +260,8 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     std::vector<Shown> shown;
     bool busyWhileConnecting = true;
     QStringList tips;
-    QImage speedShown;
-    QImage speedWithRoom;
+    QString lastChecked;
+    QStringList cutOff;
     QTimer looker;
     connect(&looker, &QTimer::timeout, [&] {
         if (!form.TransferRunning())
@@ -300,11 +273,12 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
         const QString speed = form.SpeedLabel->text();
         if (speed != (shown.empty() ? QString() : shown.back().speed))
             shown.push_back({speed, form.StatusText(), busy, bar.accessibleDescription()});
-        // Once the status bar has laid the new text out.
-        if (speedShown.isNull() && !speed.isEmpty() &&
+        // Each new speed, once the status bar has laid it out.
+        if (!speed.isEmpty() && speed != lastChecked &&
             form.SpeedLabel->width() >= form.SpeedLabel->sizeHint().width()) {
-            speedShown = form.SpeedLabel->grab().toImage();
-            speedWithRoom = DrawnWithRoom(*form.SpeedLabel);
+            lastChecked = speed;
+            if (QString why; !StatusBarShowsWhole(form, why))
+                cutOff << speed + ": " + why;
         }
         if (!form.UploadBtn->isEnabled())
             tips = QStringList{form.BrowseBtn->toolTip(), form.UploadBtn->toolTip()};
@@ -331,8 +305,8 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     QVERIFY(!shown[4].busy);
     QVERIFY(form.SpeedLabel->text().isEmpty());
     QCOMPARE(form.ProgressBar->maximum(), 100);
-    // The status bar is low: nothing of the speed is cut off, descenders included.
-    QCOMPARE(InkRows(speedShown), InkRows(speedWithRoom));
+    // The status bar is low and narrow: nothing of either text is cut off.
+    QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     QCOMPARE(tips, QStringList(2, "Not while the logo is being sent to the phone."));
     QCOMPARE(form.UploadBtn->toolTip(), QString());
 }

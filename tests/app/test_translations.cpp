@@ -305,6 +305,23 @@ void TranslationsTest::germanIsLoadedForAGermanLocale() {
         QCOMPARE(watcher.seen[1].details,
                  QStringLiteral("Das Bild ist 120 Pixel breit; ein Logo ist 100 Pixel breit."));
         QCOMPARE(watcher.seen[2].text, QStringLiteral("Die BMP-Datei ist unvollständig."));
+
+        // The German search on the narrow status bar: the message and the
+        // speed being tried, both whole.
+        PhoneSim phone({"--silent"});
+        QVERIFY(phone.Started());
+        TForm1& form = *windows.form;
+        OpenSampleLogo(form);
+        form.SendLogo();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.SpeedLabel->text().isEmpty() &&
+                                     form.SpeedLabel->width() >= form.SpeedLabel->sizeHint().width(),
+                                 20000);
+        QCOMPARE(form.StatusText(), QStringLiteral("Verbindung wird hergestellt..."));
+        QCOMPARE(form.SpeedLabel->text(), QStringLiteral("Versuche 19200 Baud"));
+        QString why;
+        QVERIFY2(StatusBarShowsWhole(form, why), qPrintable(why));
+        form.CancelTransfer();
+        WaitForTransfer(form);
     }
     QVERIFY(!application->LoadTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
     TestWindows english;
