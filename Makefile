@@ -1,5 +1,6 @@
 # Entry points; each one installs what is missing first.
 #   make demo   build and run the main job on the sample logo
+#   make check  build and run the fast tests (label "fast"): while working
 #   make test   build and run every test (normal and sanitizer builds)
 #   make run    build and start the program
 #   make fuzz   run each fuzzer for FUZZ_SECONDS
@@ -15,7 +16,7 @@ JOBS        ?= $(shell nproc)
 SAMPLE      := assets/sample-logo.bmp
 CLI         := $(BUILD)/tools/zedovude-cli
 
-.PHONY: deps build demo test test-main test-asan fuzz bench run package check-package clean
+.PHONY: deps build demo check test test-main test-asan fuzz bench run package check-package clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +27,10 @@ build: deps
 
 demo: build
 	@scripts/demo $(BUILD)
+
+# The tests that need no window, no sanitizer build and no long wait.
+check: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -L fast --output-on-failure -j $(JOBS)
 
 test: test-main test-asan
 
