@@ -39,6 +39,7 @@ struct ToolCase {
     CodePicture expected;
     std::optional<Step> step;        // the undo step's name; none when nothing changes
     std::uint8_t rest = kWhiteCode;  // around the start picture afterwards
+    bool landsOnPress = false;       // a click tool: done on the press, nothing to cancel
 };
 
 constexpr Stroke kBlack{kBlackCode, Shape::Outline};
@@ -153,7 +154,9 @@ const ToolCase kToolCases[] = {
      {"-#---", "#----", "-----"},
      {0, 0},
      {"+#---", "#----", "-----"},
-     Step::Fill},
+     Step::Fill,
+     kWhiteCode,
+     true},
     {"FillReachesTheWholeArea",
      MakeFill,
      {kLight},
@@ -162,7 +165,8 @@ const ToolCase kToolCases[] = {
      {0, 0},
      {"-#...", "#....", "....."},
      Step::Fill,
-     kLight},
+     kLight,
+     true},
     {"FillInsideAnOutline",
      MakeFill,
      {kDark},
@@ -170,9 +174,11 @@ const ToolCase kToolCases[] = {
      {"#####", "#---#", "#-#-#", "#####"},
      {0, 0},
      {"#####", "#+++#", "#+#+#", "#####"},
-     Step::Fill},
-    {"FillWithItsOwnGrey", MakeFill, kBlack, {{0, 0}}, {"#-"}, {0, 0}, {"#-"}, std::nullopt},
-    {"PickerLeavesThePicture", MakePicker, kBlack, {{1, 0}}, {"#+"}, {0, 0}, {"#+"}, std::nullopt},
+     Step::Fill,
+     kWhiteCode,
+     true},
+    {"FillWithItsOwnGrey", MakeFill, kBlack, {{0, 0}}, {"#-"}, {0, 0}, {"#-"}, std::nullopt, kWhiteCode, true},
+    {"PickerLeavesThePicture", MakePicker, kBlack, {{1, 0}}, {"#+"}, {0, 0}, {"#+"}, std::nullopt, kWhiteCode, true},
 };
 
 class ToolGesture : public testing::TestWithParam<ToolCase> {};
@@ -183,6 +189,7 @@ TEST_P(ToolGesture, PreviewLandsAsOneNamedStep) {
     LogoCanvas canvas(start);
     const std::unique_ptr<Tool> tool = test.make();
     tool->Press(canvas, test.gesture.press, test.stroke);
+    EXPECT_EQ(tool->Busy(), !test.landsOnPress);
     for (const Point to : test.gesture.drags)
         tool->Drag(canvas, to);
     tool->Drag(canvas, test.gesture.release);
@@ -203,14 +210,15 @@ TEST_P(ToolGesture, PreviewLandsAsOneNamedStep) {
     }
 }
 
-TEST_P(ToolGesture, CancelBeforeTheReleaseLeavesNoTrace) {
+class DragGesture : public testing::TestWithParam<ToolCase> {};
+
+TEST_P(DragGesture, CancelBeforeTheReleaseLeavesNoTrace) {
     const ToolCase& test = GetParam();
     const LogoCodes start = Drawn(test.start);
     LogoCanvas canvas(start);
     const std::unique_ptr<Tool> tool = test.make();
     tool->Press(canvas, test.gesture.press, test.stroke);
-    if (!tool->Busy())
-        GTEST_SKIP() << "lands on the press";
+    ASSERT_TRUE(tool->Busy());
     for (const Point to : test.gesture.drags)
         tool->Drag(canvas, to);
     EXPECT_TRUE(SameCodes(canvas.Codes(), start)) << "drew before the release";
@@ -223,6 +231,18 @@ TEST_P(ToolGesture, CancelBeforeTheReleaseLeavesNoTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolGesture, testing::ValuesIn(kToolCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Only the tools that wait for a release have anything to cancel.
+std::vector<ToolCase> DragCases() {
+    std::vector<ToolCase> drags;
+    for (const ToolCase& test : kToolCases)
+        if (!test.landsOnPress)
+            drags.push_back(test);
+    return drags;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, DragGesture, testing::ValuesIn(DragCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(PickerTool, HandsTheGreyUnderThePressOnce) {

@@ -69,14 +69,10 @@ TEST(Base64Encode, PaddingAndRfc4648Vectors) {
 TEST(Adler32, KnownValues) {
     EXPECT_EQ(Adler32(nullptr, 0), 1u);
     EXPECT_EQ(Adler32(reinterpret_cast<const std::uint8_t*>("Wikipedia"), 9), 0x11E60398u);
-    // 255 bytes of 0xFF make both sums wrap the modulus many times.
+    // 255 bytes of 0xFF make both sums wrap the modulus many times; the
+    // value is zlib's.
     const std::vector<std::uint8_t> ff(255, 0xFF);
-    std::uint64_t s1 = 1, s2 = 0;
-    for (auto b : ff) {
-        s1 = (s1 + b) % 65521;
-        s2 = (s2 + s1) % 65521;
-    }
-    EXPECT_EQ(Adler32(ff.data(), 255), static_cast<std::uint32_t>(s2 << 16 | s1));
+    EXPECT_EQ(Adler32(ff.data(), 255), 0x08F0FE02u);
 }
 
 TEST(PutBigEndian32, MostSignificantByteFirst) {
