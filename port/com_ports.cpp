@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -141,4 +143,32 @@ CoreText ComPortSummary(const ComPort& com) {
 std::string ComPortShortName(const ComPort& com) {
     const std::string_view device = com.device;
     return std::string(device.starts_with("/dev/") ? device.substr(5) : device);
+}
+
+int DeviceAccessError(const std::string& device) {
+    if (std::error_code error; !fs::exists(device, error))
+        return ENOENT;
+    return ::access(device.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
+}
+
+std::vector<std::string> UsablePortNames(const ComPorts& coms, const std::vector<SerialPortInfo>& detected) {
+    std::vector<std::string> names;
+    std::vector<std::string> devices;
+    const auto take = [&](const std::string& name, const std::string& device) {
+        if (std::ranges::find(devices, device) != devices.end() || DeviceAccessError(device) != 0)
+            return;
+        devices.push_back(device);
+        names.push_back(name);
+    };
+    for (const ComPort& com : coms) {
+        if (com.origin == PortOrigin::Fallback)
+            continue;
+        take("com" + std::to_string(com.number), com.device);
+        // An environment variable may name a detected port by its stable name.
+        if (com.port)
+            devices.push_back(com.port->device);
+    }
+    for (const SerialPortInfo& port : detected)
+        take(port.device, port.device);
+    return names;
 }

@@ -66,3 +66,13 @@ CoreText ComPortSummary(const ComPort& com, bool deviceExists);
 CoreText ComPortSummary(const ComPort& com);
 // The device as a menu item names it: without "/dev/" ("ttyUSB0", "pts/3").
 std::string ComPortShortName(const ComPort& com);
+
+// Why the user may not open the device: 0 when it exists and may be read and
+// written, else the errno of the check (ENOENT when it does not exist).
+int DeviceAccessError(const std::string& device);
+
+// The ports 'zedovude-cli ports' lists that the user may open now, each device
+// once, by the name to pass on: "com1" .. "com4" for a COM that stands for a
+// detected port or one set in the environment (a fallback COM has no hardware
+// behind it), then the device path of every other serial port found.
+std::vector<std::string> UsablePortNames(const ComPorts& coms, const std::vector<SerialPortInfo>& detected);
