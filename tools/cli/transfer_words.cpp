@@ -29,3 +29,15 @@ std::string TransferCauseWords(const TransferError& error) {
         words += "Remedy: " + English(advice.remedy) + "\n";
     return words;
 }
+
+std::string TransferOneLineWords(const TransferError& error) {
+    std::string words = TransferStatusWords(error.failure);
+    if (error.failure == TransferFailure::Cancelled)
+        return words;
+    words += ' ';
+    for (const char c : TransferCauseWords(error))
+        words += c == '\n' ? ' ' : c;
+    if (words.ends_with(' '))
+        words.pop_back();
+    return words;
+}
