@@ -151,24 +151,32 @@ int DeviceAccessError(const std::string& device) {
     return ::access(device.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
 }
 
-std::vector<std::string> UsablePortNames(const ComPorts& coms, const std::vector<SerialPortInfo>& detected) {
-    std::vector<std::string> names;
+std::vector<ListedPort> ListedPorts(const ComPorts& coms, const std::vector<SerialPortInfo>& detected) {
+    std::vector<ListedPort> listed;
+    // Also the detected device of a COM the environment names by its stable name.
     std::vector<std::string> devices;
-    const auto take = [&](const std::string& name, const std::string& device) {
-        if (std::ranges::find(devices, device) != devices.end() || DeviceAccessError(device) != 0)
-            return;
-        devices.push_back(device);
-        names.push_back(name);
-    };
+    const auto seen = [&](const std::string& device) { return std::ranges::find(devices, device) != devices.end(); };
     for (const ComPort& com : coms) {
-        if (com.origin == PortOrigin::Fallback)
+        if (com.origin == PortOrigin::Fallback || seen(com.device))
             continue;
-        take("com" + std::to_string(com.number), com.device);
-        // An environment variable may name a detected port by its stable name.
+        devices.push_back(com.device);
         if (com.port)
             devices.push_back(com.port->device);
+        listed.push_back({com.device, com.number, com.port});
     }
-    for (const SerialPortInfo& port : detected)
-        take(port.device, port.device);
+    for (const SerialPortInfo& port : detected) {
+        if (seen(port.device))
+            continue;
+        devices.push_back(port.device);
+        listed.push_back({port.device, 0, port});
+    }
+    return listed;
+}
+
+std::vector<std::string> UsablePortNames(const ComPorts& coms, const std::vector<SerialPortInfo>& detected) {
+    std::vector<std::string> names;
+    for (const ListedPort& listed : ListedPorts(coms, detected))
+        if (DeviceAccessError(listed.device) == 0)
+            names.push_back(listed.comNumber != 0 ? "com" + std::to_string(listed.comNumber) : listed.device);
     return names;
 }

@@ -71,8 +71,19 @@ std::string ComPortShortName(const ComPort& com);
 // written, else the errno of the check (ENOENT when it does not exist).
 int DeviceAccessError(const std::string& device);
 
-// The ports 'zedovude-cli ports' lists that the user may open now, each device
-// once, by the name to pass on: "com1" .. "com4" for a COM that stands for a
-// detected port or one set in the environment (a fallback COM has no hardware
-// behind it), then the device path of every other serial port found.
+// A serial port as the lists of ports show it: its device, the COM number it
+// stands behind (0 for none) and what was detected of it.
+struct ListedPort {
+    std::string device;
+    int comNumber = 0;
+    std::optional<SerialPortInfo> port;
+};
+
+// The ports 'zedovude-cli ports' lists, each device once: COM 1 .. COM 4
+// where one stands for a detected port or is set in the environment (a
+// fallback COM has no hardware behind it), then every other serial port found.
+std::vector<ListedPort> ListedPorts(const ComPorts& coms, const std::vector<SerialPortInfo>& detected);
+
+// Of those, the ones the user may open now, by the name to pass on: "com1" ..
+// "com4" for a COM, else the device path.
 std::vector<std::string> UsablePortNames(const ComPorts& coms, const std::vector<SerialPortInfo>& detected);
