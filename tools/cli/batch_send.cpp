@@ -24,12 +24,16 @@ std::string Column(const std::string& text, std::size_t width) {
 // The rows of a batch on stderr; every method may be called from any thread.
 class Board {
 public:
-    explicit Board(const std::vector<BatchPort>& ports) : redraw_(isatty(STDERR_FILENO) != 0) {
+    explicit Board(const std::vector<BatchPort>& ports) {
         for (const BatchPort& port : ports) {
             nameWidth_ = std::max(nameWidth_, port.name.size());
             deviceWidth_ = std::max(deviceWidth_, port.device.size());
             rows_.push_back({port.name, port.device, "Connecting...", -1});
         }
+        // The cursor cannot go back up over rows scrolled off the screen.
+        winsize size{};
+        redraw_ = isatty(STDERR_FILENO) != 0 &&
+                  (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || rows_.size() < size.ws_row);
         const std::lock_guard lock(mutex_);
         if (redraw_)
             DrawAll();
@@ -87,7 +91,7 @@ private:
         std::cerr << std::flush;
     }
 
-    const bool redraw_;
+    bool redraw_ = false;
     std::size_t nameWidth_ = 0;
     std::size_t deviceWidth_ = 0;
     std::vector<Row> rows_;

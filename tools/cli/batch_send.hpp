@@ -5,10 +5,11 @@
 // them all). Each thread's observer reports to one board that keeps a row
 // per port; on a terminal the board redraws all rows in place (the cursor
 // goes back up over them, each row cut to the terminal's width so none
-// wraps), otherwise every change is a line of its own, "PORT: text". When
-// every thread has ended, a line per port on standard output says how it
-// went, in the single send's words, and the status is the lowest exit
-// status among the failed ports (a stop signal's when cancelled).
+// wraps) as long as they fit on the screen, otherwise every change is a
+// line of its own, "PORT: text". When every thread has ended, a line per
+// port on standard output says how it went, in the single send's words, and
+// the status is the lowest exit status among the failed ports (a stop
+// signal's when cancelled).
 #pragma once
 
 #include "logo/packets.hpp"
