@@ -3,6 +3,7 @@
 #include "tools/cli/cli.hpp"
 #include "port/cancel_signal.hpp"
 #include "port/com_ports.hpp"
+#include "port/port_rs232.hpp"
 #include "tools/cli/batch_send.hpp"
 #include "tools/cli/send_support.hpp"
 #include "tools/cli/transfer_words.hpp"
@@ -78,7 +79,7 @@ std::optional<std::vector<BatchPort>> BatchPorts(const Arguments& args, int& sta
     std::vector<BatchPort> ports;
     std::vector<std::filesystem::path> seen;
     for (const std::string& name : names) {
-        BatchPort port{name, ResolvePortName(name)};
+        BatchPort port{name, cPortRS232::DevicePath(name.c_str())};
         std::error_code error;
         auto real = std::filesystem::weakly_canonical(port.device, error);
         if (error)

@@ -34,10 +34,10 @@ std::string TransferOneLineWords(const TransferError& error) {
     std::string words = TransferStatusWords(error.failure);
     if (error.failure == TransferFailure::Cancelled)
         return words;
-    words += ' ';
-    for (const char c : TransferCauseWords(error))
-        words += c == '\n' ? ' ' : c;
-    if (words.ends_with(' '))
-        words.pop_back();
-    return words;
+    // The cause and the remedy apart as columns are.
+    std::string cause = TransferCauseWords(error);
+    cause.pop_back();
+    for (std::size_t end = cause.find('\n'); end != std::string::npos; end = cause.find('\n', end))
+        cause.replace(end, 1, "  ");
+    return words + "  " + cause;
 }

@@ -120,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // The lowest status wins: 4 (no answer) before 5 (refused).
                     BatchRow{"RefusingAndSilentPhonesFailAlone",
                              {kPrompt,
-                              {{"--refuse", "4"}, "Saving error. Cause: packet 4: the phone answered \"ERROR\""},
-                              {{"--silent"}, "Connection error. Cause: "},
+                              {{"--refuse", "4"}, "Saving error.  Cause: packet 4: the phone answered \"ERROR\""},
+                              {{"--silent"}, "Connection error.  Cause: "},
                               kPrompt},
                              4},
                     BatchRow{"AdapterVanishesMidBatch",
-                             {kPrompt, kPrompt, {{"--hangup-after", "3"}, "Saving error. Cause: packet 4: "}, kPrompt},
+                             {kPrompt, kPrompt, {{"--hangup-after", "3"}, "Saving error.  Cause: packet 4: "}, kPrompt},
                              5}),
     [](const testing::TestParamInfo<BatchRow>& info) { return std::string(info.param.name); });
 
