@@ -1,6 +1,7 @@
 #include "app/QLMain.hpp"
 
 #include "app/application.hpp"
+#include "app/batch/batch_window.hpp"
 #include "app/remembered.hpp"
 #include "app/worded.hpp"
 #include "app/editor/edit_window.hpp"
@@ -213,6 +214,10 @@ void TForm1::AddImportCommand() {
     mniCancelUpload->setShortcutContext(Qt::WidgetShortcut);
     mniCancelUpload->setEnabled(false);
     mniFile->insertAction(mniExit, mniCancelUpload);
+    auto* sendSeveral = new QAction(tr("Send to se&veral phones..."), this);
+    sendSeveral->setObjectName(QStringLiteral("mniSendSeveral"));
+    mniFile->insertAction(mniCancelUpload, sendSeveral);
+    connect(sendSeveral, &QAction::triggered, this, [this] { ShowBatchWindow(*document, this); });
     mniFile->insertSeparator(mniExit);
 }
 

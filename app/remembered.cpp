@@ -24,6 +24,7 @@ QString FolderKey(Folder kind) {
 
 const char kRecentKey[] = "recent/files";
 const char kPortKey[] = "port/com";
+const char kBatchPortsKey[] = "port/batch";
 
 bool OnSomeScreen(const QRect& frame) {
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -95,6 +96,14 @@ int PortChoice() {
 
 void RememberPortChoice(int comNumber) {
     QSettings().setValue(kPortKey, comNumber);
+}
+
+QStringList BatchPorts() {
+    return QSettings().value(kBatchPortsKey).toStringList();
+}
+
+void RememberBatchPorts(const QStringList& devices) {
+    QSettings().setValue(kBatchPortsKey, devices);
 }
 
 }  // namespace remembered

@@ -35,4 +35,8 @@ void SaveGeometry(const QWidget& window, const QString& key);
 int PortChoice();
 void RememberPortChoice(int comNumber);
 
+// The devices checked in the window that sends to several phones.
+QStringList BatchPorts();
+void RememberBatchPorts(const QStringList& devices);
+
 }  // namespace remembered

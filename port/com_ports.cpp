@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -141,4 +143,40 @@ CoreText ComPortSummary(const ComPort& com) {
 std::string ComPortShortName(const ComPort& com) {
     const std::string_view device = com.device;
     return std::string(device.starts_with("/dev/") ? device.substr(5) : device);
+}
+
+int DeviceAccessError(const std::string& device) {
+    if (std::error_code error; !fs::exists(device, error))
+        return ENOENT;
+    return ::access(device.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
+}
+
+std::vector<ListedPort> ListedPorts(const ComPorts& coms, const std::vector<SerialPortInfo>& detected) {
+    std::vector<ListedPort> listed;
+    // Also the detected device of a COM the environment names by its stable name.
+    std::vector<std::string> devices;
+    const auto seen = [&](const std::string& device) { return std::ranges::find(devices, device) != devices.end(); };
+    for (const ComPort& com : coms) {
+        if (com.origin == PortOrigin::Fallback || seen(com.device))
+            continue;
+        devices.push_back(com.device);
+        if (com.port)
+            devices.push_back(com.port->device);
+        listed.push_back({com.device, com.number, com.port});
+    }
+    for (const SerialPortInfo& port : detected) {
+        if (seen(port.device))
+            continue;
+        devices.push_back(port.device);
+        listed.push_back({port.device, 0, port});
+    }
+    return listed;
+}
+
+std::vector<std::string> UsablePortNames(const ComPorts& coms, const std::vector<SerialPortInfo>& detected) {
+    std::vector<std::string> names;
+    for (const ListedPort& listed : ListedPorts(coms, detected))
+        if (DeviceAccessError(listed.device) == 0)
+            names.push_back(listed.comNumber != 0 ? "com" + std::to_string(listed.comNumber) : listed.device);
+    return names;
 }

@@ -66,3 +66,24 @@ CoreText ComPortSummary(const ComPort& com, bool deviceExists);
 CoreText ComPortSummary(const ComPort& com);
 // The device as a menu item names it: without "/dev/" ("ttyUSB0", "pts/3").
 std::string ComPortShortName(const ComPort& com);
+
+// Why the user may not open the device: 0 when it exists and may be read and
+// written, else the errno of the check (ENOENT when it does not exist).
+int DeviceAccessError(const std::string& device);
+
+// A serial port as the lists of ports show it: its device, the COM number it
+// stands behind (0 for none) and what was detected of it.
+struct ListedPort {
+    std::string device;
+    int comNumber = 0;
+    std::optional<SerialPortInfo> port;
+};
+
+// The ports 'zedovude-cli ports' lists, each device once: COM 1 .. COM 4
+// where one stands for a detected port or is set in the environment (a
+// fallback COM has no hardware behind it), then every other serial port found.
+std::vector<ListedPort> ListedPorts(const ComPorts& coms, const std::vector<SerialPortInfo>& detected);
+
+// Of those, the ones the user may open now, by the name to pass on: "com1" ..
+// "com4" for a COM, else the device path.
+std::vector<std::string> UsablePortNames(const ComPorts& coms, const std::vector<SerialPortInfo>& detected);

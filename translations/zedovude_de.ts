@@ -358,6 +358,97 @@
     </message>
 </context>
 <context>
+    <name>TBatchWindow</name>
+    <message>
+        <source>Saving to phone.</source>
+        <translation>Wird im Telefon gespeichert.</translation>
+    </message>
+    <message>
+        <source>Ready.</source>
+        <translation>Bereit.</translation>
+    </message>
+    <message>
+        <source>Send to several phones</source>
+        <translation>An mehrere Telefone senden</translation>
+    </message>
+    <message>
+        <source>The logo goes to every checked port at the same time, one phone on each.</source>
+        <translation>Das Logo geht gleichzeitig an jede angekreuzte Schnittstelle, an jeder ein Telefon.</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Adapter</source>
+        <translation>Adapter</translation>
+    </message>
+    <message>
+        <source>COM</source>
+        <translation>COM</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>COM %1</source>
+        <translation>COM %1</translation>
+    </message>
+    <message>
+        <source>No serial ports found. A USB serial adapter shows up here once it is plugged in; open this window again then.</source>
+        <translation>Keine seriellen Schnittstellen gefunden. Ein USB-Seriell-Adapter erscheint hier, sobald er eingesteckt ist; öffnen Sie dieses Fenster dann erneut.</translation>
+    </message>
+    <message>
+        <source>No logo file open.</source>
+        <translation>Keine Logodatei geöffnet.</translation>
+    </message>
+    <message>
+        <source>Check the ports to send to.</source>
+        <translation>Kreuzen Sie die Schnittstellen an, an die gesendet werden soll.</translation>
+    </message>
+    <message>
+        <source>The logo is being sent; try again when it is done.</source>
+        <translation>Das Logo wird gerade gesendet; versuchen Sie es danach erneut.</translation>
+    </message>
+    <message>
+        <source>Sending the logo...</source>
+        <translation>Das Logo wird gesendet...</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Connection error.</source>
+        <translation>Verbindungsfehler.</translation>
+    </message>
+    <message>
+        <source>Saving error.</source>
+        <translation>Fehler beim Speichern.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 phones have the logo.</source>
+        <translation>%1 von %2 Telefonen haben das Logo.</translation>
+    </message>
+    <message>
+        <source>Send &amp;again</source>
+        <translation>&amp;Erneut senden</translation>
+    </message>
+</context>
+<context>
     <name>TCropView</name>
     <message>
         <source>Drag the frame to move it, a corner or the wheel to size it, double-click to start again.
@@ -934,6 +1025,10 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     <message>
         <source>%1 baud</source>
         <translation>%1 Baud</translation>
+    </message>
+    <message>
+        <source>Send to se&amp;veral phones...</source>
+        <translation>An &amp;mehrere Telefone senden...</translation>
     </message>
 </context>
 <context>

@@ -135,8 +135,9 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QCOMPARE(form.mniHelp->title(), QString("&Help"));
     QList<QAction*> fileItems = form.mniFile->actions();
     fileItems.removeIf([](const QAction* item) { return item->isSeparator(); });
-    QCOMPARE(fileItems, (QList<QAction*>{form.mniOpen, form.mniRecent->menuAction(), form.mniImport, form.mniEdit,
-                                         form.mniUpload, form.mniCancelUpload, form.mniExit}));
+    QCOMPARE(fileItems,
+             (QList<QAction*>{form.mniOpen, form.mniRecent->menuAction(), form.mniImport, form.mniEdit, form.mniUpload,
+                              form.findChild<QAction*>("mniSendSeveral"), form.mniCancelUpload, form.mniExit}));
     QCOMPARE(form.mniCancelUpload->shortcut(), QKeySequence(Qt::Key_Escape));
     QVERIFY(!form.mniCancelUpload->isEnabled());  // only while a transfer runs
     QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));

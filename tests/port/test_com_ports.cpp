@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,27 @@ TEST(ComPorts, EachComKeepsThePortItStandsFor) {
     EXPECT_EQ(coms[1].port->name, "ttyUSB0");
     EXPECT_FALSE(coms[2].port) << "a fallback is nothing that was found";
     EXPECT_EQ(coms[3].port->name, "ttyUSB1") << "the environment named a detected adapter";
+}
+
+// What 'send --all' writes to: the COMs with a port behind them, then the
+// other ports, each device once and only when it is there.
+TEST(ComPorts, UsablePortNamesAreThePortsThereEachOnce) {
+    TempDir dir;
+    const auto adapter = [&](const std::string& name, bool present) {
+        SerialPortInfo port = Usb(name);
+        port.device = (dir / name).string();
+        if (present)
+            std::ofstream(port.device).flush();
+        return port;
+    };
+    const std::vector<SerialPortInfo> detected{adapter("ttyUSB0", true), adapter("ttyUSB1", true),
+                                               adapter("ttyUSB2", false), adapter("ttyUSB3", true),
+                                               adapter("ttyUSB4", true)};
+    // COM 2 is ttyUSB1 by the environment; COM 1, 3 and 4 are ttyUSB0, 2 and 3.
+    const ComPorts coms = AssignComPorts({"", detected[1].device, "", ""}, detected);
+    EXPECT_EQ(UsablePortNames(coms, detected), (std::vector<std::string>{"com1", "com2", "com4", detected[4].device}));
+    // Nothing detected: the fallback UART nodes are no hardware.
+    EXPECT_EQ(UsablePortNames(AssignComPorts({}, {}), {}), std::vector<std::string>{});
 }
 
 TEST(ComPorts, MenuDescriptions) {

@@ -20,14 +20,26 @@ CliCommand SendRow() {
          .valueName = "NAME",
          .help = "com1 .. com4 (see 'zedovude-cli ports' for the devices they\n"
                  "stand for), a device path, a device name in /dev (ttyUSB0)\n"
-                 "or a name in /dev/serial/by-id; default com1"},
+                 "or a name in /dev/serial/by-id; default com1. Given more\n"
+                 "than once, the logo goes to every port at the same time"},
+        {.name = "all",
+         .help = "send to every serial port 'zedovude-cli ports' lists that\n"
+                 "you may open, all at the same time"},
         HelpOption(),
     };
     CliCommand row{"send",
-                   "upload the logo to the phone (default port com1)",
+                   "upload the logo to the phone, or to several at once",
                    std::move(grammar),
                    "Checks FILE like 'packets', then uploads it to the phone: reset, echo off,\n"
-                   "liveness check, line-speed search, and the ten AT+LOGO commands.\n",
+                   "liveness check, line-speed search, and the ten AT+LOGO commands.\n"
+                   "\n"
+                   "With several ports (--port more than once, or --all) every phone gets the\n"
+                   "logo at the same time, each on its own line as if it were alone. Standard\n"
+                   "error shows a row per port (redrawn in place on a terminal, else a line per\n"
+                   "step: 'PORT: text'); at the end standard output has a line per port: its\n"
+                   "name, its device, and 'Ready.' or what went wrong. The exit status is 0\n"
+                   "when every phone took the logo, else the lowest status of the failed ports\n"
+                   "(130 or 143 when cancelled); Ctrl+C stops all and releases every port.\n",
                    {}};
     row.listsExitStatuses = true;
     return row;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
 
@@ -35,10 +34,10 @@ void PrintDetails(const std::string& device, const SerialPortInfo* port) {
     if (port != nullptr && port->kind == SerialPortKind::UsbAdapter)
         if (const std::string details = UsbDetails(*port); !details.empty())
             std::cout << kIndent << details << '\n';
-    std::error_code error;
-    if (!std::filesystem::exists(device, error) || ::access(device.c_str(), R_OK | W_OK) == 0)
+    const int error = DeviceAccessError(device);
+    if (error == 0 || error == ENOENT)
         return;
-    const OpenAdvice advice = AdviseOnOpenFailure(device, errno);
+    const OpenAdvice advice = AdviseOnOpenFailure(device, error);
     std::cout << kIndent << "cannot be opened by you: " << English(advice.cause) << '\n';
     if (!advice.remedy.Empty())
         std::cout << kIndent << English(advice.remedy) << '\n';

@@ -1,14 +1,23 @@
-// send: the whole upload from a terminal, with the window's texts.
+// send: the whole upload from a terminal, with the window's texts; to
+// several ports at once (batch_send.hpp) when more than one is given.
 #include "tools/cli/cli.hpp"
 #include "port/cancel_signal.hpp"
+#include "port/com_ports.hpp"
+#include "port/port_rs232.hpp"
+#include "tools/cli/batch_send.hpp"
+#include "tools/cli/send_support.hpp"
 #include "tools/cli/transfer_words.hpp"
 #include "upload/logo_transfer.hpp"
 
-#include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,63 +71,58 @@ private:
     bool barShown_ = false;
 };
 
-// SIGINT and SIGTERM stop a running upload: the handler only raises the
-// signal, the transfer then unwinds and releases the port.
-CancelSignal* runningTransfer = nullptr;
-volatile std::sig_atomic_t stopSignal = 0;
-
-void StopTransfer(int signal) {
-    stopSignal = signal;
-    if (runningTransfer != nullptr)
-        runningTransfer->Raise();
+// The ports a batch goes to: every --port, or with --all every port the
+// user may open; nullopt, with the reason told, when they cannot be taken.
+std::optional<std::vector<BatchPort>> BatchPorts(const Arguments& args, int& status) {
+    const std::vector<std::string> names =
+        args.Has("all") ? UsablePortNames(CurrentComPorts(), ListSerialPorts()) : args.Values("port");
+    std::vector<BatchPort> ports;
+    std::vector<std::filesystem::path> seen;
+    for (const std::string& name : names) {
+        BatchPort port{name, cPortRS232::DevicePath(name.c_str())};
+        std::error_code error;
+        auto real = std::filesystem::weakly_canonical(port.device, error);
+        if (error)
+            real = port.device;
+        if (std::ranges::find(seen, real) != seen.end()) {
+            PrintError("port '" + name + "' is the device of an earlier port: " + port.device);
+            status = kExitUsage;
+            return std::nullopt;
+        }
+        seen.push_back(std::move(real));
+        ports.push_back(std::move(port));
+    }
+    if (ports.empty()) {
+        PrintError("no serial port found that you may open; 'zedovude-cli ports' tells more");
+        status = kExitPortNotOpened;
+        return std::nullopt;
+    }
+    return ports;
 }
-
-// Handles the stop signals for its lifetime.
-class StopSignals {
-public:
-    explicit StopSignals(CancelSignal& cancel) {
-        runningTransfer = &cancel;
-        struct sigaction action {};
-        action.sa_handler = StopTransfer;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInt);
-        ::sigaction(SIGTERM, &action, &oldTerm);
-    }
-    ~StopSignals() {
-        ::sigaction(SIGINT, &oldInt, nullptr);
-        ::sigaction(SIGTERM, &oldTerm, nullptr);
-        runningTransfer = nullptr;
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction oldInt {};
-    struct sigaction oldTerm {};
-};
 
 }  // namespace
 
 int SendCommand(const Arguments& args) {
+    if (args.Has("all") && args.Has("port")) {
+        PrintError("--all and --port exclude each other");
+        return kExitUsage;
+    }
     const std::string& file = args.operands.front();
-    const std::string port = args.Value("port").value_or("com1");
     int status = kExitOk;
     const auto logo = LoadAcceptedLogo(file, status);
     if (!logo)
         return status;
 
+    if (args.Has("all") || args.Values("port").size() > 1) {
+        const auto ports = BatchPorts(args, status);
+        return ports ? SendBatch(*ports, logo->texts) : status;
+    }
+
+    const std::string port = args.Value("port").value_or("com1");
     CancelSignal cancel;
-    const StopSignals stopSignals(cancel);
+    const StopSignals stopSignals(std::span(&cancel, 1));
     TerminalObserver observer;
     observer.Status("Connecting...");
     const auto failure = TransferLogo(port.c_str(), logo->texts, observer, &cancel);
-    if (!failure)
-        return kExitOk;
-    switch (failure->failure) {
-    case TransferFailure::PortNotOpened: return kExitPortNotOpened;
-    case TransferFailure::NoResponse: return kExitNoResponse;
-    case TransferFailure::Cancelled: return stopSignal == SIGTERM ? kExitTerminated : kExitInterrupted;
-    case TransferFailure::PacketRefused: break;
-    }
-    return kExitPacketRefused;
+    return failure ? TransferExitStatus(failure->failure) : kExitOk;
 }

@@ -29,3 +29,15 @@ std::string TransferCauseWords(const TransferError& error) {
         words += "Remedy: " + English(advice.remedy) + "\n";
     return words;
 }
+
+std::string TransferOneLineWords(const TransferError& error) {
+    std::string words = TransferStatusWords(error.failure);
+    if (error.failure == TransferFailure::Cancelled)
+        return words;
+    // The cause and the remedy apart as columns are.
+    std::string cause = TransferCauseWords(error);
+    cause.pop_back();
+    for (std::size_t end = cause.find('\n'); end != std::string::npos; end = cause.find('\n', end))
+        cause.replace(end, 1, "  ");
+    return words + "  " + cause;
+}

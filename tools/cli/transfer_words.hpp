@@ -12,3 +12,7 @@ const char* TransferStatusWords(TransferFailure failure);
 const char* TransferMessageWords(TransferFailure failure);
 // "Cause: ..." and, when there is one, "Remedy: ...", a line each.
 std::string TransferCauseWords(const TransferError& error);
+// The status line and, but for a cancel, the cause and remedy, on one line:
+// "Connection error.  Cause: /dev/ttyUSB1: no answer to AT at any line speed",
+// two spaces between the parts.
+std::string TransferOneLineWords(const TransferError& error);

@@ -1,0 +1,294 @@
+#include "app/batch/batch_window.hpp"
+
+#include "app/remembered.hpp"
+#include "app/worded.hpp"
+#include "logo/logo.hpp"
+#include "logo/logo_codes.hpp"
+#include "logo/packets.hpp"
+#include "port/com_ports.hpp"
+#include "upload/logo_transfer.hpp"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kGeometryKey[] = "batchWindow";
+
+QString FromStd(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// One port's transfer: every step is posted to the window, whose thread
+// alone touches the widgets.
+class TBatchWindow::RowObserver : public TransferObserver {
+public:
+    RowObserver(TBatchWindow& window, std::size_t row) : window_(&window), row_(row) {}
+
+    void Saving() override {
+        Post([](TBatchWindow&, const Row& row) {
+            row.result->setText(TBatchWindow::tr("Saving to phone."));
+            row.bar->setValue(0);
+        });
+    }
+    void PacketTaken(int sequence) override {
+        Post([sequence](TBatchWindow&, const Row& row) { row.bar->setValue(sequence * 10); });
+    }
+    void Failed(const TransferError& error) override {
+        Post([error, index = row_](TBatchWindow& w, const Row&) { w.ShowFailed(index, error); });
+    }
+    void Finished() override {
+        Post([](TBatchWindow&, const Row& row) { row.result->setText(TBatchWindow::tr("Ready.")); });
+    }
+    // After TransferLogo returned: the port is free.
+    void Ended() {
+        Post([](TBatchWindow& w, const Row&) { w.TransferEnded(); });
+    }
+
+private:
+    template <typename Step>
+    void Post(Step step) {
+        QMetaObject::invokeMethod(
+            window_, [window = window_, row = row_, step] { step(*window, window->rows[row]); }, Qt::QueuedConnection);
+    }
+
+    TBatchWindow* window_;
+    std::size_t row_;
+};
+
+TBatchWindow::TBatchWindow(TLogoDocumentModel& document, QWidget* parent) : QDialog(parent), document(document) {
+    setObjectName(QStringLiteral("batchWindow"));
+    setWindowTitle(tr("Send to several phones"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("The logo goes to every checked port at the same time, one phone on each."), this));
+    AddRows();
+    Status = new QLabel(this);
+    Status->setObjectName(QStringLiteral("batchStatus"));
+    layout->addWidget(Status);
+    auto* buttons = new QDialogButtonBox(this);
+    SendButton = buttons->addButton(tr("&Send"), QDialogButtonBox::AcceptRole);
+    SendButton->setObjectName(QStringLiteral("batchSend"));
+    CancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    CancelButton->setObjectName(QStringLiteral("batchCancel"));
+    QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+    layout->addWidget(buttons);
+    connect(SendButton, &QPushButton::clicked, this, &TBatchWindow::Send);
+    connect(CancelButton, &QPushButton::clicked, this, &TBatchWindow::CancelAll);
+    connect(close, &QPushButton::clicked, this, &TBatchWindow::close);
+    UpdateButtons();
+}
+
+TBatchWindow::~TBatchWindow() {
+    // The threads post to this window: none may outlive it.
+    CancelAll();
+    JoinAll();
+    if (running > 0)
+        document.EndTransfer();
+}
+
+void TBatchWindow::AddRows() {
+    auto* area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    auto* table = new QWidget(area);
+    auto* grid = new QGridLayout(table);
+    const QString headings[] = {tr("Port"), tr("Adapter"), tr("COM"), tr("Progress"), tr("Result")};
+    for (int column = 0; column < 5; ++column)
+        grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(headings[column]), table), 0, column);
+
+    const QStringList checked = remembered::BatchPorts();
+    const ComPorts coms = CurrentComPorts();
+    for (const ListedPort& listed : ListedPorts(coms, ListSerialPorts())) {
+        Row row;
+        row.device = listed.device;
+        row.check = new QCheckBox(FromStd(listed.device), table);
+        row.check->setChecked(checked.contains(FromStd(listed.device)));
+        connect(row.check, &QCheckBox::toggled, this, [this] {
+            RememberChecks();
+            UpdateButtons();
+        });
+        const CoreText what =
+            listed.comNumber != 0 ? ComPortSummary(coms[listed.comNumber - 1]) : PortDescription(*listed.port);
+        row.what = new QLabel(Worded(what), table);
+        row.com = new QLabel(listed.comNumber != 0 ? tr("COM %1").arg(listed.comNumber) : QString(), table);
+        row.bar = new QProgressBar(table);
+        row.bar->setRange(0, 100);
+        row.bar->setValue(0);
+        row.result = new QLabel(table);
+        row.result->setWordWrap(true);
+        row.result->setMinimumWidth(220);
+        const int line = static_cast<int>(rows.size()) + 1;
+        grid->addWidget(row.check, line, 0);
+        grid->addWidget(row.what, line, 1);
+        grid->addWidget(row.com, line, 2);
+        grid->addWidget(row.bar, line, 3);
+        grid->addWidget(row.result, line, 4);
+        rows.push_back(row);
+    }
+    if (rows.empty())
+        grid->addWidget(new QLabel(tr("No serial ports found. A USB serial adapter shows up here once it is "
+                                      "plugged in; open this window again then."),
+                                   table),
+                        1, 0, 1, 5);
+    grid->setRowStretch(grid->rowCount(), 1);
+    area->setWidget(table);
+    static_cast<QVBoxLayout*>(layout())->addWidget(area, 1);
+    resize(760, 360);
+}
+
+void TBatchWindow::RememberChecks() const {
+    QStringList checked;
+    for (const Row& row : rows)
+        if (row.check->isChecked())
+            checked << FromStd(row.device);
+    remembered::RememberBatchPorts(checked);
+}
+
+void TBatchWindow::Send() {
+    if (Running())
+        return;
+    if (!document.Loaded()) {
+        Status->setText(tr("No logo file open."));
+        return;
+    }
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].check->isChecked())
+            chosen.push_back(i);
+    if (chosen.empty()) {
+        Status->setText(tr("Check the ports to send to."));
+        return;
+    }
+    // The document holds still until the last transfer ends, so every phone
+    // gets the logo shown when Send was pressed.
+    const std::optional<LogoCodes> codes = document.BeginTransfer();
+    if (!codes) {
+        Status->setText(tr("The logo is being sent; try again when it is done."));
+        return;
+    }
+    JoinAll();
+    const LogoPacketTexts texts = PacketTextsOf(PackImage(ImageOf(*codes)));
+    for (Row& row : rows) {
+        row.bar->setValue(0);
+        row.result->clear();
+        row.result->setToolTip({});
+    }
+    Status->setText(tr("Sending the logo..."));
+    cancels.clear();
+    observers.clear();
+    for (const std::size_t index : chosen) {
+        rows[index].result->setText(tr("Connecting..."));
+        cancels.push_back(std::make_unique<CancelSignal>());
+        observers.push_back(std::make_unique<RowObserver>(*this, index));
+        ++running;
+        threads.emplace_back(
+            [device = rows[index].device, texts, observer = observers.back().get(), cancel = cancels.back().get()] {
+                TransferLogo(device.c_str(), texts, *observer, cancel);
+                observer->Ended();
+            });
+    }
+    sentOnce = true;
+    UpdateButtons();
+}
+
+void TBatchWindow::CancelAll() {
+    for (const auto& cancel : cancels)
+        cancel->Raise();
+}
+
+void TBatchWindow::ShowFailed(std::size_t index, const TransferError& error) {
+    const Row& row = rows[index];
+    QString status;
+    switch (error.failure) {
+    case TransferFailure::PortNotOpened:
+    case TransferFailure::NoResponse: status = tr("Connection error."); break;
+    case TransferFailure::PacketRefused: status = tr("Saving error."); break;
+    case TransferFailure::Cancelled: row.result->setText(tr("Cancelled.")); return;
+    }
+    const OpenAdvice advice = ExplainTransferFailure(error);
+    QString cause = Worded(advice.cause);
+    if (!advice.remedy.Empty())
+        cause += QLatin1Char('\n') + Worded(advice.remedy);
+    row.result->setText(status + QLatin1Char('\n') + cause);
+    row.result->setToolTip(cause);
+}
+
+void TBatchWindow::TransferEnded() {
+    if (--running > 0)
+        return;
+    JoinAll();
+    document.EndTransfer();
+    int ready = 0;
+    int sent = 0;
+    for (const Row& row : rows) {
+        if (!row.check->isChecked())
+            continue;
+        ++sent;
+        if (row.result->text() == tr("Ready."))
+            ++ready;
+    }
+    Status->setText(tr("%1 of %2 phones have the logo.").arg(ready).arg(sent));
+    UpdateButtons();
+    emit Finished();
+    if (closeWhenStopped)
+        close();
+}
+
+void TBatchWindow::UpdateButtons() {
+    const bool anyChecked =
+        std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.check->isChecked(); });
+    SendButton->setText(sentOnce ? tr("Send &again") : tr("&Send"));
+    SendButton->setEnabled(!Running() && anyChecked);
+    CancelButton->setEnabled(Running());
+    for (const Row& row : rows)
+        row.check->setEnabled(!Running());
+}
+
+void TBatchWindow::JoinAll() {
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+}
+
+void TBatchWindow::reject() {
+    if (Running()) {
+        CancelAll();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TBatchWindow::closeEvent(QCloseEvent* event) {
+    // The window goes once every transfer has let go of its port.
+    if (Running()) {
+        closeWhenStopped = true;
+        CancelAll();
+        event->ignore();
+        return;
+    }
+    remembered::SaveGeometry(*this, kGeometryKey);
+    QDialog::closeEvent(event);
+}
+
+void ShowBatchWindow(TLogoDocumentModel& document, QWidget* parent) {
+    static QPointer<TBatchWindow> window;
+    if (!window) {
+        window = new TBatchWindow(document, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        remembered::RestoreGeometry(*window, kGeometryKey);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

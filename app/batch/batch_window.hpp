@@ -1,0 +1,89 @@
+// File > Send to several phones...: the logo to every checked serial port at
+// the same time.
+//
+// How it works: the window lists the serial ports as 'zedovude-cli ports'
+// does (ListedPorts: the device, what the adapter says it is, the COM it
+// stands behind), each with a check box that is remembered between runs.
+// Send takes the document's logo, holding the document still as the main
+// window's Send does, and starts a thread per checked port, each running
+// TransferLogo with a CancelSignal of its own exactly as a single upload
+// does. The transfers' steps come back as queued calls and move the row's
+// progress bar and result. Escape, Cancel or closing the window raise every
+// signal; the threads are joined before the window goes. "Send again"
+// repeats the run with the ports checked then.
+#pragma once
+
+#include "app/logo_document_model.hpp"
+#include "port/cancel_signal.hpp"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+struct TransferError;
+
+class TBatchWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TBatchWindow(TLogoDocumentModel& document, QWidget* parent = nullptr);
+    ~TBatchWindow() override;
+
+    // Starts the upload to every checked port; nothing while one runs.
+    void Send();
+    bool Running() const { return running > 0; }
+    // Asks every running transfer to stop; each ends within milliseconds.
+    void CancelAll();
+
+    // A row per listed port, for the tests as for the user.
+    struct Row {
+        std::string device;
+        QCheckBox* check = nullptr;
+        QLabel* what = nullptr;
+        QLabel* com = nullptr;
+        QProgressBar* bar = nullptr;
+        QLabel* result = nullptr;
+    };
+    const std::vector<Row>& Rows() const { return rows; }
+    QPushButton* SendButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QLabel* Status = nullptr;
+
+signals:
+    // Every transfer of a Send has ended and let go of its port.
+    void Finished();
+
+protected:
+    // Escape: stops a run; closes the window otherwise.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class RowObserver;
+
+    void AddRows();
+    void RememberChecks() const;
+    void ShowFailed(std::size_t row, const TransferError& error);
+    void TransferEnded();
+    void UpdateButtons();
+    void JoinAll();
+
+    TLogoDocumentModel& document;
+    std::vector<Row> rows;
+    std::vector<std::unique_ptr<CancelSignal>> cancels;
+    std::vector<std::unique_ptr<RowObserver>> observers;
+    std::vector<std::thread> threads;
+    int running = 0;
+    bool sentOnce = false;
+    bool closeWhenStopped = false;
+};
+
+// Shows the program's one batch window, made on first use.
+void ShowBatchWindow(TLogoDocumentModel& document, QWidget* parent);

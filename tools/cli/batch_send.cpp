@@ -1,0 +1,165 @@
+#include "tools/cli/batch_send.hpp"
+
+#include "tools/cli/cli.hpp"
+#include "tools/cli/send_support.hpp"
+#include "tools/cli/transfer_words.hpp"
+#include "upload/logo_transfer.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// The text followed by spaces up to width, and two more.
+std::string Column(const std::string& text, std::size_t width) {
+    return text + std::string(width - text.size() + 2, ' ');
+}
+
+// The rows of a batch on stderr; every method may be called from any thread.
+class Board {
+public:
+    explicit Board(const std::vector<BatchPort>& ports) {
+        for (const BatchPort& port : ports) {
+            nameWidth_ = std::max(nameWidth_, port.name.size());
+            deviceWidth_ = std::max(deviceWidth_, port.device.size());
+            rows_.push_back({port.name, port.device, "Connecting...", -1});
+        }
+        // The cursor cannot go back up over rows scrolled off the screen.
+        winsize size{};
+        redraw_ = isatty(STDERR_FILENO) != 0 &&
+                  (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || rows_.size() < size.ws_row);
+        const std::lock_guard lock(mutex_);
+        if (redraw_)
+            DrawAll();
+        else
+            for (const Row& row : rows_)
+                std::cerr << row.name << ": " << row.state << '\n';
+    }
+
+    void SetState(std::size_t index, std::string state) {
+        const std::lock_guard lock(mutex_);
+        rows_[index].state = std::move(state);
+        Show(index, rows_[index].state);
+    }
+
+    void SetPercent(std::size_t index, int percent) {
+        const std::lock_guard lock(mutex_);
+        rows_[index].percent = percent;
+        Show(index, std::to_string(percent) + "%");
+    }
+
+private:
+    struct Row {
+        std::string name;
+        std::string device;
+        std::string state;
+        int percent;  // -1 until the packets go
+    };
+
+    void Show(std::size_t index, const std::string& change) {
+        if (!redraw_) {
+            std::cerr << rows_[index].name << ": " << change << '\n';
+            return;
+        }
+        std::cerr << "\x1b[" << rows_.size() << 'A';
+        DrawAll();
+    }
+
+    // Every row, each on a cleared line, the cursor left below the last.
+    void DrawAll() {
+        winsize size{};
+        const std::size_t columns =
+            ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1U : 79U;
+        for (const Row& row : rows_) {
+            std::string line = Column(row.name, nameWidth_) + Column(row.device, deviceWidth_);
+            if (row.percent >= 0) {
+                const int filled = row.percent / 5;
+                const std::string percent = std::to_string(row.percent) + "%";
+                line += "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " + Column(percent, 4);
+            }
+            line += row.state;
+            if (line.size() > columns)
+                line.resize(columns);
+            std::cerr << "\r\x1b[K" << line << '\n';
+        }
+        std::cerr << std::flush;
+    }
+
+    bool redraw_ = false;
+    std::size_t nameWidth_ = 0;
+    std::size_t deviceWidth_ = 0;
+    std::vector<Row> rows_;
+    std::mutex mutex_;
+};
+
+// One port's transfer as its row on the board, with the single send's texts.
+class RowObserver : public TransferObserver {
+public:
+    RowObserver(Board& board, std::size_t index) : board_(board), index_(index) {}
+
+    void Saving() override {
+        board_.SetState(index_, "Saving to phone.");
+        board_.SetPercent(index_, 0);
+    }
+    void PacketTaken(int sequence) override { board_.SetPercent(index_, sequence * 10); }
+    void Failing(const TransferError& error) override { board_.SetState(index_, TransferStatusWords(error.failure)); }
+    void Finished() override { board_.SetState(index_, "Ready."); }
+
+private:
+    Board& board_;
+    std::size_t index_;
+};
+
+}  // namespace
+
+int SendBatch(const std::vector<BatchPort>& ports, std::span<const std::string, kPacketCount> texts) {
+    std::vector<CancelSignal> cancels(ports.size());
+    std::vector<std::optional<TransferError>> results(ports.size());
+    {
+        const StopSignals stopSignals(cancels);
+        Board board(ports);
+        std::vector<std::jthread> threads;
+        threads.reserve(ports.size());
+        for (std::size_t i = 0; i < ports.size(); ++i)
+            threads.emplace_back([&, i] {
+                RowObserver observer(board, i);
+                results[i] = TransferLogo(ports[i].name.c_str(), texts, observer, &cancels[i]);
+            });
+    }
+
+    std::size_t nameWidth = 0;
+    std::size_t deviceWidth = 0;
+    for (const BatchPort& port : ports) {
+        nameWidth = std::max(nameWidth, port.name.size());
+        deviceWidth = std::max(deviceWidth, port.device.size());
+    }
+    int status = kExitOk;
+    std::string failed;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const BatchPort& port = ports[i];
+        std::cout << Column(port.name, nameWidth) << Column(port.device, deviceWidth)
+                  << (results[i] ? TransferOneLineWords(*results[i]) : "Ready.") << '\n';
+        if (!results[i])
+            continue;
+        failed += (failed.empty() ? "" : ", ") + port.name;
+        const int portStatus = TransferExitStatus(results[i]->failure);
+        // A cancel is the user's word on the whole batch.
+        if (results[i]->failure == TransferFailure::Cancelled)
+            status = portStatus;
+        else if (status == kExitOk || (status < kExitInterrupted && portStatus < status))
+            status = portStatus;
+    }
+    if (!failed.empty()) {
+        const auto count =
+            static_cast<std::size_t>(std::ranges::count_if(results, [](const auto& r) { return r.has_value(); }));
+        PrintError(std::to_string(count) + " of " + std::to_string(ports.size()) +
+                   " phones did not take the logo: " + failed);
+    }
+    return status;
+}

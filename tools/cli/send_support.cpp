@@ -1,0 +1,47 @@
+#include "tools/cli/send_support.hpp"
+
+#include "tools/cli/exit_status.hpp"
+
+#include <csignal>
+#include <cstddef>
+
+namespace {
+
+CancelSignal* runningTransfers = nullptr;
+std::size_t runningCount = 0;
+volatile std::sig_atomic_t stopSignal = 0;
+
+void StopTransfers(int signal) {
+    stopSignal = signal;
+    for (std::size_t i = 0; i < runningCount; ++i)
+        runningTransfers[i].Raise();
+}
+
+}  // namespace
+
+StopSignals::StopSignals(std::span<CancelSignal> transfers) {
+    runningTransfers = transfers.data();
+    runningCount = transfers.size();
+    struct sigaction action {};
+    action.sa_handler = StopTransfers;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &oldInt);
+    ::sigaction(SIGTERM, &action, &oldTerm);
+}
+
+StopSignals::~StopSignals() {
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    runningCount = 0;
+    runningTransfers = nullptr;
+}
+
+int TransferExitStatus(TransferFailure failure) {
+    switch (failure) {
+    case TransferFailure::PortNotOpened: return kExitPortNotOpened;
+    case TransferFailure::NoResponse: return kExitNoResponse;
+    case TransferFailure::Cancelled: return stopSignal == SIGTERM ? kExitTerminated : kExitInterrupted;
+    case TransferFailure::PacketRefused: break;
+    }
+    return kExitPacketRefused;
+}

@@ -1,0 +1,31 @@
+// What a single send and a batch share: the stop signals and the exit status
+// a transfer's failure stands for.
+//
+// How it works: while a StopSignals lives, SIGINT and SIGTERM run a handler
+// that only notes the signal and raises every CancelSignal it was given (a
+// store and a write each, safe in a handler); each transfer then unwinds on
+// its own thread and releases its port. The previous handlers come back when
+// it goes.
+#pragma once
+
+#include "port/cancel_signal.hpp"
+#include "upload/logo_transfer.hpp"
+
+#include <csignal>
+#include <span>
+
+class StopSignals {
+public:
+    explicit StopSignals(std::span<CancelSignal> transfers);
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldInt {};
+    struct sigaction oldTerm {};
+};
+
+// The exit status of a failed transfer: 3, 4 or 5, and for a cancel 130 or
+// 143 after the stop signal that caused it.
+int TransferExitStatus(TransferFailure failure);
