@@ -6,6 +6,7 @@
 #include "app/worded.hpp"
 #include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
+#include "app/logo_files.hpp"
 #include "app/open_picture_dialog.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
@@ -166,11 +167,14 @@ private:
     std::thread thread;  // last: it starts once everything it uses exists
 };
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(new TLogoDocumentModel(this)) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), document(new TLogoDocumentModel(this)), files(new TLogoFiles(*document, this)) {
     setupUi(this);
+    caption = windowTitle();
     ApplyPixelFonts(*this);
     AddImportCommand();
     AddRecentMenu();
+    AddSaveCommands();
     AddSpeedLabel();
     connect(document, &TLogoDocumentModel::Changed, this, &TForm1::ShowDocument);
     NameControls();
@@ -219,6 +223,24 @@ void TForm1::AddImportCommand() {
     mniFile->insertAction(mniCancelUpload, sendSeveral);
     connect(sendSeveral, &QAction::triggered, this, [this] { ShowBatchWindow(*document, this); });
     mniFile->insertSeparator(mniExit);
+}
+
+void TForm1::AddSaveCommands() {
+    // Ctrl+S is Send to phone here; Save has no key of its own, Save As the
+    // usual one.
+    mniSave = new QAction(tr("&Save"), this);
+    mniSave->setObjectName(QStringLiteral("mniSave"));
+    mniFile->insertAction(mniImport, mniSave);
+    mniSaveAs = new QAction(tr("Save &As..."), this);
+    mniSaveAs->setObjectName(QStringLiteral("mniSaveAs"));
+    mniSaveAs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    mniFile->insertAction(mniImport, mniSaveAs);
+    mniFile->insertSeparator(mniImport);
+    mniSave->setEnabled(false);  // until a logo is loaded
+    mniSaveAs->setEnabled(false);
+    connect(mniSave, &QAction::triggered, this, [this] { files->Save(this); });
+    connect(mniSaveAs, &QAction::triggered, this, [this] { files->SaveAs(this); });
+    connect(files, &TLogoFiles::Saved, this, &TForm1::FillRecentMenu);
 }
 
 void TForm1::AddSpeedLabel() {
@@ -382,7 +404,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // One question for the whole program; Cancel keeps every window.
-    if (!MaybeSave()) {
+    if (!files->MaybeSave(this)) {
         event->ignore();
         return;
     }
@@ -393,44 +415,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (QLGuidelines != nullptr)
         QLGuidelines->close();
     QMainWindow::closeEvent(event);
-}
-
-bool TForm1::MaybeSave() {
-    if (!document->Modified())
-        return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zedovude"),
-                    tr("The logo \"%1\" has changes that are not saved.").arg(document->Name()),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setInformativeText(tr("Do you want to save them?"));
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-    case QMessageBox::Save: return SaveDocumentAs();
-    case QMessageBox::Discard: return true;
-    default: return false;
-    }
-}
-
-bool TForm1::SaveDocumentAs() {
-    QString path = document->FilePath();
-    if (path.isEmpty()) {
-        QFileDialog dialog(this, tr("Save Logo As"), remembered::LastFolder(remembered::Folder::SaveLogo));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("Bitmaps (*.bmp)"));
-        dialog.setDefaultSuffix(QStringLiteral("bmp"));  // the dialog's own question covers the suffix
-        dialog.selectFile(document->Name());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return false;
-        path = dialog.selectedFiles().first();
-        remembered::RememberFolderOf(remembered::Folder::SaveLogo, path);
-    }
-    if (const auto failure =
-            WriteFileReplacing(QFile::encodeName(path).toStdString(), EncodeLogoBmp(document->Codes()))) {
-        ShowErrorBox(tr("Cannot save the logo."), QMessageBox::Warning, QString::fromStdString(*failure));
-        return false;
-    }
-    document->Saved(path);
-    remembered::AddRecentFile(path);
-    return true;
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -594,7 +578,10 @@ void TForm1::OpenLogoFile(const QString& path) {
     }
     if (document->Locked())
         return;  // the commands that open wait for the transfer
-    remembered::AddRecentFile(file.absoluteFilePath());
+    // A refused file unloads the logo too: either way the edits go.
+    if (!files->MaybeSave(this))
+        return;
+    files->Used(file.absoluteFilePath());
     if (const LogoVerdict verdict = CheckLogoImage(picture); !verdict.Accepted()) {
         LogoBMP->SetPicture(std::move(picture));
         RejectLogo(Worded(verdict.reason));
@@ -612,6 +599,12 @@ void TForm1::UseLogo(const LogoCodes& codes, const QString& name) {
 // The main window shows the document: the preview, the name and the packets
 // (PackedLogo and LogoPacketText, fed from it).
 void TForm1::ShowDocument() {
+    // The title names the logo, with the desktop's mark while it holds
+    // changes not saved (an imported logo has no file yet).
+    setWindowTitle(document->Loaded() ? tr("%1[*] - %2").arg(document->Name(), caption) : caption);
+    setWindowModified(document->Modified());
+    mniSave->setEnabled(document->Loaded() && !document->Locked());
+    mniSaveAs->setEnabled(document->Loaded() && !document->Locked());
     if (!document->Loaded()) {
         LogoName->hide();
         SetLogoNameCaption(tr("No logo file."));
@@ -675,7 +668,10 @@ void TForm1::ImportPicture(const QString& path) {
         ShowErrorBox(tr("Cannot import the picture."), QMessageBox::Warning, error);
         return;
     }
-    remembered::AddRecentFile(path);
+    files->Used(path);
+    // Use asks before it replaces a logo with unsaved changes; Save as BMP
+    // saves as every window does.
+    dialog->SetFiles(files);
     connect(dialog.get(), &TImportDialog::Used, this, [this, path](const LogoCodes& codes) { UseLogo(codes, path); });
     dialog->exec();
 }

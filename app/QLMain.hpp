@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 
+class TLogoFiles;
 class TOpenPictureDialog;
 
 class TForm1 : public QMainWindow, public Ui::TForm1 {
@@ -59,6 +60,8 @@ public:
     void UseLogo(const LogoCodes& codes, const QString& name);
     // The logo being prepared, which every window shows and Send uploads.
     TLogoDocumentModel& Document() { return *document; }
+    // Saving it and the files used, for every window.
+    TLogoFiles& Files() { return *files; }
     // A file handed over by a second copy ("Open with"): opened now, or once
     // the running transfer has ended or the open dialog was closed. Raises
     // the window either way.
@@ -90,6 +93,8 @@ public:
     // The Open dialog while it runs; null otherwise. A fresh one each time,
     // so nothing of it (a completion list) can outlive the command.
     TOpenPictureDialog* OpenPictureDialog = nullptr;
+    QAction* mniSave = nullptr;
+    QAction* mniSaveAs = nullptr;
     QAction* mniImport = nullptr;
     QAction* mniEdit = nullptr;
     QAction* mniCancelUpload = nullptr;
@@ -131,13 +136,11 @@ private:
 
     void AddImportCommand();
     void AddRecentMenu();
+    void AddSaveCommands();
     void AddSpeedLabel();
     void NameControls();
     void FillRecentMenu();
     void ShowDocument();
-    // Whether the user chose to go on (after saving, or without); false on Cancel.
-    bool MaybeSave();
-    bool SaveDocumentAs();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ConnectHandlers();
     void RestorePortChoice();
@@ -168,6 +171,8 @@ private:
     bool closeWhenStopped = false;
     bool centred = false;
     TLogoDocumentModel* document;
+    TLogoFiles* files;
+    QString caption;  // the window's own title, before any logo's name
     QPointer<QWidget> editor;
     QString fileAfterTransfer;
     QString fileAfterDialog;  // handed over while a dialog was open

@@ -1,12 +1,14 @@
 #include "app/import_dialog.hpp"
 
+#include "app/logo_files.hpp"
+#include "app/remembered.hpp"
+
 #include "app/crop_view.hpp"
 #include "app/logo_zoom.hpp"
 #include "app/worded.hpp"
 #include "forms/artwork.hpp"
 #include "forms/window_placement.hpp"
 #include "logo/convert_modes.hpp"
-#include "logo/logo_file.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/picture_sample.hpp"
 
@@ -14,27 +16,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSlider>
 #include <QVBoxLayout>
 
 namespace {
 
-const char* const kSizeSetting = "import/size";
-const char* const kFitSetting = "import/fit";
-const char* const kDitherSetting = "import/dither";
-const char* const kAutoToneSetting = "import/autoTone";
-const char* const kBrightnessSetting = "import/brightness";
-const char* const kContrastSetting = "import/contrast";
-const char* const kInvertSetting = "import/invert";
 // Room for the picture beside the phone and the enlarged logo.
 constexpr QSize kFirstSize{1180, 640};
 
@@ -127,6 +119,10 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     save->setObjectName("saveAsBmp");
     buttons->addButton(QDialogButtonBox::Cancel);
     connect(use, &QPushButton::clicked, this, [this] {
+        // A logo with unsaved changes is replaced only when the user says
+        // so; Cancel leaves this window open as it is.
+        if (files != nullptr && !files->MaybeSave(this))
+            return;
         emit Used(codes, logoName);
         accept();
     });
@@ -152,8 +148,8 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     });
     StartFrame();
     Render();
-    const QSize remembered = QSettings().value(kSizeSetting).toSize();
-    resize(FittedToScreen(*this, remembered.isValid() ? remembered : kFirstSize));
+    const QSize kept = remembered::LastImportChoices().size;
+    resize(FittedToScreen(*this, kept.isValid() ? kept : kFirstSize));
     KeepOnScreen(*this);
     cropView->setFocus();
 }
@@ -254,47 +250,36 @@ void TImportDialog::Render() {
 }
 
 void TImportDialog::hideEvent(QHideEvent* event) {
-    QSettings settings;
-    settings.setValue(kSizeSetting, size());
     // The next picture starts from the settings the user last chose.
-    settings.setValue(kFitSetting, fitBox->currentData());
-    settings.setValue(kDitherSetting, ditherBox->currentData());
-    settings.setValue(kAutoToneSetting, autoTone->isChecked());
-    settings.setValue(kBrightnessSetting, brightnessSlider->value());
-    settings.setValue(kContrastSetting, contrastSlider->value());
-    settings.setValue(kInvertSetting, invertBox->isChecked());
+    remembered::RememberImportChoices({size(), fitBox->currentData(), ditherBox->currentData(), autoTone->isChecked(),
+                                       brightnessSlider->value(), contrastSlider->value(), invertBox->isChecked()});
     QDialog::hideEvent(event);
 }
 
 void TImportDialog::RestoreSettings() {
-    const QSettings settings;
+    const remembered::ImportChoices choices = remembered::LastImportChoices();
     const auto choose = [](QComboBox* box, const QVariant& value) {
         if (const int index = box->findData(value); value.isValid() && index >= 0)
             box->setCurrentIndex(index);
     };
-    choose(fitBox, settings.value(kFitSetting));
-    choose(ditherBox, settings.value(kDitherSetting));
-    autoTone->setChecked(settings.value(kAutoToneSetting, false).toBool());
-    brightnessSlider->setValue(settings.value(kBrightnessSetting, 0).toInt());
-    contrastSlider->setValue(settings.value(kContrastSetting, 0).toInt());
-    invertBox->setChecked(settings.value(kInvertSetting, false).toBool());
+    choose(fitBox, choices.fit);
+    choose(ditherBox, choices.dither);
+    autoTone->setChecked(choices.autoTone);
+    brightnessSlider->setValue(choices.brightness);
+    contrastSlider->setValue(choices.contrast);
+    invertBox->setChecked(choices.invert);
+}
+
+void TImportDialog::SetFiles(TLogoFiles* logoFiles) {
+    files = logoFiles;
+    findChild<QPushButton*>(QStringLiteral("saveAsBmp"))->setEnabled(files != nullptr);
 }
 
 bool TImportDialog::SaveAs(const QString& path) {
-    const auto failure = WriteFileReplacing(path.toStdString(), EncodeLogoBmp(codes));
-    if (!failure)
-        return true;
-    // Not modal to the caller: the box stays until read, the window goes on.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, tr("Save as BMP"),
-                        tr("The logo was not saved.\n%1").arg(QString::fromStdString(*failure)), QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-    return false;
+    return files != nullptr && files->WriteLogo(this, path, codes);
 }
 
 void TImportDialog::AskAndSave() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save as BMP"), suggestedSave, tr("BMP files (*.bmp)"));
-    if (!path.isEmpty())
-        SaveAs(path);
+    if (files != nullptr)
+        files->SaveCopyAs(this, codes, suggestedSave);
 }

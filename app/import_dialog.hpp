@@ -12,7 +12,7 @@
 // read only in part, opens with the reader's words about it above the
 // pictures. "Use" hands the codes and a name to whoever
 // opened the window (the main window); "Save as BMP..." writes a logo file
-// atomically and explains in a box when it cannot.
+// through the program's file service (app/logo_files.hpp).
 #pragma once
 
 #include "logo/attention.hpp"
@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class TCropView;
+class TLogoFiles;
 class TLogoZoom;
 
 class TImportDialog : public QDialog {
@@ -54,6 +55,10 @@ public:
     // The artwork with the logo in the phone's display.
     QImage PhonePreview() const;
 
+    // Saving through the program's file service: Save as BMP writes as
+    // every window does, and Use asks before it replaces a logo with
+    // unsaved changes. Without one, Save as BMP is off and Use just uses.
+    void SetFiles(TLogoFiles* logoFiles);
     // Writes the logo as a BMP file; on failure shows why in a box and
     // returns false.
     bool SaveAs(const QString& path);
@@ -80,6 +85,7 @@ private:
     LogoCodes codes{};
     QString logoName;
     QString suggestedSave;  // beside the picture, never its own name
+    TLogoFiles* files = nullptr;
     QImage artwork;
     QLabel* preview = nullptr;
     QLabel* warning = nullptr;

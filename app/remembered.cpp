@@ -1,8 +1,10 @@
 #include "app/remembered.hpp"
 
+#include "document/file_rules.hpp"
 #include "forms/window_placement.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,6 +28,20 @@ const char kRecentKey[] = "recent/files";
 const char kPortKey[] = "port/com";
 const char kBatchPortsKey[] = "port/batch";
 
+std::vector<std::string> PathBytes(const QStringList& paths) {
+    std::vector<std::string> bytes;
+    for (const QString& path : paths)
+        bytes.push_back(QFile::encodeName(path).toStdString());
+    return bytes;
+}
+
+QStringList PathStrings(const std::vector<std::string>& bytes) {
+    QStringList paths;
+    for (const std::string& path : bytes)
+        paths.append(QFile::decodeName(QByteArray::fromStdString(path)));
+    return paths;
+}
+
 bool OnSomeScreen(const QRect& frame) {
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->availableGeometry().intersected(frame).width() >= 100 &&
@@ -47,17 +63,12 @@ void RememberFolderOf(Folder kind, const QString& filePath) {
 }
 
 QStringList RecentFiles() {
-    return QSettings().value(kRecentKey).toStringList();
+    return PathStrings(RecentFilesAsKept(PathBytes(QSettings().value(kRecentKey).toStringList()), kRecentFileCount));
 }
 
 void AddRecentFile(const QString& filePath) {
-    const QString path = QFileInfo(filePath).absoluteFilePath();
-    QStringList files = RecentFiles();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > kRecentFileCount)
-        files.removeLast();
-    QSettings().setValue(kRecentKey, files);
+    const std::string path = QFile::encodeName(QFileInfo(filePath).absoluteFilePath()).toStdString();
+    QSettings().setValue(kRecentKey, PathStrings(WithRecentFile(PathBytes(RecentFiles()), path, kRecentFileCount)));
 }
 
 void ClearRecentFiles() {
@@ -104,6 +115,30 @@ QStringList BatchPorts() {
 
 void RememberBatchPorts(const QStringList& devices) {
     QSettings().setValue(kBatchPortsKey, devices);
+}
+
+ImportChoices LastImportChoices() {
+    const QSettings settings;
+    ImportChoices choices;
+    choices.size = settings.value(QStringLiteral("import/size")).toSize();
+    choices.fit = settings.value(QStringLiteral("import/fit"));
+    choices.dither = settings.value(QStringLiteral("import/dither"));
+    choices.autoTone = settings.value(QStringLiteral("import/autoTone"), false).toBool();
+    choices.brightness = settings.value(QStringLiteral("import/brightness"), 0).toInt();
+    choices.contrast = settings.value(QStringLiteral("import/contrast"), 0).toInt();
+    choices.invert = settings.value(QStringLiteral("import/invert"), false).toBool();
+    return choices;
+}
+
+void RememberImportChoices(const ImportChoices& choices) {
+    QSettings settings;
+    settings.setValue(QStringLiteral("import/size"), choices.size);
+    settings.setValue(QStringLiteral("import/fit"), choices.fit);
+    settings.setValue(QStringLiteral("import/dither"), choices.dither);
+    settings.setValue(QStringLiteral("import/autoTone"), choices.autoTone);
+    settings.setValue(QStringLiteral("import/brightness"), choices.brightness);
+    settings.setValue(QStringLiteral("import/contrast"), choices.contrast);
+    settings.setValue(QStringLiteral("import/invert"), choices.invert);
 }
 
 }  // namespace remembered

@@ -1,12 +1,14 @@
 // What the program remembers between runs, in one place: the chosen port,
-// the last folder of each file dialog, the recently used files and each
-// window's size and place. Everything lives in QSettings
+// the last folder of each file dialog, the recently used files, each
+// window's size and place and the Import window's choices. Everything lives in QSettings
 // (~/.config/zedovude/zedovude.conf); tests run in Qt's test mode, away from
 // the user's own settings.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QWidget;
 
@@ -34,6 +36,20 @@ void SaveGeometry(const QWidget& window, const QString& key);
 
 int PortChoice();
 void RememberPortChoice(int comNumber);
+
+// What the Import window was last left with: the next picture starts from
+// the user's own choices. The combo boxes' values are kept as they are.
+struct ImportChoices {
+    QSize size;  // invalid when never kept
+    QVariant fit;
+    QVariant dither;
+    bool autoTone = false;
+    int brightness = 0;
+    int contrast = 0;
+    bool invert = false;
+};
+ImportChoices LastImportChoices();
+void RememberImportChoices(const ImportChoices& choices);
 
 // The devices checked in the window that sends to several phones.
 QStringList BatchPorts();

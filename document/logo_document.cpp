@@ -25,8 +25,8 @@ DocumentRefusal LogoDocument::Open(const LogoCodes& fileCodes, const std::string
     codes = fileCodes;
     filePath = path;
     name = FileNameOf(path);
+    savedCodes = fileCodes;
     loaded = true;
-    modified = false;
     origin = DocumentOrigin::Opened;
     return DocumentRefusal::None;
 }
@@ -35,7 +35,7 @@ DocumentRefusal LogoDocument::Reject() {
     if (const auto refusal = Change(); refusal != DocumentRefusal::None)
         return refusal;
     loaded = false;
-    modified = false;
+    savedCodes.reset();
     filePath.clear();
     name.clear();
     origin = DocumentOrigin::None;
@@ -47,9 +47,9 @@ DocumentRefusal LogoDocument::Import(const LogoCodes& madeCodes, const std::stri
         return refusal;
     codes = madeCodes;
     filePath.clear();
+    savedCodes.reset();
     name = LogoNameForPicture(pictureName);
     loaded = true;
-    modified = true;
     origin = DocumentOrigin::Imported;
     return DocumentRefusal::None;
 }
@@ -62,11 +62,11 @@ DocumentRefusal LogoDocument::Edit(const LogoCodes& editedCodes) {
     ++revision;
     if (!loaded) {
         filePath.clear();
+        savedCodes.reset();
         name = kUntitledLogoName;
         loaded = true;
     }
     codes = editedCodes;
-    modified = true;
     origin = DocumentOrigin::Edited;
     return DocumentRefusal::None;
 }
@@ -79,7 +79,7 @@ DocumentRefusal LogoDocument::Saved(const std::string& path) {
     ++revision;
     filePath = path;
     name = FileNameOf(path);
-    modified = false;
+    savedCodes = codes;
     return DocumentRefusal::None;
 }
 

@@ -36,7 +36,10 @@ public:
     const std::string& Name() const { return name; }
     // The logo file Save writes to; empty when the logo has none yet.
     const std::string& FilePath() const { return filePath; }
-    bool Modified() const { return modified; }
+    // Whether the codes differ from those last opened or saved (an import,
+    // or a drawing from nothing, has never been saved): drawing and undoing
+    // back to the saved codes leaves the document unmodified.
+    bool Modified() const { return loaded && (!savedCodes || *savedCodes != codes); }
     DocumentOrigin Origin() const { return origin; }
     bool Locked() const { return locked; }
     // Raised by every change taken; views compare it with the one they show.
@@ -67,8 +70,8 @@ private:
     LogoCodes codes{};
     std::string name;
     std::string filePath;
+    std::optional<LogoCodes> savedCodes;  // what the file holds, when there is one
     bool loaded = false;
-    bool modified = false;
     bool locked = false;
     DocumentOrigin origin = DocumentOrigin::None;
     std::uint64_t revision = 0;

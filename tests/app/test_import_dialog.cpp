@@ -3,6 +3,8 @@
 // Save as BMP and Cancel, on pictures that ImageMagick writes.
 #include "app/crop_view.hpp"
 #include "app/import_dialog.hpp"
+#include "app/logo_files.hpp"
+#include "app/remembered.hpp"
 #include "app/logo_zoom.hpp"
 #include "forms/artwork.hpp"
 
@@ -10,6 +12,7 @@
 #include "logo/convert_modes.hpp"
 #include "logo/logo.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <QWheelEvent>
@@ -118,6 +122,8 @@ private slots:
 private:
     std::unique_ptr<TImportDialog> Open(const QString& name);
 
+    TLogoDocumentModel document;
+    TLogoFiles files{document};
     QTemporaryDir dir;
     QString photo;    // a dull wide ramp with a disc: every setting shows
     QString bands;    // a 200 x 600 portrait: black, light grey and white thirds
@@ -159,8 +165,10 @@ void ImportDialogTest::initTestCase() {
 std::unique_ptr<TImportDialog> ImportDialogTest::Open(const QString& name) {
     QString error;
     auto dialog = TImportDialog::ForPicture(name, error);
-    if (dialog)
+    if (dialog) {
+        dialog->SetFiles(&files);
         dialog->show();
+    }
     return dialog;
 }
 
@@ -391,24 +399,39 @@ void ImportDialogTest::useHandsOverTheCodesShown() {
 void ImportDialogTest::saveAsBmpWritesALogoFile() {
     const auto dialog = Open(drawing);
     QVERIFY(dialog);
+    // The file service asks from beside the picture and adds the extension
+    // to a bare name, as every window's Save does.
+    QString suggested;
+    files.SetSaveChooser([&](QWidget*, const QString& from) {
+        suggested = from;
+        return std::optional<QString>(dir.filePath("saved"));
+    });
+    QTest::mouseClick(dialog->findChild<QPushButton*>("saveAsBmp"), Qt::LeftButton);
+    files.SetSaveChooser({});
+    QCOMPARE(suggested, dir.filePath("drawing-logo.bmp"));
     const QString path = dir.filePath("saved.bmp");
-    QVERIFY(dialog->SaveAs(path));
     const LogoImage saved = LoadBmpFile(path.toStdString());
     QVERIFY(CheckLogoImage(saved).Accepted());
     QCOMPARE(CodesOf(saved), drawingCodes);
+    QCOMPARE(remembered::RecentFiles().value(0), path);  // like every save
+    QVERIFY(!document.Loaded());                         // a copy: the window's logo is not used yet
 }
 
 void ImportDialogTest::saveFailureIsExplained() {
     const auto dialog = Open(drawing);
     QVERIFY(dialog);
     const QString path = dir.filePath("no-such-folder/saved.bmp");
+    QString explained;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        explained = box->text() + '\n' + box->informativeText();
+        box->accept();
+    });
     QVERIFY(!dialog->SaveAs(path));
+    QVERIFY2(explained.contains(path), qPrintable(explained));
     QVERIFY(!QFile::exists(path));
-    auto* box = dialog->findChild<QMessageBox*>();
-    QVERIFY(box);
-    QVERIFY(box->isVisible());
-    QVERIFY2(box->text().contains(path), qPrintable(box->text()));
-    box->accept();
     QVERIFY(dialog->isVisible());
 }
 

@@ -136,8 +136,9 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QList<QAction*> fileItems = form.mniFile->actions();
     fileItems.removeIf([](const QAction* item) { return item->isSeparator(); });
     QCOMPARE(fileItems,
-             (QList<QAction*>{form.mniOpen, form.mniRecent->menuAction(), form.mniImport, form.mniEdit, form.mniUpload,
-                              form.findChild<QAction*>("mniSendSeveral"), form.mniCancelUpload, form.mniExit}));
+             (QList<QAction*>{form.mniOpen, form.mniRecent->menuAction(), form.mniSave, form.mniSaveAs, form.mniImport,
+                              form.mniEdit, form.mniUpload, form.findChild<QAction*>("mniSendSeveral"),
+                              form.mniCancelUpload, form.mniExit}));
     QCOMPARE(form.mniCancelUpload->shortcut(), QKeySequence(Qt::Key_Escape));
     QVERIFY(!form.mniCancelUpload->isEnabled());  // only while a transfer runs
     QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
@@ -149,6 +150,8 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
         QKeySequence shortcut;
     } items[] = {
         {form.mniOpen, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {form.mniSave, "&Save", QKeySequence()},  // Ctrl+S sends
+        {form.mniSaveAs, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {form.mniImport, "&Import picture...", QKeySequence(Qt::CTRL | Qt::Key_I)},
         {form.mniEdit, "&Edit logo...", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {form.mniUpload, "&Send to phone", QKeySequence(Qt::CTRL | Qt::Key_S)},

@@ -54,6 +54,29 @@ const std::vector<Scenario> kScenarios = {
          d.Edit(kShop);
      },
      {true, kShop, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Opened}},
+    {"EditedBackToTheFileIsSavedAgain",
+     [](LogoDocument& d) {
+         d.Open(kShop, "/home/me/shop.bmp");
+         d.Edit(kDrawn);
+         d.Edit(kShop);  // an undo to what the file holds
+     },
+     {true, kShop, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Edited}},
+    {"EditedBackToTheLastSaveIsSaved",
+     [](LogoDocument& d) {
+         d.Open(kShop, "/home/me/shop.bmp");
+         d.Edit(kDrawn);
+         d.Saved("/home/me/shop.bmp");
+         d.Edit(kPhoto);
+         d.Edit(kDrawn);
+     },
+     {true, kDrawn, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Edited}},
+    {"ImportStaysUnsavedWhateverTheEdits",
+     [](LogoDocument& d) {
+         d.Open(kShop, "/home/me/shop.bmp");
+         d.Import(kPhoto, "cat.jpg");
+         d.Edit(kShop);  // the codes of the file opened before are no longer the document's
+     },
+     {true, kShop, "cat.bmp", "", true, DocumentOrigin::Edited}},
     {"SaveWritesTheOwnFile",
      [](LogoDocument& d) {
          d.Open(kShop, "/home/me/shop.bmp");
