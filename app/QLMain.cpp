@@ -612,7 +612,7 @@ void TForm1::ShowDocument() {
         return;
     }
     LogoBMP->SetPicture(ImageOf(document->Codes()));
-    PackLogo(LogoBMP->Picture());
+    LoadLogoPackets(document->Codes());
     LogoBMP->Changed();
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it: %1").arg(document->Name()));
     BuildLogoPackets();
@@ -689,9 +689,6 @@ void TForm1::SendLogo() {
     const std::optional<LogoCodes> sent = document->BeginTransfer();
     if (!sent)
         return;
-    LogoImage packed = ImageOf(*sent);
-    PackLogo(packed);
-    BuildLogoPackets();
     setCursor(Qt::WaitCursor);
     SetProgressBackgroundWhite();
     SetStatusText(tr("Connecting..."));
@@ -703,7 +700,7 @@ void TForm1::SendLogo() {
 
     char portName[5] = "";
     GetPortName(portName);
-    transfer = std::make_unique<TransferRun>(*this, portName, LogoPacketTextStrings());
+    transfer = std::make_unique<TransferRun>(*this, portName, PacketTextsFor(*sent));
 }
 
 bool TForm1::TransferRunning() const {

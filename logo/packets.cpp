@@ -95,6 +95,10 @@ LogoPacketTexts PacketTextsOf(const PackedLogoRecord& packed) {
     return texts;
 }
 
+LogoPacketTexts PacketTextsFor(const LogoCodes& codes) {
+    return PacketTextsOf(PackImage(ImageOf(codes)));
+}
+
 std::string LogoCommand(std::string_view packetText) {
     std::string command(kLogoCommandPrefix);
     command += '"';
@@ -110,9 +114,8 @@ void BuildLogoPackets() {
         Base64Encode(kPacketSize, LogoPacket[i].data(), LogoPacketText[i].data());
 }
 
-LogoPacketTexts LogoPacketTextStrings() {
-    LogoPacketTexts texts;
-    for (int i = 0; i < kPacketCount; ++i)
-        texts[i] = LogoPacketText[i].data();
-    return texts;
+void LoadLogoPackets(const LogoCodes& codes) {
+    LogoImage image = ImageOf(codes);
+    PackLogo(image);
+    BuildLogoPackets();
 }

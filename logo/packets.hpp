@@ -5,11 +5,13 @@
 // and the Adler-32 of those 154 bytes, most significant byte first. Each
 // 158-byte packet becomes a 212-character Base64 text, which goes to the
 // phone inside one AT+LOGO="..." command. PacketsOf and PacketTextsOf do this
-// from a packed record; BuildLogoPackets fills the program's global packets
-// and texts from the global PackedLogo, for the window that uses them.
+// from a packed record, PacketTextsFor from the codes of a logo (the way
+// every sender takes); BuildLogoPackets and LoadLogoPackets fill the
+// program's global packets and texts, for the window that keeps them.
 #pragma once
 
 #include "logo/logo.hpp"
+#include "logo/logo_codes.hpp"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +36,10 @@ using LogoPacketTexts = std::array<std::string, kPacketCount>;
 std::array<LogoPacketBytes, kPacketCount> PacketsOf(const PackedLogoRecord& packed);
 LogoPacketTexts PacketTextsOf(const PackedLogoRecord& packed);
 
+// The ten texts that carry the codes to the phone: the one way from a logo
+// to the wire, for every window and the command-line tool.
+LogoPacketTexts PacketTextsFor(const LogoCodes& codes);
+
 // The command that uploads one packet: AT+LOGO="<text>", without a line end.
 std::string LogoCommand(std::string_view packetText);
 
@@ -43,9 +49,9 @@ extern std::array<LogoPacketChars, kPacketCount> LogoPacketText;
 
 // Rebuilds all ten packets and texts from PackedLogo.
 void BuildLogoPackets();
-
-// The ten global texts as strings, in sequence order.
-LogoPacketTexts LogoPacketTextStrings();
+// PackedLogo, the packets and their texts made from the codes, for the
+// window that keeps them.
+void LoadLogoPackets(const LogoCodes& codes);
 
 // Adler-32 (RFC 1950) of length bytes; 1 for an empty run.
 std::uint32_t Adler32(const std::uint8_t* data, std::int32_t length);

@@ -178,7 +178,7 @@ void TBatchWindow::Send() {
         return;
     }
     JoinAll();
-    const LogoPacketTexts texts = PacketTextsOf(PackImage(ImageOf(*codes)));
+    const LogoPacketTexts texts = PacketTextsFor(*codes);
     for (Row& row : rows) {
         row.bar->setValue(0);
         row.result->clear();

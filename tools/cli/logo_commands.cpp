@@ -52,7 +52,7 @@ std::optional<AcceptedLogo> LoadAcceptedLogo(const std::string& path, int& statu
     }
     ForceLogoColours(*image);
     AcceptedLogo logo{std::move(*image), {}};
-    logo.texts = PacketTextsOf(PackImage(logo.image));
+    logo.texts = PacketTextsFor(CodesOf(logo.image));
     return logo;
 }
 
