@@ -7,6 +7,7 @@
 #include "app/editor/edit_window.hpp"
 #include "app/import_dialog.hpp"
 #include "app/logo_files.hpp"
+#include "app/main_window/com_menu.hpp"
 #include "app/open_picture_dialog.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
@@ -16,8 +17,6 @@
 #include "logo/logo_file.hpp"
 #include "logo/logo.hpp"
 #include "logo/packets.hpp"
-#include "port/cancel_signal.hpp"
-#include "port/com_ports.hpp"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -33,11 +32,7 @@
 #include <QTimer>
 
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 TForm1* Form1 = nullptr;
@@ -83,92 +78,11 @@ QString FailureDetails(const TransferError& error) {
     return advice.remedy.Empty() ? Worded(advice.cause) : Worded(advice.cause) + '\n' + Worded(advice.remedy);
 }
 
-// What a COM item shows beside its name: the device and what stands behind
-// it, e.g. "ttyUSB0 — FT232R USB UART".
-QString ComItemDevice(const ComPort& com) {
-    return QString::fromLocal8Bit(ComPortShortName(com)) + QStringLiteral(" — ") + Worded(ComPortSummary(com));
-}
-
 }  // namespace
 
-// One step of a transfer, as the worker thread reports it.
-struct TForm1::TransferStep {
-    enum class Kind { TryingSpeed, Saving, PacketTaken, Failing, Failed, Finished, Ended };
-    explicit TransferStep(Kind kind, int number = 0, TransferError error = {})
-        : kind(kind), number(number), error(std::move(error)) {}
-
-    Kind kind;
-    int number;  // the line speed (TryingSpeed) or the packet's sequence number (PacketTaken)
-    TransferError error;
-};
-
-// The upload on its own thread. The thread owns the port and the protocol
-// (inside TransferLogo) for the transfer's whole length; every hook is handed
-// to the window's thread as a queued call, and the last one says the thread
-// is about to end. A failure waits until the window has shown it: the phone
-// hears "ATZ" and the port is released only once the user has dismissed the
-// box, unless the transfer is cancelled. From the failure on, the user can no
-// longer cancel: that would only cut off the "ATZ".
-class TForm1::TransferRun : public TransferObserver {
-public:
-    TransferRun(TForm1& form, std::string portName, LogoPacketTexts texts)
-        : form(&form), thread([this, portName = std::move(portName), texts = std::move(texts)] {
-              TransferLogo(portName.c_str(), texts, *this, &cancel);
-              Post(TransferStep(TransferStep::Kind::Ended));
-          }) {}
-    ~TransferRun() override { Join(); }
-    TransferRun(const TransferRun&) = delete;
-    TransferRun& operator=(const TransferRun&) = delete;
-
-    void Cancel() {
-        cancel.Raise();
-        FailureShown();  // a cancel ends everything at once, box or not
-    }
-    // The window has shown the failure (and its box was dismissed): the
-    // protocol (which sends "ATZ") and the port may go now.
-    void FailureShown() {
-        const std::lock_guard lock(mutex);
-        failureShown = true;
-        shownChanged.notify_all();
-    }
-    void Join() {
-        if (thread.joinable())
-            thread.join();
-    }
-
-    // Set on the worker before the failure is posted, so a cancel asked for
-    // while the step is on its way is refused as well.
-    bool HasFailed() const { return failed; }
-
-    void TryingSpeed(int baud) override { Post(TransferStep(TransferStep::Kind::TryingSpeed, baud)); }
-    void Saving() override { Post(TransferStep(TransferStep::Kind::Saving)); }
-    void PacketTaken(int sequence) override { Post(TransferStep(TransferStep::Kind::PacketTaken, sequence)); }
-    void Failing(const TransferError& error) override {
-        failed = true;
-        Post(TransferStep(TransferStep::Kind::Failing, 0, error));
-        std::unique_lock lock(mutex);
-        shownChanged.wait(lock, [this] { return failureShown; });
-    }
-    void Failed(const TransferError& error) override { Post(TransferStep(TransferStep::Kind::Failed, 0, error)); }
-    void Finished() override { Post(TransferStep(TransferStep::Kind::Finished)); }
-
-private:
-    void Post(TransferStep step) {
-        QMetaObject::invokeMethod(
-            form, [form = form, step = std::move(step)] { form->QueueTransferStep(step); }, Qt::QueuedConnection);
-    }
-
-    TForm1* form;
-    CancelSignal cancel;
-    std::mutex mutex;
-    std::condition_variable shownChanged;
-    bool failureShown = false;
-    std::atomic<bool> failed = false;
-    std::thread thread;  // last: it starts once everything it uses exists
-};
-
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), document(new TLogoDocumentModel(this)), files(new TLogoFiles(*document, this)) {
+    : QMainWindow(parent), document(new TLogoDocumentModel(this)), files(new TLogoFiles(*document, this)),
+      transfer(new TTransferRunner([this](const TTransferRunner::Step& step) { ShowTransferStep(step); }, this)) {
     setupUi(this);
     caption = windowTitle();
     ApplyPixelFonts(*this);
@@ -180,9 +94,8 @@ TForm1::TForm1(QWidget* parent)
     NameControls();
     SetFileChooser({});
     SetStatusText(tr("No logo file"));
+    comMenu = new TComMenu(*COMports1, {COM1, COM2, COM3, COM4}, this);
     ConnectHandlers();
-    RestorePortChoice();
-    COMports1AboutToShow();
     setAcceptDrops(true);
     // The client area is 400 x 274 below the menu bar; nothing resizes it.
     setFixedSize(400, mnuMainMenu->heightForWidth(400) + 274);
@@ -192,13 +105,10 @@ TForm1::TForm1(QWidget* parent)
     qApp->installEventFilter(this);
 }
 
+// A window that goes while a transfer runs stops it first (the runner's
+// own end); the thread must not outlive the window its steps are shown in.
 TForm1::~TForm1() {
-    // A window that goes while a transfer runs stops it first; the thread
-    // must not outlive the window its steps are posted to.
-    if (transfer) {
-        transfer->Cancel();
-        transfer->Join();
-    }
+    delete transfer;
 }
 
 void TForm1::AddImportCommand() {
@@ -313,36 +223,10 @@ void TForm1::ConnectHandlers() {
     connect(COM2, &QAction::triggered, this, &TForm1::COM2Click);
     connect(COM3, &QAction::triggered, this, &TForm1::COM3Click);
     connect(COM4, &QAction::triggered, this, &TForm1::COM4Click);
-    connect(COMports1, &QMenu::aboutToShow, this, &TForm1::COMports1AboutToShow);
     connect(mniCancelUpload, &QAction::triggered, this, [this] {
         if (UserMayCancel())
             CancelTransfer();
     });
-}
-
-void TForm1::RestorePortChoice() {
-    const int chosen = remembered::PortChoice();
-    const std::array<QAction*, 4> items{COM1, COM2, COM3, COM4};
-    if (chosen >= 1 && chosen <= 4)
-        items[static_cast<std::size_t>(chosen - 1)]->setChecked(true);
-}
-
-void TForm1::RememberPortChoice() const {
-    char name[5] = "";
-    GetPortName(name);
-    remembered::RememberPortChoice(name[3] - '0');
-}
-
-void TForm1::COMports1AboutToShow() {
-    // Rebuilt at every opening, so an adapter plugged in meanwhile shows. The
-    // device stands where a shortcut would, right-aligned beside the caption.
-    const ComPorts ports = CurrentComPorts();
-    const std::array<QAction*, 4> items{COM1, COM2, COM3, COM4};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const QString caption = tr("COM %1").arg(i + 1);
-        items[i]->setText(caption + '\t' + ComItemDevice(ports[i]));
-        items[i]->setToolTip(QString::fromLocal8Bit(ports[i].device));
-    }
 }
 
 void TForm1::CentreOnDesktop() {
@@ -700,36 +584,22 @@ void TForm1::SendLogo() {
 
     char portName[5] = "";
     GetPortName(portName);
-    transfer = std::make_unique<TransferRun>(*this, portName, PacketTextsFor(*sent));
+    transfer->Start(portName, PacketTextsFor(*sent));
 }
 
 bool TForm1::TransferRunning() const {
-    return transfer != nullptr;
+    return transfer->Running();
 }
 
 void TForm1::CancelTransfer() {
-    if (transfer)
-        transfer->Cancel();
+    transfer->Cancel();
 }
 
 bool TForm1::UserMayCancel() const {
-    return transfer && !transfer->HasFailed();
+    return transfer->UserMayCancel();
 }
 
-void TForm1::QueueTransferStep(TransferStep step) {
-    pendingSteps.push_back(std::move(step));
-    if (applyingSteps)
-        return;  // a box is up; its step's followers wait
-    applyingSteps = true;
-    while (!pendingSteps.empty()) {
-        const TransferStep next = std::move(pendingSteps.front());
-        pendingSteps.pop_front();
-        ApplyTransferStep(next);
-    }
-    applyingSteps = false;
-}
-
-void TForm1::ApplyTransferStep(const TransferStep& step) {
+void TForm1::ShowTransferStep(const TransferStep& step) {
     switch (step.kind) {
     case TransferStep::Kind::TryingSpeed:
         lineSpeed = step.number;
@@ -772,7 +642,6 @@ void TForm1::ApplyTransferStep(const TransferStep& step) {
         ProgressBar->hide();
         break;
     case TransferStep::Kind::Ended:
-        transfer.reset();  // the thread has posted its last step: it ends now
         StopProgressBusy();
         ShowLineSpeed({});
         document->EndTransfer();
@@ -818,14 +687,8 @@ void TForm1::ShowFailing(const TransferError& error) {
 }
 
 void TForm1::GetPortName(char* buffer) const {
-    const std::array<std::pair<const QAction*, const char*>, 4> items{
-        {{COM1, "com1"}, {COM2, "com2"}, {COM3, "com3"}, {COM4, "com4"}}};
-    for (const auto& [item, name] : items) {
-        if (item->isChecked()) {
-            std::memcpy(buffer, name, std::strlen(name) + 1);
-            return;
-        }
-    }
+    if (const auto name = comMenu->PortName())
+        std::memcpy(buffer, name->c_str(), name->size() + 1);
 }
 
 void TForm1::BrowseBtnClick() {
@@ -866,21 +729,21 @@ void TForm1::mniAboutClick() {
         AboutBox->ShowCentredOn(*this);
 }
 
-// The COM items form one exclusive group: checking one clears the others.
-// The choice is kept for the next start.
+// The COM items form one exclusive group; the choice is kept for the next
+// start (TComMenu).
 void TForm1::COM1Click() {
-    COM1->setChecked(true);
-    RememberPortChoice();
+    comMenu->Choose(1);
 }
 void TForm1::COM2Click() {
-    COM2->setChecked(true);
-    RememberPortChoice();
+    comMenu->Choose(2);
 }
 void TForm1::COM3Click() {
-    COM3->setChecked(true);
-    RememberPortChoice();
+    comMenu->Choose(3);
 }
 void TForm1::COM4Click() {
-    COM4->setChecked(true);
-    RememberPortChoice();
+    comMenu->Choose(4);
+}
+
+void TForm1::COMports1AboutToShow() {
+    comMenu->Refresh();
 }

@@ -4,25 +4,26 @@
 //
 // How it works: the layout (positions, texts, fonts, colours, menus and
 // shortcuts) is QLMain.ui; the window builds it, applies the pixel font
-// heights, fixes its size and connects every handler by hand. It owns the
-// program's one logo document (TLogoDocumentModel) and shows it: a logo is
-// loaded exactly when LogoBMP is not hidden, and PackedLogo and the packet
-// texts are fed from the document. OpenLogo loads, checks and packs a BMP
-// file into it; Import and the editor change it too. SendLogo locks the
-// document and runs the upload of its snapshot (TransferLogo) on a worker
-// thread that owns the port and the protocol; the transfer's steps come
-// back as queued calls and are shown one after the other, in the order the
-// transfer made them, with the cursor, the progress bar (busy while the line
-// speed is searched), the status text, the line speed being tried on the
-// status bar's right and error boxes; after a failure the worker waits until
-// its box is dismissed. The window stays alive meanwhile: Escape anywhere or
-// File > Cancel upload (until the transfer has failed) and closing the window
-// cancel the transfer; the commands that would change the logo or the port
-// wait until it has ended. Closing asks once about unsaved changes and ends
-// every window.
+// heights, fixes its size and connects every handler by hand. Its one job is
+// to show the program's one logo document (TLogoDocumentModel) and route the
+// commands: a logo is loaded exactly when LogoBMP is not hidden, the title
+// names it with the desktop's mark while it is unsaved, and PackedLogo and
+// the packet texts are fed from it. The rest is done by named parts, each in
+// app/main_window/ or app/: saving and the files used by TLogoFiles (which
+// asks before anything replaces unsaved changes), the COM items by TComMenu,
+// the upload by TTransferRunner, whose steps the window shows one after the
+// other with the cursor, the progress bar (busy while the line speed is
+// searched), the status text, the speed being tried on the status bar's
+// right and error boxes. OpenLogo loads and checks a BMP file into the
+// document; Import and the editor change it too. The window stays alive
+// during a transfer: Escape anywhere or File > Cancel upload (until the
+// transfer has failed) and closing the window cancel it; the commands that
+// would change the logo or the port wait until it has ended. Closing asks
+// once about unsaved changes and ends every window.
 #pragma once
 
 #include "app/logo_document_model.hpp"
+#include "app/main_window/transfer_runner.hpp"
 #include "logo/logo_codes.hpp"
 #include "ui_QLMain.h"
 #include "upload/logo_transfer.hpp"
@@ -32,11 +33,11 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class TComMenu;
 class TLogoFiles;
 class TOpenPictureDialog;
 
@@ -131,8 +132,7 @@ protected:
 private:
     // Opens fileAfterDialog once no dialog is open any more.
     void OpenAfterDialogs();
-    class TransferRun;
-    struct TransferStep;
+    using TransferStep = TTransferRunner::Step;
 
     void AddImportCommand();
     void AddRecentMenu();
@@ -143,8 +143,6 @@ private:
     void ShowDocument();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ConnectHandlers();
-    void RestorePortChoice();
-    void RememberPortChoice() const;
     void CentreOnDesktop();
     void ShowGuidelines();
     std::optional<QString> RunOpenPictureDialog();
@@ -158,20 +156,18 @@ private:
     void ShowLineSpeed(const QString& text);
     void SetCommandsEnabled(bool enabled);
     void ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details = {});
-    // The transfer's steps, in their order, one at a time: a step that shows
-    // a box lets the next ones wait until the box is closed.
-    void QueueTransferStep(TransferStep step);
-    void ApplyTransferStep(const TransferStep& step);
+    // A step of the transfer, shown as the user knows it; they come in
+    // their order, one at a time.
+    void ShowTransferStep(const TransferStep& step);
     void ShowFailing(const TransferError& error);
 
     FileChooser chooseFile;
-    std::unique_ptr<TransferRun> transfer;
-    std::deque<TransferStep> pendingSteps;
-    bool applyingSteps = false;
     bool closeWhenStopped = false;
     bool centred = false;
     TLogoDocumentModel* document;
     TLogoFiles* files;
+    TTransferRunner* transfer;
+    TComMenu* comMenu = nullptr;
     QString caption;  // the window's own title, before any logo's name
     QPointer<QWidget> editor;
     QString fileAfterTransfer;

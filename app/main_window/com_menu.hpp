@@ -1,0 +1,35 @@
+// TComMenu: the COM ports menu of the main window, "COM 1".."COM 4".
+//
+// How it works: the four items (made by QLMain.ui) form one exclusive group;
+// checking one clears the others, and the choice is kept for the next start
+// (remembered.hpp). Each opening of the menu shows, right-aligned where a
+// shortcut would stand, the device behind each item and what it is (an
+// adapter plugged in meanwhile shows at once), with the device in the tip.
+// PortName gives the chosen item as the transfer names it ("com1".."com4").
+#pragma once
+
+#include <QObject>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class QAction;
+class QMenu;
+
+class TComMenu : public QObject {
+    Q_OBJECT
+
+public:
+    TComMenu(QMenu& menu, const std::array<QAction*, 4>& items, QObject* parent = nullptr);
+
+    // Checks item number (1..4) and remembers it.
+    void Choose(int number);
+    // "com1".."com4" for the checked item; nothing when none is checked.
+    std::optional<std::string> PortName() const;
+    // Names the devices behind the items again.
+    void Refresh();
+
+private:
+    std::array<QAction*, 4> items;
+};
