@@ -15,6 +15,7 @@
 // through the program's file service (app/logo_files.hpp).
 #pragma once
 
+#include "forms/artwork.hpp"
 #include "logo/attention.hpp"
 #include "logo/convert.hpp"
 #include "logo/crop.hpp"
@@ -40,7 +41,7 @@ class TImportDialog : public QDialog {
 
 public:
     // Where the phone's display lies in the artwork.
-    static constexpr QPoint kDisplayOrigin{33, 131};
+    static constexpr QPoint kDisplayOrigin = kPhoneDisplayOrigin;
 
     // Reads the picture; when it cannot, returns nullptr and sets error.
     static std::unique_ptr<TImportDialog> ForPicture(const QString& path, QString& error, QWidget* parent = nullptr);

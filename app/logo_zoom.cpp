@@ -1,5 +1,7 @@
 #include "app/logo_zoom.hpp"
 
+#include "forms/code_image.hpp"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -38,12 +40,7 @@ QImage TLogoZoom::Enlarged() const {
     const double ratio = devicePixelRatioF();
     if (enlarged.width() == kLogoWidth * zoom && enlarged.devicePixelRatio() == ratio)
         return enlarged;
-    enlarged = QImage(kLogoWidth * zoom, kLogoHeight * zoom, QImage::Format_RGB32);
-    for (int y = 0; y < enlarged.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(enlarged.scanLine(y));
-        for (int x = 0; x < enlarged.width(); ++x)
-            line[x] = 0xFF000000u | CodeColour(CodeAt(codes, x / zoom, y / zoom));
-    }
+    enlarged = CodeImage(codes, zoom);
     enlarged.setDevicePixelRatio(ratio);
     return enlarged;
 }

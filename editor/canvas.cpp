@@ -8,6 +8,21 @@ constexpr Rect kWholeLogo{0, 0, kLogoWidth, kLogoHeight};
 
 }  // namespace
 
+class LogoCanvas::Tracking {
+public:
+    explicit Tracking(LogoCanvas& canvas) : canvas(canvas), before(canvas.Composed()) {}
+    ~Tracking() {
+        if (canvas.Composed() != before)
+            ++canvas.revision;
+    }
+    Tracking(const Tracking&) = delete;
+    Tracking& operator=(const Tracking&) = delete;
+
+private:
+    LogoCanvas& canvas;
+    const LogoCodes before;
+};
+
 LogoCanvas::LogoCanvas(const LogoCodes& codes) : codes(codes), saved(codes) {}
 
 LogoCodes LogoCanvas::Composed() const {
@@ -33,15 +48,18 @@ void LogoCanvas::Record(const LogoCodes& before, Step step) {
 }
 
 void LogoCanvas::Draw(Step step, const std::function<void(LogoCodes&)>& draw) {
+    const Tracking tracking(*this);
     Apply(step, draw);
 }
 
 void LogoCanvas::Clear() {
+    const Tracking tracking(*this);
     Apply(Step::Clear, [](LogoCodes& c) { c.fill(0); });
     selection.reset();
 }
 
 void LogoCanvas::Transform(CodeGrid (*transform)(CodeGrid), Step step) {
+    const Tracking tracking(*this);
     if (floating) {
         floating->grid = transform(std::move(floating->grid));
         return;
@@ -91,11 +109,13 @@ void LogoCanvas::Lift() {
 }
 
 void LogoCanvas::Float(CodeGrid grid, Point at, Step step) {
+    const Tracking tracking(*this);
     Commit();
     floating = Floating{std::move(grid), at, codes, step};
 }
 
 void LogoCanvas::MoveFloatingTo(Point topLeft) {
+    const Tracking tracking(*this);
     if (floating)
         floating->at = topLeft;
 }
@@ -114,6 +134,7 @@ void LogoCanvas::Commit() {
 }
 
 void LogoCanvas::Cancel() {
+    const Tracking tracking(*this);
     if (!floating)
         return;
     codes = floating->before;
@@ -141,6 +162,7 @@ void LogoCanvas::DeleteSelection() {
 }
 
 void LogoCanvas::Remove(Step step) {
+    const Tracking tracking(*this);
     if (floating) {
         // The layer goes; what it was lifted from stays white.
         Record(std::exchange(floating, std::nullopt)->before, step);
@@ -152,6 +174,7 @@ void LogoCanvas::Remove(Step step) {
 }
 
 bool LogoCanvas::Undo() {
+    const Tracking tracking(*this);
     Commit();
     if (undoStack.empty())
         return false;
@@ -163,6 +186,7 @@ bool LogoCanvas::Undo() {
 }
 
 bool LogoCanvas::Redo() {
+    const Tracking tracking(*this);
     Commit();
     if (redoStack.empty())
         return false;

@@ -12,11 +12,15 @@
 // logo, and lands with Commit, as one step together with its lifting; Cancel
 // puts everything back. Drawing, undo and new selections commit it first, so
 // the user never loses what they see. "Modified" compares what shows with the
-// picture last saved, so undoing back to it clears the mark.
+// picture last saved, so undoing back to it clears the mark. The revision
+// is raised by every command that changes what shows, and only then:
+// selecting, lifting a selection or landing a layer where it floats change
+// nothing, so a view that hands the picture on can tell a real change.
 #pragma once
 
 #include "editor/drawing.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -95,6 +99,9 @@ public:
     bool Modified() const { return Composed() != saved; }
     void MarkSaved() { saved = Composed(); }
 
+    // Raised whenever Composed() changes.
+    std::uint64_t Revision() const { return revision; }
+
 private:
     struct Floating {
         CodeGrid grid;
@@ -107,6 +114,8 @@ private:
         Step step;
     };
 
+    // Raises the revision on leaving a command when what shows changed.
+    class Tracking;
     // Runs change on a copy of the picture and records a step when it
     // changed something.
     template <typename Change>
@@ -122,4 +131,5 @@ private:
     std::optional<Floating> floating;
     std::deque<Entry> undoStack;
     std::deque<Entry> redoStack;
+    std::uint64_t revision = 0;
 };

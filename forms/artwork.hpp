@@ -8,12 +8,20 @@
 // pixel, it draws the twice-size file in the same place instead: pixel for
 // pixel at 2x, shrunk smoothly between 1x and 2x. A picture without a
 // twice-size file is shown as a plain label shows it.
+//
+// The phone's display lies in the background artwork at
+// kPhoneDisplayOrigin, in design-size pixels: every window that shows the
+// logo in the phone puts its top-left pixel there.
 #pragma once
 
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
+
+// Where the phone's display lies in the background artwork.
+inline constexpr QPoint kPhoneDisplayOrigin{33, 131};
 
 // The picture for a screen of that device pixel ratio, for windows that
 // draw on it: the twice-size file (its device pixel ratio 2) on any screen

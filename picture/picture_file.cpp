@@ -324,6 +324,12 @@ bool NeedsGuiApplication(const QByteArray& bytes, const QString& name) {
     return IsSvg(FormatOf(bytes, name));
 }
 
+GreyPicture GreyOfPicture(QImage& image) {
+    if (!NearlySrgb(image.colorSpace()))
+        image.convertToColorSpace(QColorSpace::SRgb);
+    return GreyOf(image);
+}
+
 PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
     const QByteArray format = FormatOf(bytes, name);
@@ -358,9 +364,7 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
             return Failure(
                 name, {QT_TRANSLATE_NOOP("Picture", "%1: the picture is damaged and none of it could be read"), {}});
     }
-    if (!NearlySrgb(decoded.image.colorSpace()))
-        decoded.image.convertToColorSpace(QColorSpace::SRgb);
-    read.grey = GreyOf(decoded.image);
+    read.grey = GreyOfPicture(decoded.image);
     read.image = std::move(decoded.image);
     return read;
 }

@@ -67,6 +67,12 @@ PictureRead ReadPicture(const QString& path);
 // the bytes first with picture_source.hpp.
 PictureRead DecodePicture(const QByteArray& bytes, const QString& name);
 
+// The grey the logo conversion takes of a decoded picture, as DecodePicture
+// makes it: an embedded colour profile converted to sRGB (in place, so the
+// picture shows as it is read), then linear grey, 16-bit samples kept at
+// 16 bits. For a picture another part of the program decoded (a pasted one).
+GreyPicture GreyOfPicture(QImage& image);
+
 // Whether decoding these bytes needs a QGuiApplication (an SVG's text needs
 // the font database); other pictures decode without one.
 bool NeedsGuiApplication(const QByteArray& bytes, const QString& name);

@@ -458,7 +458,7 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
     </message>
 </context>
 <context>
-    <name>TEditWindow</name>
+    <name>TEditActions</name>
     <message>
         <source>&amp;Pencil</source>
         <translation>&amp;Stift</translation>
@@ -708,41 +708,31 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>Werkzeuge</translation>
     </message>
     <message>
-        <source>Text to place</source>
-        <translation>Text zum Platzieren</translation>
-    </message>
-    <message>
-        <source>Text tool (T): type; Enter starts a new line, Ctrl+Enter or a click outside places the text, Alt+arrows move it, Escape drops it</source>
-        <translation>Textwerkzeug (T): tippen; Eingabe beginnt eine neue Zeile, Strg+Eingabe oder ein Klick daneben platziert den Text, Alt+Pfeiltasten verschieben ihn, Esc verwirft ihn</translation>
-    </message>
-    <message>
-        <source>Font</source>
-        <translation>Schriftart</translation>
-    </message>
-    <message>
-        <source> px</source>
-        <translation> px</translation>
-    </message>
-    <message>
-        <source>Text height in logo pixels</source>
-        <translation>Texthöhe in Logo-Pixeln</translation>
-    </message>
-    <message>
-        <source>Text size</source>
-        <translation>Textgröße</translation>
-    </message>
-    <message>
-        <source>Smooth edges</source>
-        <translation>Glatte Kanten</translation>
-    </message>
-    <message>
-        <source>Blend the edges of the letters into the greys</source>
-        <translation>Die Kanten der Buchstaben in die Graustufen übergehen lassen</translation>
-    </message>
-    <message>
         <source>More</source>
         <translation>Mehr</translation>
     </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederherstellen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TEditClipboard</name>
+    <message>
+        <source>The clipboard holds no picture to paste.</source>
+        <translation>Die Zwischenablage enthält kein Bild zum Einfügen.</translation>
+    </message>
+    <message>
+        <source>The pasted picture</source>
+        <translation>Das eingefügte Bild</translation>
+    </message>
+</context>
+<context>
+    <name>TEditWindow</name>
     <message>
         <source>Greys (left and right button):</source>
         <translation>Graustufen (linke und rechte Maustaste):</translation>
@@ -760,20 +750,8 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>Werkzeug %1, Cursor bei %2, %3</translation>
     </message>
     <message>
-        <source>&amp;Undo %1</source>
-        <translation>&amp;Rückgängig: %1</translation>
-    </message>
-    <message>
-        <source>&amp;Redo %1</source>
-        <translation>&amp;Wiederherstellen: %1</translation>
-    </message>
-    <message>
         <source>%1[*] - Logo Editor</source>
         <translation>%1[*] - Logo-Editor</translation>
-    </message>
-    <message>
-        <source>The clipboard holds no picture to paste.</source>
-        <translation>Die Zwischenablage enthält kein Bild zum Einfügen.</translation>
     </message>
     <message>
         <source>Save Logo As</source>
@@ -1253,6 +1231,49 @@ Bitte gehen Sie wie folgt vor, damit der Vorgang richtig abgeschlossen wird:
 2. Klicken Sie auf „An Telefon senden“, um das Logo in Ihrem Telefon zu speichern. Das bisherige Logo im Telefon wird dabei überschrieben.
 
 Das ursprüngliche Ulo!-Logo erhalten Sie jederzeit zurück, indem Sie das Telefon auf die Werkseinstellungen zurücksetzen.</translation>
+    </message>
+</context>
+<context>
+    <name>TTextPanel</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Smooth edges</source>
+        <translation>Glatte Kanten</translation>
+    </message>
+    <message>
+        <source>Text to place</source>
+        <translation>Text zum Platzieren</translation>
+    </message>
+    <message>
+        <source>Text tool (T): type; Enter starts a new line, Ctrl+Enter or a click outside places the text, Alt+arrows move it, Escape drops it</source>
+        <translation>Textwerkzeug (T): tippen; Eingabe beginnt eine neue Zeile, Strg+Eingabe oder ein Klick daneben platziert den Text, Alt+Pfeiltasten verschieben ihn, Esc verwirft ihn</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Text height in logo pixels</source>
+        <translation>Texthöhe in Logo-Pixeln</translation>
+    </message>
+    <message>
+        <source>Text size</source>
+        <translation>Textgröße</translation>
+    </message>
+    <message>
+        <source>Blend the edges of the letters into the greys</source>
+        <translation>Die Kanten der Buchstaben in die Graustufen übergehen lassen</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
     </message>
 </context>
 <context>

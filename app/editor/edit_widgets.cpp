@@ -1,6 +1,7 @@
 #include "app/editor/edit_widgets.hpp"
 
 #include "forms/artwork.hpp"
+#include "forms/code_image.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,8 +13,6 @@
 
 namespace {
 
-// Where the phone's display sits in the background picture.
-constexpr QPoint kDisplayOrigin{33, 131};
 constexpr int kSwatchSide = 28;
 constexpr int kMarkHeight = 14;
 constexpr int kShiftStep = 8;
@@ -28,17 +27,7 @@ QColor GreyOf(std::uint8_t code) {
 
 }  // namespace
 
-QImage GreyImage(const LogoCodes& codes) {
-    QImage image(kLogoWidth, kLogoHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kLogoHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kLogoWidth; ++x)
-            line[x] = 0xFF000000u | CodeColour(CodeAt(codes, x, y));
-    }
-    return image;
-}
-
-TCanvasView::TCanvasView(QWidget* parent) : QWidget(parent), image(GreyImage({})) {
+TCanvasView::TCanvasView(QWidget* parent) : QWidget(parent), image(CodeImage(LogoCodes{})) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
@@ -46,7 +35,7 @@ TCanvasView::TCanvasView(QWidget* parent) : QWidget(parent), image(GreyImage({})
 }
 
 void TCanvasView::SetCodes(const LogoCodes& codes) {
-    image = GreyImage(codes);
+    image = CodeImage(codes);
     update();
 }
 
@@ -158,20 +147,20 @@ void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
 
 TPhonePreview::TPhonePreview(QWidget* parent)
     : QWidget(parent), background(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF())),
-      logo(GreyImage({})) {
+      logo(CodeImage(LogoCodes{})) {
     setFixedSize(sizeHint());
     setToolTip(tr("The logo as the phone shows it"));
 }
 
 void TPhonePreview::SetCodes(const LogoCodes& codes) {
-    logo = GreyImage(codes);
+    logo = CodeImage(codes);
     update();
 }
 
 void TPhonePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), background);
-    painter.drawImage(kDisplayOrigin, logo);
+    painter.drawImage(kPhoneDisplayOrigin, logo);
 }
 
 TGreySwatch::TGreySwatch(std::uint8_t code, const QString& name, QWidget* parent)

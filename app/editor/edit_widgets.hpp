@@ -25,9 +25,6 @@
 
 #include <optional>
 
-// A QImage of the codes in the four greys.
-QImage GreyImage(const LogoCodes& codes);
-
 class TCanvasView : public QWidget {
     Q_OBJECT
 

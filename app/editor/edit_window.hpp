@@ -7,25 +7,27 @@
 // grey (left and right each have one); the canvas shows the tool's Preview
 // and Frame. The keyboard reaches the same tools: arrows move the keyboard
 // cursor, and Space presses at it (twice for a shape's two corners); when a
-// selection or text floats, arrows move that instead. Text is typed in a
-// multi-line field, rendered by Qt (text_layer.hpp) and handed to the text
-// tool, which floats it at its box: where the user clicked, or the keyboard
-// cursor for T and typing. Ctrl+Enter or a click outside places it, Escape
-// drops it. Copy and Cut put the selection on the desktop's clipboard as a
-// PNG in the four greys and in our own format (editor/clip.hpp); Paste takes
-// either, a picture from any program through Import's conversion. Undo and
-// Redo name their step. Beside the canvas the logo is shown at real size in
-// the phone. Save and Save As write a logo BMP through EncodeLogoBmp.
+// selection or text floats, arrows move that instead. What it routes lives
+// beside it: the commands, menus and tool bar (edit_actions.hpp), the text
+// panel where text is typed and rendered (text_panel.hpp), whose grid the
+// text tool floats at its box: where the user clicked, or the keyboard
+// cursor for T and typing; Ctrl+Enter or a click outside places it, Escape
+// drops it. Copy, Cut and Paste go through the desktop's clipboard
+// (edit_clipboard.hpp), a picture from any program through Import's
+// conversion. Beside the canvas the logo is shown at real size in the
+// phone. Save and Save As write a logo BMP through EncodeLogoBmp.
 // Given the program's logo document (EditDocument), the editor is a view of
-// it: every change reaches the document at once, so the main window shows
-// and sends it; Save writes the document's own file; a change made
-// elsewhere (an Open) is taken over; and while a transfer locks the
-// document, nothing can be drawn. Alone, Use hands the codes to whoever
-// listens.
+// it: every change of the canvas reaches the document at once, so the main
+// window shows and sends it, and only a change does (the canvas's revision
+// moved since the document last had it): choosing a tool or a grey,
+// zooming or selecting makes no logo. Save writes the document's own file;
+// a change made elsewhere (an Open) is taken over, not handed back as an
+// edit; and while a transfer locks the document, nothing can be drawn.
+// Alone, Use hands the codes to whoever listens.
 #pragma once
 
+#include "app/editor/edit_actions.hpp"
 #include "app/editor/edit_widgets.hpp"
-#include "app/editor/text_layer.hpp"
 #include "editor/tools.hpp"
 
 #include <QMainWindow>
@@ -37,20 +39,18 @@
 #include <optional>
 
 class QCheckBox;
-class TLogoDocumentModel;
 class QFontComboBox;
 class QPlainTextEdit;
 class QSpinBox;
-
-// The clipboard format of our own grids.
-inline constexpr char kGridMimeType[] = "application/x-zedovude-logo-part";
+class TLogoDocumentModel;
+class TTextPanel;
 
 class TEditWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     using Tool = ToolKind;
-    static constexpr int kToolCount = 8;
+    static constexpr int kToolCount = TEditActions::kToolCount;
 
     // Opens on the codes. filePath names the logo BMP that Save writes
     // back to; empty for a new or imported picture (Save then asks).
@@ -92,15 +92,8 @@ public:
     QFontComboBox* textFont = nullptr;
     QSpinBox* textSize = nullptr;
     QCheckBox* textSmooth = nullptr;
-    struct Actions {
-        QAction *save, *saveAs, *use, *close;
-        QAction *undo, *redo, *cut, *copy, *paste, *deleteSelection, *selectAll, *deselect, *commit;
-        QAction *flipHorizontal, *flipVertical, *invert, *clear;
-        QAction *filled, *swapGreys, *grid, *zoomIn, *zoomOut;
-        QAction *alignLeft, *alignCentre, *alignRight, *bold, *fitWidth;
-        std::array<QAction*, kToolCount> tools;
-        std::array<QAction*, 4> leftGreys;
-    } commands{};
+    using Actions = TEditActions;
+    Actions commands{};
 
 signals:
     // The logo to load in the main window, and the name to show for it.
@@ -108,14 +101,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildActions();
-    void BuildMenus();
-    void BuildToolBars();
+    void ConnectCommands();
     void BuildCentre();
-    QAction* AddAction(const QString& text, const QList<QKeySequence>& keys, void (TEditWindow::*run)());
+    void BuildTextPanel();
 
     ::Tool& Current() const { return *tools[static_cast<std::size_t>(tool)]; }
     TextTool& Text() const;
@@ -130,16 +120,14 @@ private:
     // Runs a canvas command: any gesture stops and text becomes a plain layer.
     void Run(const std::function<void()>& command);
     void StartText(Point at);
-    TextStyle Style() const;
     void RenderText();
     void TextEdited();
     void PlaceText();
-    void PutOnClipboard(const CodeGrid& grid);
-    std::optional<CodeGrid> GridFromClipboard() const;
     bool WriteTo(const QString& path);
     std::optional<QString> AskSavePath();
     void Refresh();
-    void UpdateHistoryCommands();
+    // Hands the canvas to the document when it changed since it last did.
+    void PushToDocument();
     void UpdatePaste();
     void UpdateTitle();
     void FollowDocument();
@@ -167,6 +155,7 @@ private:
 
     LogoCanvas canvas;
     std::array<std::unique_ptr<::Tool>, kToolCount> tools;
+    TTextPanel* textPanel = nullptr;
     QString filePath;
     FileChooser chooseSavePath;
     Tool tool = Tool::Pencil;
@@ -175,5 +164,6 @@ private:
     std::uint8_t rightCode = 0;
     Point cursor{2, 2};
     QPointer<TLogoDocumentModel> document;
+    std::uint64_t pushedRevision = 0;  // the canvas's revision the document last had
     bool shownLocked = false;
 };

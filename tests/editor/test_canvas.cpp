@@ -331,4 +331,140 @@ TEST(CanvasHistory, ModifiedComparesWithTheSavedPicture) {
     EXPECT_FALSE(canvas.Modified());
 }
 
+// The revision tells a view whether there is anything new to hand on: every
+// command that changes the picture shown raises it, and nothing else does.
+struct RevisionCase {
+    const char* name;
+    std::function<void(LogoCanvas&)> before;  // on the block at (10, 10)
+    std::function<void(LogoCanvas&)> command;
+    bool raises;
+};
+
+const RevisionCase kRevisionCases[] = {
+    {"a black dot on white",
+     {},
+     [](LogoCanvas& c) {
+         Dot(c, {0, 0}, kBlackCode);
+     },
+     true},
+    {"a white dot on white",
+     {},
+     [](LogoCanvas& c) {
+         Dot(c, {0, 0}, kWhiteCode);
+     },
+     false},
+    {"a line off the logo",
+     {},
+     [](LogoCanvas& c) { c.Draw(Step::Line, [](LogoCodes& l) {
+                             DrawLine(l, {200, 0}, {300, 0}, kBlackCode);
+                         }); },
+     false},
+    {"selecting",
+     {},
+     [](LogoCanvas& c) {
+         c.Select({10, 10, 4, 3});
+     },
+     false},
+    {"selecting all, then none",
+     {},
+     [](LogoCanvas& c) {
+         c.SelectAll();
+         c.Deselect();
+     },
+     false},
+    {"lifting and landing in place",
+     [](LogoCanvas& c) {
+         c.Select({10, 10, 4, 3});
+     },
+     [](LogoCanvas& c) {
+         c.Lift();
+         c.MoveFloatingTo({10, 10});
+         c.Commit();
+     },
+     false},
+    {"moving the lifted part",
+     [](LogoCanvas& c) {
+         c.Select({10, 10, 4, 3});
+     },
+     [](LogoCanvas& c) {
+         c.Lift();
+         c.MoveFloatingTo({11, 10});
+     },
+     true},
+    {"landing a moved part",
+     [](LogoCanvas& c) {
+         c.Select({10, 10, 4, 3});
+         c.Lift();
+         c.MoveFloatingTo({11, 10});
+     },
+     [](LogoCanvas& c) { c.Commit(); }, false},
+    {"cancelling a moved part",
+     [](LogoCanvas& c) {
+         c.Select({10, 10, 4, 3});
+         c.Lift();
+         c.MoveFloatingTo({11, 10});
+     },
+     [](LogoCanvas& c) { c.Cancel(); }, true},
+    {"pasting",
+     {},
+     [](LogoCanvas& c) {
+         c.Paste(FilledGrid(2, 2, kDark), {50, 50});
+     },
+     true},
+    {"pasting white on white",
+     {},
+     [](LogoCanvas& c) {
+         c.Paste(FilledGrid(2, 2, kWhiteCode), {50, 50});
+     },
+     false},
+    {"copying",
+     [](LogoCanvas& c) {
+         c.Select({10, 10, 4, 3});
+     },
+     [](LogoCanvas& c) { (void)c.Copy(); }, false},
+    {"cutting",
+     [](LogoCanvas& c) {
+         c.Select({10, 10, 4, 3});
+     },
+     [](LogoCanvas& c) { (void)c.Cut(); }, true},
+    {"deleting nothing", {}, [](LogoCanvas& c) { c.DeleteSelection(); }, false},
+    {"flipping", {}, [](LogoCanvas& c) { c.FlipVertical(); }, true},
+    {"flipping a white selection",
+     [](LogoCanvas& c) {
+         c.Select({50, 50, 4, 3});
+     },
+     [](LogoCanvas& c) { c.FlipHorizontal(); }, false},
+    {"inverting a floating part",
+     [](LogoCanvas& c) {
+         c.Paste(FilledGrid(2, 1, kBlackCode), {50, 50});
+     },
+     [](LogoCanvas& c) { c.Invert(); }, true},
+    {"clearing", {}, [](LogoCanvas& c) { c.Clear(); }, true},
+    {"undoing",
+     [](LogoCanvas& c) {
+         Dot(c, {0, 0}, kBlackCode);
+     },
+     [](LogoCanvas& c) { c.Undo(); }, true},
+    {"undoing with no history", {}, [](LogoCanvas& c) { c.Undo(); }, false},
+    {"redoing",
+     [](LogoCanvas& c) {
+         Dot(c, {0, 0}, kBlackCode);
+         c.Undo();
+     },
+     [](LogoCanvas& c) { c.Redo(); }, true},
+    {"saving", {}, [](LogoCanvas& c) { c.MarkSaved(); }, false},
+};
+
+TEST(CanvasRevision, RisesExactlyWhenThePictureShownChanges) {
+    for (const RevisionCase& test : kRevisionCases) {
+        SCOPED_TRACE(test.name);
+        LogoCanvas canvas(Drawn({"#+.-", "+.-#", ".-#+"}, 10, 10));
+        if (test.before)
+            test.before(canvas);
+        const std::uint64_t before = canvas.Revision();
+        test.command(canvas);
+        EXPECT_EQ(canvas.Revision() != before, test.raises);
+    }
+}
+
 }  // namespace

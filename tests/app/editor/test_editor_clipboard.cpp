@@ -1,12 +1,18 @@
 // The editor and the desktop's clipboard on a real X server: what the
 // editor copies is read by xclip in another process as a PNG, and a PNG
-// that xclip offers is pasted, in the four greys.
+// that xclip offers is pasted, in the four greys, read as Import reads a
+// file (16 bits a sample, the colour profile); a damaged one is refused in
+// words and nothing lands.
 #include "tests/app/app_test_support.hpp"
 
+#include "app/editor/edit_clipboard.hpp"
 #include "app/editor/edit_window.hpp"
 #include "tests/support/code_picture.hpp"
 
 #include <QClipboard>
+#include <QColorSpace>
+#include <QFile>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
@@ -41,6 +47,8 @@ class EditorClipboardTest : public QObject {
 private slots:
     void copyReachesOtherPrograms();
     void pasteTakesAPictureFromAnotherProgram();
+    void pasteReadsAsImportDoes_data();
+    void pasteReadsAsImportDoes();
 
 private:
     void Keys(TEditWindow& window, const char* keys) {
@@ -119,6 +127,69 @@ void EditorClipboardTest::pasteTakesAPictureFromAnotherProgram() {
     QVERIFY(SameCodes(window.Codes(), before));
     QVERIFY(!window.Canvas().HasFloating());
     // xclip leaves once it no longer owns the clipboard.
+    QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 20000);
+}
+
+void EditorClipboardTest::pasteReadsAsImportDoes_data() {
+    QTest::addColumn<QStringList>("make");  // the command that writes the file, its name last
+    QTest::addColumn<QString>("pasted");    // the part pasted at the corner, or empty
+    QTest::addColumn<QString>("refusal");   // words in the status bar, or empty
+    // Light grey is 192 of 255 in sRGB, 0.5271 as linear light. Stored at
+    // 16 bits as linear light (a gamma of 1, written by netpbm), it is light
+    // grey only when the picture's gamma is applied; read as sRGB it would
+    // come out nearer dark grey.
+    QTest::newRow("16-bit linear light")
+        << QStringList{"sh", "-c", "convert -size 6x3 'xc:gray(52.71%)' -depth 16 PPM:- | pnmtopng -gamma 1.0 >"}
+        << "......|......|......" << QString();
+    QTest::newRow("16-bit drawing in the four greys")
+        << QStringList{"convert",   "-size",     "4x1",     "xc:white", "-fill",     "black", "-draw",
+                       "point 0,0", "-fill",     "#808080", "-draw",    "point 1,0", "-fill", "#C0C0C0",
+                       "-draw",     "point 2,0", "-depth",  "16",       "PNG48:"}
+        << "#+.-" << QString();
+    QTest::newRow("damaged") << QStringList{"convert", "-size", "60x40", "plasma:", "-depth", "16", "PNG48:"}
+                             << QString() << "The pasted picture";
+}
+
+void EditorClipboardTest::pasteReadsAsImportDoes() {
+    QFETCH(QStringList, make);
+    QFETCH(QString, pasted);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QString png = dir.filePath("from-elsewhere.png");
+    make.last() += png;
+    const QString program = make.takeFirst();
+    QCOMPARE(QProcess::execute(program, make), 0);
+    if (!refusal.isEmpty()) {  // cut short in the middle of its pixels
+        QFile file(png);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 2));
+    }
+    TEditWindow window(Blank());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", png});
+    QVERIFY(xclip.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.commands.paste->isEnabled(), 20000);
+    Keys(window, "Ctrl+V");
+    if (pasted.isEmpty()) {
+        QVERIFY2(window.statusBar()->currentMessage().contains(refusal),
+                 qPrintable(window.statusBar()->currentMessage()));
+        QVERIFY(!window.Canvas().HasFloating());
+        QVERIFY(SameCodes(window.Codes(), Blank()));
+    } else {
+        Keys(window, "Return");
+        const QList<QByteArray> rows = pasted.toLatin1().split('|');
+        CodePicture expected;
+        for (const QByteArray& row : rows)
+            expected.emplace_back(row.constData(), static_cast<std::size_t>(row.size()));
+        const testing::AssertionResult same = SameCodes(window.Codes(), WithPicture(Blank(), 0, 0, expected));
+        QVERIFY2(same, same.message());
+    }
+    window.setWindowModified(false);
+    QGuiApplication::clipboard()->clear();
     QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 20000);
 }
 

@@ -1,0 +1,222 @@
+#include "app/editor/edit_actions.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The tools: a new one is a class in editor/tools.hpp and a row here, in
+// ToolKind's order.
+struct ToolInfo {
+    ToolKind kind;
+    const char* key;
+    const char* text;
+    std::unique_ptr<Tool> (*make)();
+};
+
+constexpr std::array<ToolInfo, TEditActions::kToolCount> kTools = {{
+    {ToolKind::Pencil, "P", QT_TRANSLATE_NOOP("TEditActions", "&Pencil"), MakePencil},
+    {ToolKind::Line, "L", QT_TRANSLATE_NOOP("TEditActions", "&Line"), MakeLine},
+    {ToolKind::Rectangle, "R", QT_TRANSLATE_NOOP("TEditActions", "&Rectangle"), MakeRectangle},
+    {ToolKind::Ellipse, "E", QT_TRANSLATE_NOOP("TEditActions", "&Ellipse"), MakeEllipse},
+    {ToolKind::Fill, "F", QT_TRANSLATE_NOOP("TEditActions", "&Fill"), MakeFill},
+    {ToolKind::Text, "T", QT_TRANSLATE_NOOP("TEditActions", "&Text"), MakeText},
+    {ToolKind::Select, "S", QT_TRANSLATE_NOOP("TEditActions", "&Select"), MakeSelect},
+    {ToolKind::Picker, "I", QT_TRANSLATE_NOOP("TEditActions", "Pic&k grey"), MakePicker},
+}};
+
+constexpr bool InToolOrder() {
+    for (std::size_t i = 0; i < kTools.size(); ++i)
+        if (static_cast<std::size_t>(kTools[i].kind) != i)
+            return false;
+    return true;
+}
+static_assert(InToolOrder(), "kTools lists the tools in ToolKind's order");
+
+// The history steps' names, in Step's order: "Undo Line".
+constexpr std::array<const char*, 14> kStepNames = {QT_TRANSLATE_NOOP("TEditActions", "Pencil"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Line"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Rectangle"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Ellipse"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Fill"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Text"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Paste"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Move"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Cut"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Delete"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Flip Horizontally"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Flip Vertically"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Invert Greys"),
+                                                    QT_TRANSLATE_NOOP("TEditActions", "Clear All")};
+static_assert(static_cast<std::size_t>(Step::Clear) + 1 == kStepNames.size());
+
+constexpr std::array<const char*, 4> kGreyNames = {
+    QT_TRANSLATE_NOOP("TEditActions", "White"), QT_TRANSLATE_NOOP("TEditActions", "Light grey"),
+    QT_TRANSLATE_NOOP("TEditActions", "Dark grey"), QT_TRANSLATE_NOOP("TEditActions", "Black")};
+
+// "Pencil (P)": the shortcut in every tooltip, as menus show it.
+void ShowShortcutInToolTip(QAction* action) {
+    QString text = action->text().remove('&');
+    if (!action->shortcut().isEmpty())
+        text += QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
+    action->setToolTip(text);
+}
+
+QAction* AddAction(QMainWindow& window, const QString& text, const QList<QKeySequence>& keys) {
+    auto* action = new QAction(text, &window);
+    action->setShortcuts(keys);
+    ShowShortcutInToolTip(action);
+    window.addAction(action);
+    return action;
+}
+
+QAction* AddAction(QMainWindow& window, const QString& text, const char* key) {
+    return AddAction(window, text, {QKeySequence(QString::fromLatin1(key))});
+}
+
+QAction* Checkable(QAction* action, bool checked = false) {
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+}  // namespace
+
+TEditActions TEditActions::Create(QMainWindow& window) {
+    TEditActions a{};
+    const auto add = [&window](const QString& text, const auto& keys) { return AddAction(window, text, keys); };
+    a.save = add(tr("&Save"), QList<QKeySequence>{QKeySequence::Save});
+    a.saveAs = add(tr("Save &As..."), "Ctrl+Shift+S");
+    a.use = add(tr("&Use in Main Window"), "Ctrl+U");
+    a.close = add(tr("&Close"), "Ctrl+W");
+
+    a.undo = add(tr("&Undo"), "Ctrl+Z");
+    a.redo = add(tr("&Redo"), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                                  QKeySequence(QStringLiteral("Ctrl+Y"))});
+    a.cut = add(tr("Cu&t"), "Ctrl+X");
+    a.copy = add(tr("&Copy"), "Ctrl+C");
+    a.paste = add(tr("&Paste"), "Ctrl+V");
+    a.deleteSelection = add(tr("&Delete"), QList<QKeySequence>{QKeySequence(Qt::Key_Delete)});
+    a.selectAll = add(tr("Select &All"), "Ctrl+A");
+    a.deselect = add(tr("Cancel / D&eselect"),
+                     QList<QKeySequence>{QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+Shift+A"))});
+    a.commit =
+        add(tr("Place the &Floating Part"),
+            QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                                QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+
+    a.flipHorizontal = add(tr("Flip &Horizontally"), "Shift+H");
+    a.flipVertical = add(tr("Flip &Vertically"), "Shift+V");
+    a.invert = add(tr("&Invert Greys"), "Ctrl+I");
+    a.clear = add(tr("C&lear All"), "Ctrl+Backspace");
+
+    auto* toolGroup = new QActionGroup(&window);
+    for (const ToolInfo& info : kTools) {
+        QAction* action = Checkable(add(tr(info.text), info.key));
+        toolGroup->addAction(action);
+        a.tools[static_cast<std::size_t>(info.kind)] = action;
+    }
+    a.filled = Checkable(add(tr("Filled S&hapes"), "O"));
+    a.swapGreys = add(tr("S&wap Left and Right Greys"), "X");
+    for (std::uint8_t code = 0; code < a.leftGreys.size(); ++code)
+        a.leftGreys[code] = add(tr("Left Button: %1").arg(GreyName(code)), QByteArray::number(code + 1).constData());
+
+    auto* alignGroup = new QActionGroup(&window);
+    a.alignLeft = Checkable(add(tr("Align &Left"), "Ctrl+L"), true);
+    a.alignCentre = Checkable(add(tr("&Centre"), "Ctrl+E"));
+    a.alignRight = Checkable(add(tr("Align &Right"), "Ctrl+R"));
+    for (QAction* action : {a.alignLeft, a.alignCentre, a.alignRight})
+        alignGroup->addAction(action);
+    a.bold = Checkable(add(tr("&Bold"), "Ctrl+B"));
+    a.fitWidth = Checkable(add(tr("&Fit to Width"), "Ctrl+Shift+F"));
+    a.fitWidth->setToolTip(tr("Fit to width: the largest size that fits on the logo (%1)")
+                               .arg(a.fitWidth->shortcut().toString(QKeySequence::NativeText)));
+
+    a.grid = Checkable(add(tr("Pixel &Grid"), "G"), true);
+    a.zoomIn = add(tr("Zoom &In"), QList<QKeySequence>{QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+="))});
+    a.zoomOut = add(tr("Zoom &Out"), QList<QKeySequence>{QKeySequence::ZoomOut});
+    return a;
+}
+
+std::array<std::unique_ptr<Tool>, TEditActions::kToolCount> TEditActions::MakeTools() {
+    std::array<std::unique_ptr<Tool>, kToolCount> tools;
+    for (const ToolInfo& info : kTools)
+        tools[static_cast<std::size_t>(info.kind)] = info.make();
+    return tools;
+}
+
+QString TEditActions::GreyName(std::uint8_t code) {
+    return tr(kGreyNames[code & 3]);
+}
+
+void TEditActions::BuildMenus(QMenuBar& bar) const {
+    QMenu* file = bar.addMenu(tr("&File"));
+    file->addActions({save, saveAs});
+    file->addSeparator();
+    file->addAction(use);
+    file->addSeparator();
+    file->addAction(close);
+
+    QMenu* edit = bar.addMenu(tr("&Edit"));
+    edit->addActions({undo, redo});
+    edit->addSeparator();
+    edit->addActions({cut, copy, paste, deleteSelection});
+    edit->addSeparator();
+    edit->addActions({selectAll, deselect, commit});
+
+    QMenu* text = bar.addMenu(tr("Te&xt"));
+    text->addActions({alignLeft, alignCentre, alignRight});
+    text->addSeparator();
+    text->addActions({bold, fitWidth});
+
+    QMenu* image = bar.addMenu(tr("&Image"));
+    image->addActions({flipHorizontal, flipVertical, invert});
+    image->addSeparator();
+    image->addAction(clear);
+
+    QMenu* toolMenu = bar.addMenu(tr("&Tools"));
+    for (QAction* action : tools)
+        toolMenu->addAction(action);
+    toolMenu->addSeparator();
+    toolMenu->addAction(filled);
+    toolMenu->addSeparator();
+    for (QAction* action : leftGreys)
+        toolMenu->addAction(action);
+    toolMenu->addAction(swapGreys);
+
+    QMenu* view = bar.addMenu(tr("&View"));
+    view->addActions({grid, zoomIn, zoomOut});
+}
+
+QToolBar* TEditActions::BuildToolBar(QMainWindow& window) const {
+    QToolBar* bar = window.addToolBar(tr("Tools"));
+    bar->setObjectName(QStringLiteral("tools"));
+    for (QAction* action : tools)
+        bar->addAction(action);
+    bar->addAction(filled);
+    bar->addSeparator();
+    bar->addActions({undo, redo});
+    NameOverflowButton(*bar, tr("More"));
+    return bar;
+}
+
+void TEditActions::ShowHistory(const LogoCanvas& canvas) const {
+    const auto name = [](std::optional<Step> step, const QString& bare, const QString& named) {
+        return step ? named.arg(tr(kStepNames[static_cast<std::size_t>(*step)])) : bare;
+    };
+    undo->setText(name(canvas.UndoStep(), tr("&Undo"), tr("&Undo %1")));
+    redo->setText(name(canvas.RedoStep(), tr("&Redo"), tr("&Redo %1")));
+    undo->setEnabled(canvas.CanUndo());
+    redo->setEnabled(canvas.CanRedo());
+    ShowShortcutInToolTip(undo);
+    ShowShortcutInToolTip(redo);
+}
+
+void NameOverflowButton(QToolBar& bar, const QString& name) {
+    if (auto* more = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(name);
+}
