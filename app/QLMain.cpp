@@ -539,7 +539,7 @@ void TForm1::mniEditClick() {
     const LogoCodes codes = document->Loaded() ? document->Codes() : LogoCodes{};
     auto* window = new TEditWindow(codes, document->FilePath(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->EditDocument(*document);
+    window->EditDocument(*document, *files);
     editor = window;
     remembered::RestoreGeometry(*window, kEditorGeometryKey);
     window->show();

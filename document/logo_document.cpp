@@ -54,6 +54,18 @@ DocumentRefusal LogoDocument::Import(const LogoCodes& madeCodes, const std::stri
     return DocumentRefusal::None;
 }
 
+DocumentRefusal LogoDocument::Start(const LogoCodes& startCodes) {
+    if (const auto refusal = Change(); refusal != DocumentRefusal::None)
+        return refusal;
+    codes = startCodes;
+    savedCodes = startCodes;
+    filePath.clear();
+    name = kUntitledLogoName;
+    loaded = true;
+    origin = DocumentOrigin::Edited;
+    return DocumentRefusal::None;
+}
+
 DocumentRefusal LogoDocument::Edit(const LogoCodes& editedCodes) {
     if (locked)
         return DocumentRefusal::Locked;
@@ -62,7 +74,9 @@ DocumentRefusal LogoDocument::Edit(const LogoCodes& editedCodes) {
     ++revision;
     if (!loaded) {
         filePath.clear();
-        savedCodes.reset();
+        // A drawing starts on the blank logo: drawn back to blank, there is
+        // nothing to save.
+        savedCodes = LogoCodes{};
         name = kUntitledLogoName;
         loaded = true;
     }

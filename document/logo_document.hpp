@@ -36,9 +36,9 @@ public:
     const std::string& Name() const { return name; }
     // The logo file Save writes to; empty when the logo has none yet.
     const std::string& FilePath() const { return filePath; }
-    // Whether the codes differ from those last opened or saved (an import,
-    // or a drawing from nothing, has never been saved): drawing and undoing
-    // back to the saved codes leaves the document unmodified.
+    // Whether the codes differ from those last opened or saved (an import
+    // never was; a drawing from nothing started from the blank logo):
+    // drawing and undoing back to them leaves the document unmodified.
     bool Modified() const { return loaded && (!savedCodes || *savedCodes != codes); }
     DocumentOrigin Origin() const { return origin; }
     bool Locked() const { return locked; }
@@ -51,6 +51,9 @@ public:
     DocumentRefusal Reject();
     // A logo made from a picture; it has no file until it is saved.
     DocumentRefusal Import(const LogoCodes& madeCodes, const std::string& pictureName);
+    // An untitled logo of these codes, with nothing to save until they
+    // change (an editor opened alone on a drawing).
+    DocumentRefusal Start(const LogoCodes& startCodes);
     // A change made in the editor. Starts a white, untitled logo when none
     // is loaded.
     DocumentRefusal Edit(const LogoCodes& editedCodes);

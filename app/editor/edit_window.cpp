@@ -3,27 +3,23 @@
 #include "app/editor/edit_clipboard.hpp"
 #include "app/editor/text_panel.hpp"
 #include "app/logo_document_model.hpp"
+#include "app/logo_files.hpp"
 #include "forms/window_placement.hpp"
 
 #include "document/logo_document.hpp"
-#include "logo/logo_file.hpp"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <filesystem>
 #include <variant>
 
 namespace {
@@ -61,8 +57,15 @@ public:
 }  // namespace
 
 TEditWindow::TEditWindow(const LogoCodes& codes, const QString& filePath, QWidget* parent)
-    : QMainWindow(parent), canvas(codes), tools(TEditActions::MakeTools()), filePath(filePath),
+    : QMainWindow(parent), canvas(codes), tools(TEditActions::MakeTools()),
+      ownDocument(std::make_unique<TLogoDocumentModel>()), ownFiles(std::make_unique<TLogoFiles>(*ownDocument)),
       pushedRevision(canvas.Revision()) {
+    if (!filePath.isEmpty())
+        ownDocument->Open(codes, filePath);
+    else if (codes != LogoCodes{})
+        ownDocument->Start(codes);
+    files = ownFiles.get();
+    Follow(*ownDocument);
     commands = TEditActions::Create(*this);
     ConnectCommands();
     commands.BuildMenus(*menuBar());
@@ -87,12 +90,15 @@ TextTool& TEditWindow::Text() const {
     return static_cast<TextTool&>(*tools[static_cast<std::size_t>(Tool::Text)]);
 }
 
+QString TEditWindow::FilePath() const {
+    return document->FilePath();
+}
+
 QString TEditWindow::DocumentName() const {
     // The untitled name is the document's, worded in the user's language.
-    if (document && document->Loaded() && document->Name() != QLatin1String(kUntitledLogoName))
+    if (document->Loaded() && document->Name() != QLatin1String(kUntitledLogoName))
         return document->Name();  // an imported logo is named after its picture
-    return filePath.isEmpty() ? QCoreApplication::translate("LogoDocument", kUntitledLogoName)
-                              : QFileInfo(filePath).fileName();
+    return QCoreApplication::translate("LogoDocument", kUntitledLogoName);
 }
 
 void TEditWindow::ConnectCommands() {
@@ -194,10 +200,6 @@ void TEditWindow::SetCodes(std::uint8_t left, std::uint8_t right) {
     rightCode = right;
     greys->SetCodes(leftCode, rightCode);
     RenderText();
-}
-
-void TEditWindow::SetSaveFileChooser(FileChooser chooser) {
-    chooseSavePath = std::move(chooser);
 }
 
 void TEditWindow::Pressed(Point pixel, Qt::MouseButton button) {
@@ -325,7 +327,7 @@ void TEditWindow::Refresh() {
                                              .arg(cursor.y));
     phone->SetCodes(shown);
     PushToDocument();
-    setWindowModified(document ? document->Modified() : canvas.Modified());
+    setWindowModified(document->Modified());
     const bool selected = canvas.Selection().has_value();
     commands.cut->setEnabled(selected);
     commands.copy->setEnabled(selected);
@@ -334,7 +336,7 @@ void TEditWindow::Refresh() {
 }
 
 void TEditWindow::PushToDocument() {
-    if (!document || document->Locked() || canvas.Revision() == pushedRevision)
+    if (document->Locked() || canvas.Revision() == pushedRevision)
         return;
     pushedRevision = canvas.Revision();
     document->Edit(canvas.Composed());
@@ -456,47 +458,31 @@ void TEditWindow::SaveAsCommand() {
 }
 
 bool TEditWindow::Save() {
-    if (document)
-        filePath = document->FilePath();  // the document's own file, whoever opened it
-    return filePath.isEmpty() ? SaveAs() : WriteTo(filePath);
+    Run([this] { canvas.Commit(); });
+    return Saved(files->Save(this));
 }
 
 bool TEditWindow::SaveAs() {
-    const std::optional<QString> chosen = AskSavePath();
-    if (!chosen || chosen->isEmpty())
-        return false;
-    return WriteTo(*chosen);
-}
-
-std::optional<QString> TEditWindow::AskSavePath() {
-    if (chooseSavePath)
-        return chooseSavePath();
-    // The dialog adds ".bmp" itself, so its question before replacing a
-    // file covers the name it adds.
-    QFileDialog dialog(this, tr("Save Logo As"), filePath.isEmpty() ? DocumentName() : filePath,
-                       tr("Logo pictures (*.bmp)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front();
-}
-
-bool TEditWindow::WriteTo(const QString& path) {
     Run([this] { canvas.Commit(); });
-    const std::filesystem::path target(QFile::encodeName(path).toStdString());
-    if (const auto failure = WriteFileReplacing(target, EncodeLogoBmp(canvas.Codes()))) {
-        QMessageBox::warning(this, tr("Save Logo"), QString::fromStdString(*failure));
+    return Saved(files->SaveAs(this));
+}
+
+bool TEditWindow::Saved(bool written) {
+    if (!written)
         return false;
-    }
-    filePath = path;
     canvas.MarkSaved();
-    if (document)
-        document->Saved(path);
     UpdateTitle();
     Refresh();
     statusBar()->showMessage(tr("Saved %1").arg(DocumentName()));
     return true;
+}
+
+void TEditWindow::SetSaveFileChooser(FileChooser chooser) {
+    if (!chooser) {
+        files->SetSaveChooser({});
+        return;
+    }
+    files->SetSaveChooser([chooser = std::move(chooser)](QWidget*, const QString&) { return chooser(); });
 }
 
 void TEditWindow::Use() {
@@ -506,35 +492,35 @@ void TEditWindow::Use() {
 }
 
 void TEditWindow::closeEvent(QCloseEvent* event) {
-    // With a document, its changes stay in it: the program asks once, when
-    // it closes.
-    if (document || !canvas.Modified()) {
-        event->accept();
+    // The program's document keeps its changes: the program asks once, when
+    // it closes. Alone, the editor asks.
+    Run([this] { canvas.Commit(); });
+    if (ownDocument && !files->MaybeSave(this)) {
+        event->ignore();
         return;
     }
-    QMessageBox question(QMessageBox::Question, tr("Logo Editor"),
-                         tr("Save the changes to %1 before closing?").arg(DocumentName()),
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    question.setDefaultButton(QMessageBox::Save);
-    switch (question.exec()) {
-    case QMessageBox::Save: Save() ? event->accept() : event->ignore(); break;
-    case QMessageBox::Discard: event->accept(); break;
-    default: event->ignore(); break;
-    }
+    event->accept();
 }
 
-void TEditWindow::EditDocument(TLogoDocumentModel& model) {
-    document = &model;
+void TEditWindow::EditDocument(TLogoDocumentModel& model, TLogoFiles& logoFiles) {
+    files = &logoFiles;
+    ownFiles.reset();
+    ownDocument.reset();
     commands.use->setVisible(false);  // every change reaches the main window already
     commands.use->setEnabled(false);
+    Follow(model);
+}
+
+void TEditWindow::Follow(TLogoDocumentModel& model) {
+    document = &model;
     connect(&model, &TLogoDocumentModel::Changed, this, &TEditWindow::FollowDocument);
-    FollowDocument();
+    if (canvasView != nullptr)
+        FollowDocument();
 }
 
 void TEditWindow::FollowDocument() {
     if (document->Locked() != shownLocked)
         ShowLock(document->Locked());
-    filePath = document->FilePath();
     UpdateTitle();
     setWindowModified(document->Modified());
     // A logo opened or imported meanwhile replaces the drawing.

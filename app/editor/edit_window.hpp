@@ -15,15 +15,14 @@
 // drops it. Copy, Cut and Paste go through the desktop's clipboard
 // (edit_clipboard.hpp), a picture from any program through Import's
 // conversion. Beside the canvas the logo is shown at real size in the
-// phone. Save and Save As write a logo BMP through EncodeLogoBmp.
-// Given the program's logo document (EditDocument), the editor is a view of
-// it: every change of the canvas reaches the document at once, so the main
-// window shows and sends it, and only a change does (the canvas's revision
-// moved since the document last had it): choosing a tool or a grey,
-// zooming or selecting makes no logo. Save writes the document's own file;
-// a change made elsewhere (an Open) is taken over, not handed back as an
-// edit; and while a transfer locks the document, nothing can be drawn.
-// Alone, Use hands the codes to whoever listens.
+// phone. The editor is a view of a logo document: its own, alone, or the
+// program's (EditDocument), and saves through that document's file service
+// (app/logo_files.hpp), as every window does. Of the program's document: every change of the canvas reaches the
+// document at once, so the main window shows and sends it, and only a change does (the canvas's revision moved since
+// the document last had it): choosing a tool or a grey, zooming or selecting makes no logo. Save writes the document's
+// own file; a change made elsewhere (an Open) is taken over, not handed back as an edit; and while a transfer locks the
+// document, nothing can be drawn; the program asks about unsaved changes once, when it closes. Alone, closing asks, and
+// Use hands the codes to whoever listens.
 #pragma once
 
 #include "app/editor/edit_actions.hpp"
@@ -43,6 +42,7 @@ class QFontComboBox;
 class QPlainTextEdit;
 class QSpinBox;
 class TLogoDocumentModel;
+class TLogoFiles;
 class TTextPanel;
 
 class TEditWindow : public QMainWindow {
@@ -52,15 +52,16 @@ public:
     using Tool = ToolKind;
     static constexpr int kToolCount = TEditActions::kToolCount;
 
-    // Opens on the codes. filePath names the logo BMP that Save writes
-    // back to; empty for a new or imported picture (Save then asks).
+    // Opens on the codes. filePath names the logo BMP they came from, which
+    // Save writes back to; empty for a new or imported picture (Save then
+    // asks).
     explicit TEditWindow(const LogoCodes& codes = {}, const QString& filePath = {}, QWidget* parent = nullptr);
     ~TEditWindow() override;
 
     // What the user sees, the floating layer included.
     LogoCodes Codes() const { return canvas.Composed(); }
     const LogoCanvas& Canvas() const { return canvas; }
-    QString FilePath() const { return filePath; }
+    QString FilePath() const;
     // The file's name, or "Untitled.bmp" before the first save.
     QString DocumentName() const;
 
@@ -72,7 +73,8 @@ public:
     Point KeyboardCursor() const { return cursor; }
 
     // How Save As asks for a file: the path chosen, or nothing when the user
-    // cancelled. By default a file dialog; tests may choose without one.
+    // cancelled. By default the file service's dialog; tests may choose
+    // without one.
     using FileChooser = std::function<std::optional<QString>()>;
     void SetSaveFileChooser(FileChooser chooser);
 
@@ -81,8 +83,9 @@ public:
     bool SaveAs();
     // Lands the floating layer and emits LogoUsed.
     void Use();
-    // Edits the document from now on (see above).
-    void EditDocument(TLogoDocumentModel& model);
+    // Edits the program's document from now on, saving through its files
+    // (see above).
+    void EditDocument(TLogoDocumentModel& model, TLogoFiles& files);
 
     // The controls and commands, for the tests.
     TCanvasView* canvasView = nullptr;
@@ -123,8 +126,9 @@ private:
     void RenderText();
     void TextEdited();
     void PlaceText();
-    bool WriteTo(const QString& path);
-    std::optional<QString> AskSavePath();
+    // After a save through the file service: the history's saved mark.
+    bool Saved(bool written);
+    void Follow(TLogoDocumentModel& model);
     void Refresh();
     // Hands the canvas to the document when it changed since it last did.
     void PushToDocument();
@@ -156,14 +160,16 @@ private:
     LogoCanvas canvas;
     std::array<std::unique_ptr<::Tool>, kToolCount> tools;
     TTextPanel* textPanel = nullptr;
-    QString filePath;
-    FileChooser chooseSavePath;
     Tool tool = Tool::Pencil;
     Tool toolBeforePicker = Tool::Pencil;
     std::uint8_t leftCode = 3;
     std::uint8_t rightCode = 0;
     Point cursor{2, 2};
+    // Alone, the editor's own document and files; the program's replace them.
+    std::unique_ptr<TLogoDocumentModel> ownDocument;
+    std::unique_ptr<TLogoFiles> ownFiles;
     QPointer<TLogoDocumentModel> document;
+    QPointer<TLogoFiles> files;
     std::uint64_t pushedRevision = 0;  // the canvas's revision the document last had
     bool shownLocked = false;
 };

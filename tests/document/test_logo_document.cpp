@@ -94,6 +94,19 @@ const std::vector<Scenario> kScenarios = {
     {"EditWithoutLogoStartsAnUntitledOne",
      [](LogoDocument& d) { d.Edit(kDrawn); },
      {true, kDrawn, "Untitled.bmp", "", true, DocumentOrigin::Edited}},
+    {"DrawingBackToBlankLeavesNothingToSave",
+     [](LogoDocument& d) {
+         d.Edit(kDrawn);
+         d.Edit(LogoCodes{});
+     },
+     {true, LogoCodes{}, "Untitled.bmp", "", false, DocumentOrigin::Edited}},
+    {"StartedDrawingIsSavedUntilChanged",
+     [](LogoDocument& d) {
+         d.Start(kDrawn);
+         d.Edit(kShop);
+         d.Edit(kDrawn);
+     },
+     {true, kDrawn, "Untitled.bmp", "", false, DocumentOrigin::Edited}},
     {"ImportHasNoFileYet",
      [](LogoDocument& d) {
          d.Open(kShop, "/home/me/shop.bmp");

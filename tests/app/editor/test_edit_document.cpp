@@ -9,6 +9,7 @@
 
 #include "app/editor/edit_window.hpp"
 #include "app/logo_document_model.hpp"
+#include "app/logo_files.hpp"
 #include "tests/support/code_picture.hpp"
 
 #include <QApplication>
@@ -59,14 +60,16 @@ class EditDocumentTest : public QObject {
 private slots:
     void init() {
         model = std::make_unique<TLogoDocumentModel>();
+        files = std::make_unique<TLogoFiles>(*model);
         window = std::make_unique<TEditWindow>(LogoCodes{}, QString());
-        window->EditDocument(*model);
+        window->EditDocument(*model, *files);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->canvasView->setFocus();
     }
     void cleanup() {
         window.reset();
+        files.reset();
         model.reset();
     }
 
@@ -78,6 +81,7 @@ private slots:
 
 private:
     std::unique_ptr<TLogoDocumentModel> model;
+    std::unique_ptr<TLogoFiles> files;
     std::unique_ptr<TEditWindow> window;
 };
 

@@ -46,7 +46,8 @@ public:
 private:
     void Poll() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
+            texts << (box->informativeText().startsWith("Do you") ? box->text()
+                                                                 : box->text() + ' ' + box->informativeText());
             box->button(answer)->click();
         }
     }
@@ -384,7 +385,7 @@ void EditWindowTest::closeAsksAboutUnsavedWork() {
 
     BoxAnswer box(static_cast<QMessageBox::StandardButton>(answer));
     QCOMPARE(window->close(), closed);
-    QCOMPARE(box.texts, QStringList{"Save the changes to Untitled.bmp before closing?"});
+    QCOMPARE(box.texts, QStringList{"The logo \"Untitled.bmp\" has changes that are not saved."});
     QCOMPARE(window->isVisible(), !closed);
     QCOMPARE(QFileInfo::exists(path), saved);
     if (saved)
