@@ -21,9 +21,9 @@ namespace {
 // Enough for the largest picture decoded whole, at 16 bits a sample; it
 // also bounds the pictures an SVG embeds, which Qt decodes itself.
 constexpr int kAllocationLimitMb = 512;
-constexpr double kMaxSvgSide = 1'000'000;  // pixels; far beyond any drawing, well within Qt's integers
-constexpr int kDecodedBox = 2;             // a reduced JPEG keeps at least twice the box
-constexpr int kSvgBox = 4;                 // an SVG is rendered at four times the box
+constexpr long long kMaxSvgSide = 1'000'000;  // pixels; far beyond any drawing, well within Qt's integers
+constexpr int kDecodedBox = 2;                // a reduced JPEG keeps at least twice the box
+constexpr int kSvgBox = 4;                    // an SVG is rendered at four times the box
 constexpr long long kWholeDecodePixels = 16'000'000;
 constexpr long long kMaxDecodedBytes = 400'000'000;
 constexpr int kReducedSide = 2048;  // a large PNG or WebP is decoded to about this
@@ -191,6 +191,12 @@ std::variant<QSize, Reason> DecodedSize(const QByteArray& bytes, const QByteArra
     }
     const int depth = QImage::toPixelFormat(decodedFormat).bitsPerPixel();
     const bool reducible = format == "webp" || (format == "png" && depth <= 32);
+    // Reduced or not, every row goes through the decoder: past the cap that
+    // takes longer, and Qt more memory, than a picture may.
+    if (reducible && Pixels(size) > kMaxPicturePixels)
+        return TooLargeToDecode(QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels; at most 100 "
+                                                             "million pixels are decoded, even reduced"),
+                                {std::to_string(size.width()), std::to_string(size.height())});
     if (reducible && Pixels(size) > kWholeDecodePixels)
         return ReducedSize(size);
     if (Pixels(size) > kMaxPicturePixels || Pixels(size) * std::max(depth, 32) / 8 > kMaxDecodedBytes)
@@ -217,7 +223,7 @@ QSizeF SvgSize(QSizeF size) {
 std::optional<Reason> SvgSizeRefusal(QSizeF size) {
     const auto side = [](double pixels) { return QString::number(pixels, 'g', 6).toStdString(); };
     for (const auto& [pixels, which] : {std::pair{size.width(), "width"}, std::pair{size.height(), "height"}})
-        if (!std::isfinite(pixels) || pixels > kMaxSvgSide)
+        if (!std::isfinite(pixels) || pixels > static_cast<double>(kMaxSvgSide))
             return TooLargeToDecode(which == std::string_view("width")
                                         ? QT_TRANSLATE_NOOP("Picture", "%1: the SVG picture declares a width of %2 "
                                                                        "pixels, more than the %3 an SVG may have")

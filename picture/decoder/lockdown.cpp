@@ -233,3 +233,9 @@ DecoderLockdown LockDown(const DecoderLimits& limits) {
     lockdown.seccomp = limits.useSeccomp && Seccomp();
     return lockdown;
 }
+
+// In a sanitizer build the leak check at exit stops the process's threads
+// with ptrace, which the filter forbids: the decoders do without it.
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}

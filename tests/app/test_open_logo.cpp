@@ -127,8 +127,9 @@ void OpenLogoTest::slowPreviewNeverHoldsTheDialog() {
         QByteArray points;
         for (int i = 0; i < 300000; ++i)
             points += QByteArray::number(i % 100) + ',' + QByteArray::number((i * 7) % 58) + ' ';
-        file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="58"><polyline stroke="black" points=")" +
-                   points + R"("/></svg>)");
+        file.write(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="58"><polyline stroke="black" points=")" +
+            points + R"("/></svg>)");
     }
     TOpenPictureDialog dialog(&Form());
     QElapsedTimer answered;

@@ -119,8 +119,14 @@ int ConvertCommand(const Arguments& args) {
         }
         return ReadPictureBytes(source.bytes, name, nullptr, &report);
     }();
-    if (const auto notice = LockdownNotice(report))
-        PrintError("note: " + English(*notice));
+    // Said last, after the outcome, so the outcome's line comes first.
+    struct Note {
+        std::optional<CoreText> text;
+        ~Note() {
+            if (text)
+                PrintError("note: " + English(*text));
+        }
+    } note{LockdownNotice(report)};
     if (!read.grey) {
         PrintError(English(read.error));
         return kExitUnreadable;
