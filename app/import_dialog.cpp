@@ -1,15 +1,14 @@
 #include "app/import_dialog.hpp"
 
+#include "app/crop_view.hpp"
 #include "app/logo_files.hpp"
 #include "app/remembered.hpp"
-
-#include "app/crop_view.hpp"
 #include "app/logo_zoom.hpp"
 #include "app/worded.hpp"
 #include "forms/artwork.hpp"
 #include "forms/window_placement.hpp"
 #include "logo/convert_modes.hpp"
-#include "picture/picture_file.hpp"
+#include "app/picture_reading.hpp"
 #include "picture/picture_sample.hpp"
 
 #include <QCheckBox>
@@ -70,23 +69,24 @@ QWidget* WithValue(QSlider* slider) {
 }  // namespace
 
 std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QString& error, QWidget* parent) {
-    PictureRead read = ReadPicture(path);
+    PictureRead read = ReadPictureWithProgress(path, parent);
     if (!read.grey) {
         error = Worded(read.error);
         return nullptr;
     }
-    const QSize size = OrientedPictureSize(read.size, read.image.size());
-    auto dialog =
-        std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), read.image, size, parent));
+    const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});
+    auto dialog = std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), ImageOf(read.picture),
+                                                                   AttentionSample(read.picture),
+                                                                   QSize(size.width, size.height), parent));
     if (read.damage)
         dialog->ShowWarning(Worded(DamageText(*read.damage)));
     return dialog;
 }
 
-TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QSize pictureSize,
-                             QWidget* parent)
+TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours,
+                             QSize pictureSize, QWidget* parent)
     : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()),
-      sample(AttentionSample(picture)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
+      sample(std::move(colours)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
       suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp"),
       artwork(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF())
                   .convertToFormat(QImage::Format_RGB32)) {

@@ -1,7 +1,9 @@
 // TImportDialog: the Import window, any picture turned into a logo.
 //
-// How it works: the picture is read once (picture/picture_file.hpp) and kept
-// as linear grey in a FramedConverter. The picture is shown with the crop
+// How it works: the picture is read once, in the locked-down decoder
+// process (app/picture_reading.hpp: the event loop runs meanwhile, and a
+// busy window with Cancel shows when it takes a moment), and kept as linear
+// grey in a FramedConverter. The picture is shown with the crop
 // frame on it (TCropView); each fit gives the frame it starts from, Cover's
 // placed on the picture's subject by the attention crop. Every move of the
 // frame rescales from the converter's reduced working copy, and every change
@@ -71,7 +73,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, QSize pictureSize, QWidget* parent);
+    TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours, QSize pictureSize,
+                  QWidget* parent);
     QWidget* MakeControls();
     void RestoreSettings();
     void StartFrame();

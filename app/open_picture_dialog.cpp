@@ -1,6 +1,6 @@
 #include "app/open_picture_dialog.hpp"
 
-#include "picture/picture_file.hpp"
+#include "app/picture_reading.hpp"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -67,18 +67,30 @@ void TOpenPictureDialog::AddPreviewPane() {
         grid->addWidget(pane, 1, grid->columnCount());
 }
 
+TOpenPictureDialog::~TOpenPictureDialog() = default;
+
 void TOpenPictureDialog::ShowPreview(const QString& path) {
-    // The safe reader: a highlighted file may be a pipe, an SVG naming
-    // itself or a bomb.
-    const PictureRead read = QFileInfo(path).isFile() ? ReadPicture(path) : PictureRead{};
-    const QImage& image = read.image;
-    if (!read.grey || image.isNull()) {
+    // The safe reader, in the decoder process: a highlighted file may be a
+    // pipe, an SVG naming itself or a bomb. The previous file's read stops.
+    reading.reset();
+    previewImage->clear();
+    if (!QFileInfo(path).isFile()) {
+        previewCaption->setText(tr("(None)"));
+        return;
+    }
+    previewCaption->setText(tr("(Reading...)"));
+    reading = std::make_unique<TPictureReading>(path);
+    connect(reading.get(), &TPictureReading::Finished, this, &TOpenPictureDialog::ShowRead);
+}
+
+void TOpenPictureDialog::ShowRead(const PictureRead& read) {
+    if (!read.grey || read.picture.width <= 0) {
         previewCaption->setText(tr("(None)"));
         previewImage->clear();
         return;
     }
-    previewCaption->setText(tr("(%1 x %2)").arg(read.size.width()).arg(read.size.height()));
-    QPixmap picture = QPixmap::fromImage(image);
+    previewCaption->setText(tr("(%1 x %2)").arg(read.size.width).arg(read.size.height));
+    QPixmap picture = QPixmap::fromImage(ImageOf(read.picture));
     if (picture.width() > kPreviewSide || picture.height() > kPreviewSide)
         picture = picture.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     previewImage->setPixmap(picture);

@@ -5,7 +5,10 @@
 // accepts only an existing file in an existing folder, appends "bmp" to a name
 // typed without an extension, can be resized, and has a Help button that does
 // nothing. A pane beside the file list previews the picture under the cursor
-// with its size; a file that is no picture shows "(None)". It starts in the
+// with its size; a file that is no picture shows "(None)". The preview is
+// read in the decoder process on a worker thread (app/picture_reading.hpp):
+// the dialog never waits, and moving on to another file or closing the
+// dialog stops the read under way. It starts in the
 // folder of the installed sample logo, found beside the executable
 // (<prefix>/bin/../share/zedovude), when there is one; after that it stays
 // where the user last was.
@@ -13,13 +16,18 @@
 
 #include <QFileDialog>
 
+#include <memory>
+
 class QLabel;
+class TPictureReading;
+struct PictureRead;
 
 class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
 
 public:
     explicit TOpenPictureDialog(QWidget* parent = nullptr);
+    ~TOpenPictureDialog() override;
 
     // The preview pane's picture and caption, for tests.
     const QLabel* PreviewImage() const { return previewImage; }
@@ -29,7 +37,9 @@ private:
     void AddHelpButton();
     void AddPreviewPane();
     void ShowPreview(const QString& path);
+    void ShowRead(const PictureRead& read);
 
     QLabel* previewCaption = nullptr;
     QLabel* previewImage = nullptr;
+    std::unique_ptr<TPictureReading> reading;  // the preview under way
 };

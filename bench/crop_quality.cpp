@@ -4,7 +4,7 @@
 // prints figures, not a test.
 // Usage: crop_quality PICTURE X Y W H [PICTURE X Y W H ...]
 #include "logo/attention.hpp"
-#include "picture/picture_file.hpp"
+#include "picture/picture_reader.hpp"
 #include "picture/picture_sample.hpp"
 
 #include <QFileInfo>
@@ -36,18 +36,17 @@ int main(int argc, char** argv) {
     int count = 0;
     for (int i = 1; i + 4 < argc; i += 5) {
         const QString path = QString::fromLocal8Bit(argv[i]);
-        const PictureRead read = ReadPicture(path);
+        const PictureRead read = ReadPicture(path.toStdString());
         if (!read.grey) {
             std::fprintf(stderr, "%s\n", English(read.error).c_str());
             return 1;
         }
-        const QSize size = OrientedPictureSize(read.size, read.image.size());
+        const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});
         const double x = std::atof(argv[i + 1]), y = std::atof(argv[i + 2]);
         const double w = std::atof(argv[i + 3]), h = std::atof(argv[i + 4]);
-        const ColourSample sample = AttentionSample(read.image);
-        const double centre = HeldShare(CoverFrame(Gravity::Center, sample, size.width(), size.height()), x, y, w, h);
-        const double attention =
-            HeldShare(CoverFrame(Gravity::Attention, sample, size.width(), size.height()), x, y, w, h);
+        const ColourSample sample = AttentionSample(read.picture);
+        const double centre = HeldShare(CoverFrame(Gravity::Center, sample, size.width, size.height), x, y, w, h);
+        const double attention = HeldShare(CoverFrame(Gravity::Attention, sample, size.width, size.height), x, y, w, h);
         std::printf("%-28s %11.0f%% %11.0f%%\n", qPrintable(QFileInfo(path).fileName()), 100 * centre, 100 * attention);
         centreSum += centre;
         attentionSum += attention;

@@ -6,7 +6,7 @@
 // Usage: import_window_timing
 #include "app/crop_view.hpp"
 #include "app/import_dialog.hpp"
-#include "picture/picture_file.hpp"
+#include "picture/picture_reader.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer opening;
     opening.start();
-    const bool read = ReadPicture(picture).grey.has_value();
+    const bool read = ReadPicture(picture.toStdString()).grey.has_value();
     const double reading = static_cast<double>(opening.nsecsElapsed()) / 1e6;
     opening.restart();
     QString error;

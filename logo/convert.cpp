@@ -64,9 +64,9 @@ AxisWeights WeightsOf(double begin, double end, int outputs, int sourceLength) {
 }
 
 // Averages the source rectangle [x0, x1) x [y0, y1) into width x height
-// pixels placed at (left, top) of the logo.
+// pixels placed at (left, top) of the target.
 void Resample(const GreyPicture& source, double x0, double x1, double y0, double y1, int left, int top, int width,
-              int height, GreyPicture& logo) {
+              int height, GreyPicture& target) {
     const AxisWeights xs = WeightsOf(x0, x1, width, source.width);
     const AxisWeights ys = WeightsOf(y0, y1, height, source.height);
     const int rowFirst = ys.first.front();
@@ -86,7 +86,8 @@ void Resample(const GreyPicture& source, double x0, double x1, double y0, double
     }
     for (int y = 0; y < height; ++y) {
         const float* w = &ys.weight[static_cast<std::size_t>(ys.offset[y])];
-        float* out = &logo.grey[static_cast<std::size_t>((top + y) * kLogoWidth + left)];
+        float* out = &target.grey[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(target.width) +
+                                  static_cast<std::size_t>(left)];
         for (int x = 0; x < width; ++x) {
             float sum = 0;
             for (int k = 0; k < ys.count[y]; ++k)
@@ -253,6 +254,12 @@ GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit) {
     case Fit::Stretch: Resample(source, 0, w, 0, h, 0, 0, kLogoWidth, kLogoHeight, logo); break;
     }
     return logo;
+}
+
+GreyPicture ScaleGrey(const GreyPicture& source, int width, int height) {
+    GreyPicture scaled{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
+    Resample(source, 0, source.width, 0, source.height, 0, 0, width, height, scaled);
+    return scaled;
 }
 
 GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,

@@ -59,6 +59,10 @@ struct ConvertSettings {
 // The picture fitted into 100 x 58, linear grey; margins (contain) are white.
 GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit);
 
+// The whole picture averaged into width x height pixels (at most its own
+// size), in linear light.
+GreyPicture ScaleGrey(const GreyPicture& source, int width, int height);
+
 // A rectangle of a picture's pixels, [x0, x1) x [y0, y1).
 struct PictureArea {
     double x0 = 0;

@@ -169,8 +169,25 @@ std::variant<Target, int> ResolveTarget(const std::filesystem::path& path) {
 
 // Writes into an existing file that is not replaced (a pipe, a device, a
 // file with other hard links); a regular file is cut to the new length.
+// Opens a file to overwrite. A pipe is opened without waiting for a
+// reader: ENXIO says there is none yet, so it is tried again for a while and
+// then given up, rather than waiting for ever.
+int OpenToOverwrite(const std::filesystem::path& path) {
+    constexpr int kTries = 40;  // 2 s
+    for (int tried = 0;; ++tried) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // a reader is there: write as it reads
+            return fd;
+        }
+        if (errno != ENXIO || tried + 1 == kTries)
+            return -1;
+        ::usleep(50'000);
+    }
+}
+
 std::optional<int> WriteInPlace(const std::filesystem::path& path, bool regular, std::span<const std::uint8_t> bytes) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(OpenToOverwrite(path));
     if (fd.Get() < 0)
         return errno;
     if (!WriteAll(fd.Get(), bytes))
@@ -200,7 +217,9 @@ std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
     const Target& target = std::get<Target>(resolved);
     if (target.stat && !S_ISREG(target.stat->st_mode)) {
         if (const auto error = WriteInPlace(target.path, false, bytes))
-            return Reason(path, *error);
+            return *error == ENXIO && S_ISFIFO(target.stat->st_mode)
+                       ? path.string() + ": nobody reads this pipe (waited 2 s); start its reader first"
+                       : Reason(path, *error);
         return std::nullopt;
     }
     std::filesystem::path temporary;

@@ -13,7 +13,8 @@
 // and, where permitted, its owner, then renamed over it. A symbolic link is
 // followed and its target replaced in the target's folder; a pipe, a device
 // or anything else that is no regular file is written directly, never
-// replaced; a file with other hard links is overwritten in place once the
+// replaced (a pipe nobody reads is given up after 2 s, not waited on for
+// ever); a file with other hard links is overwritten in place once the
 // new bytes are safely in the temporary, so every name keeps seeing it.
 #pragma once
 

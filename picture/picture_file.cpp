@@ -13,39 +13,85 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <variant>
 
 namespace {
 
 // Enough for the largest picture decoded whole, at 16 bits a sample; it
 // also bounds the pictures an SVG embeds, which Qt decodes itself.
-constexpr int kAllocationLimitMb = 1024;
-constexpr int kDecodedBox = 2;  // a reduced JPEG keeps at least twice the box
-constexpr int kSvgBox = 4;      // an SVG is rendered at four times the box
+constexpr int kAllocationLimitMb = 512;
+constexpr long long kMaxSvgSide = 1'000'000;  // pixels; far beyond any drawing, well within Qt's integers
+constexpr int kDecodedBox = 2;                // a reduced JPEG keeps at least twice the box
+constexpr int kSvgBox = 4;                    // an SVG is rendered at four times the box
 constexpr long long kWholeDecodePixels = 16'000'000;
 constexpr long long kMaxDecodedBytes = 400'000'000;
 constexpr int kReducedSide = 2048;  // a large PNG or WebP is decoded to about this
 constexpr int kBandRows = 64;
 constexpr qsizetype kPadBytes = 1 << 20;  // fillers for a damaged picture's missing part
 
+constexpr long long kDecodeBudgetBytes = 512LL << 20;  // what one decoder may hold, within the process's limit
+
 // A reason of the context "Picture": its source names the picture as %1 and
 // its values follow from %2.
 struct Reason {
     const char* source;
     std::vector<std::string> values;
+    PictureProblem problem = PictureProblem::Damaged;
 };
 
 PictureRead Failure(const QString& name, Reason reason) {
-    reason.values.insert(reason.values.begin(), name.toStdString());
+    return PictureRefusal(reason.problem, name.toStdString(), reason.source, std::move(reason.values));
+}
+
+PictureRead Failure(CoreText error, PictureProblem problem) {
     PictureRead read;
-    read.error = {"Picture", reason.source, std::move(reason.values)};
+    read.error = std::move(error);
+    read.problem = problem;
     return read;
 }
 
-PictureRead Failure(CoreText error) {
-    PictureRead read;
-    read.error = std::move(error);
-    return read;
+std::uint32_t BigEndian16(const QByteArray& bytes, qsizetype at) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) << 8 |
+           static_cast<std::uint8_t>(bytes[at + 1]);
+}
+
+// A JPEG's frame header: progressive or not, and its components. A
+// progressive JPEG keeps every DCT coefficient of the whole picture while it
+// decodes, however small it is shown.
+struct JpegFrame {
+    bool progressive = false;
+    int components = 0;
+};
+
+std::optional<JpegFrame> JpegFrameOf(const QByteArray& bytes) {
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (static_cast<std::uint8_t>(bytes[at]) != 0xff)
+            return std::nullopt;
+        const auto marker = static_cast<std::uint8_t>(bytes[at + 1]);
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        const qsizetype length = BigEndian16(bytes, at + 2);
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame && at + 10 <= bytes.size())
+            return JpegFrame{marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce,
+                             static_cast<std::uint8_t>(bytes[at + 9])};
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// The size a GIF's logical screen declares: Qt makes every frame that large.
+QSize GifScreen(const QByteArray& bytes) {
+    if (bytes.size() < 10)
+        return {};
+    const auto little = [&](int at) {
+        return static_cast<int>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+    };
+    return {little(6), little(8)};
 }
 
 bool IsSvg(const QByteArray& format) {
@@ -122,30 +168,77 @@ long long Pixels(QSize size) {
     return static_cast<long long>(size.width()) * size.height();
 }
 
+Reason TooLargeToDecode(const char* source, std::vector<std::string> values) {
+    return {source, std::move(values), PictureProblem::TooLarge};
+}
+
 // The size to decode at, or the reason the picture is refused. Qt reduces
 // a PNG as it reads only at 8 bits a sample; a deeper one is decoded whole.
-std::variant<QSize, Reason> DecodedSize(const QByteArray& format, QSize size, QImage::Format decodedFormat) {
-    if (format == "jpeg" || format == "jpg")
+std::variant<QSize, Reason> DecodedSize(const QByteArray& bytes, const QByteArray& format, QSize size,
+                                        QImage::Format decodedFormat) {
+    if (format == "jpeg" || format == "jpg") {
+        // Two bytes a coefficient, every component at full size at worst.
+        const auto frame = JpegFrameOf(bytes);
+        const long long needs = frame ? Pixels(size) * frame->components * 2 : 0;
+        if (frame && frame->progressive && needs > kDecodeBudgetBytes)
+            return TooLargeToDecode(
+                QT_TRANSLATE_NOOP("Picture", "%1: the picture is a progressive JPEG of %2 x %3 pixels; decoding one "
+                                             "holds all of it, about %4 MB, however small it is shown, and at most "
+                                             "%5 MB are"),
+                {std::to_string(size.width()), std::to_string(size.height()), std::to_string(needs >> 20),
+                 std::to_string(kDecodeBudgetBytes >> 20)});
         return ReducedJpegSize(size);
+    }
     const int depth = QImage::toPixelFormat(decodedFormat).bitsPerPixel();
     const bool reducible = format == "webp" || (format == "png" && depth <= 32);
+    // Reduced or not, every row goes through the decoder: past the cap that
+    // takes longer, and Qt more memory, than a picture may.
+    if (reducible && Pixels(size) > kMaxPicturePixels)
+        return TooLargeToDecode(QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels; at most 100 "
+                                                             "million pixels are decoded, even reduced"),
+                                {std::to_string(size.width()), std::to_string(size.height())});
     if (reducible && Pixels(size) > kWholeDecodePixels)
         return ReducedSize(size);
     if (Pixels(size) > kMaxPicturePixels || Pixels(size) * std::max(depth, 32) / 8 > kMaxDecodedBytes)
-        return Reason{
+        return TooLargeToDecode(
             depth > 32 ? QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels at 16 bits a sample; "
                                                       "this format is decoded whole, and at most 100 million pixels "
                                                       "(400 MB) are")
                        : QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels; this format is decoded "
                                                       "whole, and at most 100 million pixels (400 MB) are"),
-            {std::to_string(size.width()), std::to_string(size.height())}};
+            {std::to_string(size.width()), std::to_string(size.height())});
     return size;
 }
 
-QSize SvgSize(QSize size) {
+// Four times the box, the longer side at most kMaxReadSide.
+QSizeF SvgSize(QSizeF size) {
     const double scale =
-        std::max(double(kSvgBox * kLogoWidth) / size.width(), double(kSvgBox * kLogoHeight) / size.height());
-    return {std::max(1, int(size.width() * scale + 0.5)), std::max(1, int(size.height() * scale + 0.5))};
+        std::min(std::max(double(kSvgBox * kLogoWidth) / size.width(), double(kSvgBox * kLogoHeight) / size.height()),
+                 kMaxReadSide / std::max(size.width(), size.height()));
+    return size * scale;
+}
+
+// Why an SVG's declared size cannot be drawn: a side so large that Qt's
+// integers overflow, or a shape so thin that one side rounds to nothing.
+std::optional<Reason> SvgSizeRefusal(QSizeF size) {
+    const auto side = [](double pixels) { return QString::number(pixels, 'g', 6).toStdString(); };
+    for (const auto& [pixels, which] : {std::pair{size.width(), "width"}, std::pair{size.height(), "height"}})
+        if (!std::isfinite(pixels) || pixels > static_cast<double>(kMaxSvgSide))
+            return TooLargeToDecode(which == std::string_view("width")
+                                        ? QT_TRANSLATE_NOOP("Picture", "%1: the SVG picture declares a width of %2 "
+                                                                       "pixels, more than the %3 an SVG may have")
+                                        : QT_TRANSLATE_NOOP("Picture", "%1: the SVG picture declares a height of %2 "
+                                                                       "pixels, more than the %3 an SVG may have"),
+                                    {side(pixels), std::to_string(kMaxSvgSide)});
+    if (!(size.width() > 0 && size.height() > 0))
+        return std::nullopt;  // Qt's own size check words it
+    const QSizeF drawn = SvgSize(size);
+    if (drawn.width() < 1 || drawn.height() < 1)
+        return TooLargeToDecode(QT_TRANSLATE_NOOP("Picture", "%1: the SVG picture is %2 x %3 pixels, too thin to "
+                                                             "draw: its %4 side would be less than a pixel"),
+                                {side(size.width()), side(size.height()),
+                                 drawn.width() < 1 ? std::string("shorter (width)") : std::string("shorter (height)")});
+    return std::nullopt;
 }
 
 // sRGB itself, or what a PNG writer says with a bare gamma of 1/2.2 and its
@@ -163,24 +256,88 @@ bool NearlySrgb(const QColorSpace& space) {
            (transfer == QColorSpace::TransferFunction::Gamma && std::abs(space.gamma() - 2.2f) < 0.05f);
 }
 
-GreyPicture GreyOf(const QImage& image) {
-    GreyPicture grey{image.width(), image.height(),
-                     std::vector<float>(static_cast<std::size_t>(image.width()) * image.height())};
+// The sides capped at kMaxReadSide, the shape kept.
+QSize Capped(QSize size) {
+    const int longer = std::max(size.width(), size.height());
+    if (longer <= kMaxReadSide)
+        return size;
+    const double scale = double(kMaxReadSide) / longer;
+    return {std::max(1, int(size.width() * scale + 0.5)), std::max(1, int(size.height() * scale + 0.5))};
+}
+
+// Where each source pixel along one axis falls when `from` pixels are
+// averaged into `to` (at most `from`): its first output pixel and its share
+// there, and the share of the next one when it straddles two.
+struct Shares {
+    std::vector<int> first;
+    std::vector<float> share;
+    std::vector<float> next;
+};
+
+Shares SharesOf(int from, int to) {
+    Shares shares;
+    const double step = double(from) / to;  // source pixels an output pixel covers
+    for (int x = 0; x < from; ++x) {
+        const int first = std::min(to - 1, static_cast<int>(x / step));
+        const double end = std::min<double>(x + 1, (first + 1) * step);
+        const double next = first + 1 < to ? x + 1 - end : 0.0;
+        shares.first.push_back(first);
+        shares.share.push_back(static_cast<float>((end - x) / step));
+        shares.next.push_back(static_cast<float>(std::max(next, 0.0) / step));
+    }
+    return shares;
+}
+
+// The picture's linear grey averaged into `size`, a band of rows at a time,
+// so that no full-size grey copy is ever made.
+GreyPicture GreyOf(const QImage& image, QSize size) {
+    GreyPicture grey{size.width(), size.height(),
+                     std::vector<float>(static_cast<std::size_t>(size.width()) * size.height())};
     const bool deep = image.depth() >= 64 || image.format() == QImage::Format_Grayscale16;
     const auto width = static_cast<std::size_t>(image.width());
+    const bool whole = size == image.size();
+    const Shares xs = SharesOf(image.width(), size.width());
+    const Shares ys = SharesOf(image.height(), size.height());
+    std::vector<float> row(width);
+    std::vector<float> reduced(static_cast<std::size_t>(size.width()));
     for (int top = 0; top < image.height(); top += kBandRows) {
         const int rows = std::min(kBandRows, image.height() - top);
         const QImage band = image.copy(0, top, image.width(), rows)
                                 .convertToFormat(deep ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
         for (int y = 0; y < rows; ++y) {
-            const std::span<float> out(&grey.grey[static_cast<std::size_t>(top + y) * width], width);
+            const int sy = top + y;
+            float* const out = &grey.grey[static_cast<std::size_t>(ys.first[sy]) * size.width()];
+            const std::span<float> target = whole ? std::span<float>(out, width) : std::span<float>(row);
             if (deep)
-                GreyRowFromRgba16({reinterpret_cast<const std::uint16_t*>(band.constScanLine(y)), 4 * width}, out);
+                GreyRowFromRgba16({reinterpret_cast<const std::uint16_t*>(band.constScanLine(y)), 4 * width}, target);
             else
-                GreyRowFromRgba8({band.constScanLine(y), 4 * width}, out);
+                GreyRowFromRgba8({band.constScanLine(y), 4 * width}, target);
+            if (whole)
+                continue;
+            std::fill(reduced.begin(), reduced.end(), 0.0f);
+            for (std::size_t x = 0; x < width; ++x) {
+                reduced[static_cast<std::size_t>(xs.first[x])] += xs.share[x] * row[x];
+                if (xs.next[x] > 0)
+                    reduced[static_cast<std::size_t>(xs.first[x]) + 1] += xs.next[x] * row[x];
+            }
+            for (int x = 0; x < size.width(); ++x) {
+                out[x] += ys.share[sy] * reduced[static_cast<std::size_t>(x)];
+                if (ys.next[sy] > 0)
+                    out[x + size.width()] += ys.next[sy] * reduced[static_cast<std::size_t>(x)];
+            }
         }
     }
     return grey;
+}
+
+RgbaPicture RgbaOf(const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    RgbaPicture picture{rgba.width(), rgba.height(),
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(rgba.width()) * rgba.height() * 4)};
+    const auto row = static_cast<std::size_t>(rgba.width()) * 4;
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(&picture.rgba[static_cast<std::size_t>(y) * row], rgba.constScanLine(y), row);
+    return picture;
 }
 
 struct Decoded {
@@ -205,9 +362,10 @@ Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg) {
                                              "%1: the SVG picture has no usable size (its width or height is zero, "
                                              "negative or too small)"),
                            {}}};
-        reader.setScaledSize(SvgSize(decoded.size));
+        const QSizeF drawn = SvgSize(QSizeF(decoded.size));
+        reader.setScaledSize(QSize(std::max(1, int(drawn.width() + 0.5)), std::max(1, int(drawn.height() + 0.5))));
     } else if (decoded.size.isValid()) {
-        const auto size = DecodedSize(format, decoded.size, reader.imageFormat());
+        const auto size = DecodedSize(bytes, format, decoded.size, reader.imageFormat());
         if (const auto* reason = std::get_if<Reason>(&size))
             return {{}, decoded.size, false, *reason};
         if (const QSize wanted = std::get<QSize>(size); wanted != decoded.size)
@@ -312,37 +470,29 @@ bool ReportsTruncation(const QByteArray& format) {
 
 }  // namespace
 
-CoreText DamageText(const PictureDamage& damage) {
-    return {"Picture",
-            damage.fromBottom
-                ? QT_TRANSLATE_NOOP("Picture", "The picture is damaged: only the bottom %1 % could be read.")
-                : QT_TRANSLATE_NOOP("Picture", "The picture is damaged: only the top %1 % could be read."),
-            {std::to_string(damage.percentRead)}};
-}
-
-bool NeedsGuiApplication(const QByteArray& bytes, const QString& name) {
-    return IsSvg(FormatOf(bytes, name));
-}
-
-GreyPicture GreyOfPicture(QImage& image) {
-    if (!NearlySrgb(image.colorSpace()))
-        image.convertToColorSpace(QColorSpace::SRgb);
-    return GreyOf(image);
-}
-
 PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
     const QByteArray format = FormatOf(bytes, name);
     if (format.isEmpty())
-        return Failure(name, {QT_TRANSLATE_NOOP("Picture", "%1: Unsupported image format"), {}});
+        return Failure(name,
+                       {QT_TRANSLATE_NOOP("Picture", "%1: Unsupported image format"), {}, PictureProblem::NotAPicture});
     const bool svg = IsSvg(format);
     QByteArray svgText;
     if (svg) {
         CheckedSvg checked = CheckSvg(bytes, name);
         if (!checked.error.Empty())
-            return Failure(std::move(checked.error));
+            return Failure(std::move(checked.error), checked.problem);
+        if (const auto refusal = checked.size ? SvgSizeRefusal(*checked.size) : std::nullopt)
+            return Failure(name, *refusal);
         svgText = std::move(checked.text);
     }
+    // Qt fills a GIF's whole screen for every frame, even when the header
+    // that declares it is all the file holds.
+    if (const QSize screen = GifScreen(bytes); format == "gif" && Pixels(screen) > kMaxPicturePixels)
+        return Failure(name, TooLargeToDecode(QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels; "
+                                                                           "this format is decoded whole, and at most "
+                                                                           "100 million pixels (400 MB) are"),
+                                              {std::to_string(screen.width()), std::to_string(screen.height())}));
     if (format == "bmp") {
         if (const auto percent = BmpRowsPercent(bytes); percent && *percent == 0)
             return Failure(name, StoredBottomUp(bytes, format)
@@ -357,24 +507,19 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
     if (decoded.error)
         return Failure(name, std::move(*decoded.error));
     PictureRead read;
-    read.size = decoded.size;
+    read.size = {decoded.size.width(), decoded.size.height()};
     if (decoded.ranOut && !svg && !ReportsTruncation(format)) {
         read.damage = MeasureDamage(bytes, format, decoded.image);
         if (decoded.image.isNull())
             return Failure(
                 name, {QT_TRANSLATE_NOOP("Picture", "%1: the picture is damaged and none of it could be read"), {}});
     }
-    read.grey = GreyOfPicture(decoded.image);
-    read.image = std::move(decoded.image);
+    if (!NearlySrgb(decoded.image.colorSpace()))
+        decoded.image.convertToColorSpace(QColorSpace::SRgb);
+    const QSize kept = Capped(decoded.image.size());
+    read.grey = GreyOf(decoded.image, kept);
+    read.picture = RgbaOf(kept == decoded.image.size()
+                              ? decoded.image
+                              : decoded.image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return read;
-}
-
-PictureRead ReadPicture(const QString& path) {
-    const PictureBytes file = LoadPictureFile(path);
-    if (!file.error.Empty()) {
-        PictureRead read;
-        read.error = file.error;
-        return read;
-    }
-    return DecodePicture(file.bytes, path);
 }

@@ -6,26 +6,37 @@
 // (standard input) is read the same way up to the same cap. Decoders then
 // work from memory, where every format can seek, and a file that changes
 // while it is decoded cannot surprise them. A refusal is a sentence of the
-// context "Picture" whose first value, %1, names the file.
+// context "Picture" whose first value, %1, names the file. SniffedFormat
+// tells the format from the first bytes' signature alone, without decoding.
+// No Qt here: the command-line tool reads pictures without loading it.
 #pragma once
 
 #include "wording/core_text.hpp"
 
-#include <QByteArray>
-#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 // More than any picture the reader accepts takes as a file.
-inline constexpr qint64 kMaxPictureFileBytes = 256LL * 1024 * 1024;
+inline constexpr std::int64_t kMaxPictureFileBytes = 256LL * 1024 * 1024;
 
 struct PictureBytes {
-    QByteArray bytes;  // the whole file, when error is empty
-    CoreText error;    // why not, naming the file ("photo.png: Permission denied")
+    std::string bytes;  // the whole file, when error is empty
+    CoreText error;     // why not, naming the file ("photo.png: Permission denied")
 };
 
 // A regular file's bytes; anything else (a folder, a pipe, a device, an
 // empty file, one above the cap) gives the reason.
-PictureBytes LoadPictureFile(const QString& path);
+PictureBytes LoadPictureFile(const std::string& path);
+
+// Copies a regular file's bytes, up to the cap, into the file open as `to`
+// within the kernel; the reason as LoadPictureFile gives it, or nothing.
+CoreText CopyPictureFile(const std::string& path, int to);
 
 // All of an open stream's bytes up to the cap; `name` stands for it in the
 // reason.
-PictureBytes LoadPictureStream(int fd, const QString& name);
+PictureBytes LoadPictureStream(int fd, const std::string& name);
+
+// The format the bytes' signature shows ("jpeg", "png", "gif", "webp",
+// "tiff", "bmp", "ico", "svg", "svgz"...), empty when none does.
+std::string SniffedFormat(std::string_view bytes);

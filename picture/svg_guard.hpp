@@ -6,23 +6,35 @@
 // forever; it also unpacks a compressed SVG with no limit. CheckSvg therefore
 // unpacks a gzip-compressed SVG itself, stopping at a cap, and walks the XML
 // once: every reference (href, with or without a namespace) must point inside
-// the document ("#id") or be a data: URI, whose contents are checked the same
-// way when they are an SVG again. Anything else refuses the picture with the
-// reference named. The caller then decodes the unpacked text as plain SVG.
-// The reason is a sentence of the context "Picture" naming the picture as %1.
+// the document ("#id", but not for an <image>, where Qt takes it as a file
+// name) or be data as Qt reads it: starting with "data" in that case, the
+// picture being the base64 after its last "base64," (so "data:x,base64,..."
+// holds one and "DATA:x" is a file name). The data is checked the same way
+// when it is an SVG again. An xml-stylesheet instruction is refused too:
+// Qt's reader loads the file it names. Anything else refuses the picture
+// with the reference named. The outermost picture's declared size (width
+// and height, or the view box) comes back in pixels, as doubles, so a size
+// that overflows Qt's integers can be told apart from one that is small. The caller then decodes the unpacked text as
+// plain SVG. The reason is a sentence of the context "Picture" naming the picture as %1.
 #pragma once
 
+#include "picture/picture_read.hpp"
 #include "wording/core_text.hpp"
 
 #include <QByteArray>
+#include <QSizeF>
 #include <QString>
+
+#include <optional>
 
 // The most SVG text one picture may unpack to, nested pictures included.
 inline constexpr qsizetype kMaxSvgTextBytes = 32 * 1024 * 1024;
 
 struct CheckedSvg {
-    QByteArray text;  // the SVG text, unpacked, when error is empty
-    CoreText error;   // why it cannot be drawn
+    QByteArray text;             // the SVG text, unpacked, when error is empty
+    CoreText error;              // why it cannot be drawn
+    PictureProblem problem{};    // the reason's kind
+    std::optional<QSizeF> size;  // the declared size in pixels, when it says one
 };
 
 // `name` names the picture in the reason.

@@ -3,8 +3,9 @@
 #include "app/worded.hpp"
 #include "editor/clip.hpp"
 #include "forms/code_image.hpp"
-#include "picture/picture_file.hpp"
+#include "app/picture_reading.hpp"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -43,7 +44,7 @@ bool TEditClipboard::HoldsPicture() {
                     !EncodedPictureType(*data).isEmpty());
 }
 
-std::variant<CodeGrid, QString> TEditClipboard::Take() {
+std::variant<CodeGrid, QString> TEditClipboard::Take(QWidget* window) {
     const QString nothing = tr("The clipboard holds no picture to paste.");
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -52,18 +53,20 @@ std::variant<CodeGrid, QString> TEditClipboard::Take() {
     if (std::optional<CodeGrid> grid = DecodeGrid(
             {reinterpret_cast<const std::uint8_t*>(ours.constData()), static_cast<std::size_t>(ours.size())}))
         return std::move(*grid);
-    std::optional<GreyPicture> grey;
+    QByteArray bytes;
     if (const QString type = EncodedPictureType(*data); !type.isEmpty()) {
-        PictureRead read = DecodePicture(data->data(type), tr("The pasted picture"));
-        if (!read.grey)
-            return Worded(read.error);
-        grey = std::move(read.grey);
-    } else if (QImage picture = qvariant_cast<QImage>(data->imageData()); !picture.isNull()) {
-        grey = GreyOfPicture(picture);
+        bytes = data->data(type);
+    } else if (const QImage picture = qvariant_cast<QImage>(data->imageData()); !picture.isNull()) {
+        QBuffer png(&bytes);
+        png.open(QIODevice::WriteOnly);
+        picture.save(&png, "PNG");
     }
-    if (!grey)
+    if (bytes.isEmpty())
         return nothing;
-    CodeGrid grid = GridFromPicture(*grey);
+    const PictureRead read = ReadPictureWithProgress(bytes, tr("The pasted picture"), window);
+    if (!read.grey)
+        return read.problem == PictureProblem::Cancelled ? QString() : Worded(read.error);
+    CodeGrid grid = GridFromPicture(*read.grey);
     if (grid.cells.empty())
         return nothing;
     return grid;

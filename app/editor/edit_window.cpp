@@ -372,11 +372,13 @@ void TEditWindow::Copy() {
 }
 
 void TEditWindow::Paste() {
-    std::variant<CodeGrid, QString> taken = TEditClipboard::Take();
+    std::variant<CodeGrid, QString> taken = TEditClipboard::Take(this);
     if (const auto* why = std::get_if<QString>(&taken)) {
         statusBar()->showMessage(*why);
         return;
     }
+    if (document->Locked())
+        return;  // a transfer began while the picture was read
     const std::optional<Rect> selected = canvas.Selection();
     Run([&] {
         canvas.Paste(std::get<CodeGrid>(std::move(taken)), selected ? Point{selected->x, selected->y} : Point{0, 0});

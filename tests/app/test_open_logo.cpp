@@ -9,6 +9,8 @@
 #include "logo/packets.hpp"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -59,6 +61,7 @@ private slots:
     void cleanup() { windows.reset(); }
 
     void dialogHasItsSettings();
+    void slowPreviewNeverHoldsTheDialog();
     void openRunsTheRealDialog();
     void acceptedLogoIsShownPackedAndNamed();
     void foreignColoursTurnWhiteOnScreen();
@@ -105,12 +108,37 @@ void OpenLogoTest::dialogHasItsSettings() {
     auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
     QVERIFY(buttons != nullptr && buttons->button(QDialogButtonBox::Help) != nullptr);
 
+    // The preview is read in the decoder process; the dialog shows it when it comes.
     emit dialog.currentChanged(greys);
-    QCOMPARE(dialog.PreviewCaption()->text(), QString("(100 x 58)"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(100 x 58)"), 10000);
     QVERIFY(!dialog.PreviewImage()->pixmap().isNull());
     emit dialog.currentChanged(broken);
-    QCOMPARE(dialog.PreviewCaption()->text(), QString("(None)"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(None)"), 10000);
     QVERIFY(dialog.PreviewImage()->pixmap().isNull());
+}
+
+// A picture that takes seconds to draw never holds the dialog: it answers at
+// once, and moving on to another file stops that read and shows the next.
+void OpenLogoTest::slowPreviewNeverHoldsTheDialog() {
+    const QString slow = dir.filePath("slow.svg");
+    {
+        QFile file(slow);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray points;
+        for (int i = 0; i < 300000; ++i)
+            points += QByteArray::number(i % 100) + ',' + QByteArray::number((i * 7) % 58) + ' ';
+        file.write(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="58"><polyline stroke="black" points=")" +
+            points + R"("/></svg>)");
+    }
+    TOpenPictureDialog dialog(&Form());
+    QElapsedTimer answered;
+    answered.start();
+    emit dialog.currentChanged(slow);
+    QCOMPARE(dialog.PreviewCaption()->text(), QString("(Reading...)"));
+    emit dialog.currentChanged(greys);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(100 x 58)"), 10000);
+    QVERIFY2(answered.elapsed() < 5000, "the slow picture's read was stopped, not waited for");
 }
 
 void OpenLogoTest::openRunsTheRealDialog() {

@@ -1,23 +1,19 @@
-// Any bytes may come in as a picture file: the reader must refuse them with
-// a reason or hand on a grey picture that the conversion takes, in bounded
-// time and memory, whatever the format (SVG text above all: the dictionary
-// feeds it elements and references).
+// Any bytes may come in as a picture file: the decoder process's own path
+// (the JPEG reader without Qt, then the Qt reader, then the frame to the
+// parent and the parent's reading of it) must refuse them with a reason or
+// hand on a grey picture that the conversion takes, in bounded time and
+// memory, whatever the format (SVG text above all: the dictionary feeds it
+// elements and references).
 #include "logo/convert.hpp"
+#include "picture/decoder/jpeg_reader.hpp"
+#include "picture/decoder_frame.hpp"
 #include "picture/picture_file.hpp"
 
 #include <QGuiApplication>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::string path;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // An SVG's text needs the font database; the offscreen platform needs
@@ -28,23 +24,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "fuzz_picture";
     static char* argv[] = {name, nullptr};
     static QGuiApplication application(argc, argv);
-    path = "/tmp/fuzz_picture-" + std::to_string(::getpid());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Through a file, as the programs read them.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    const PictureRead read = ReadPicture(QString::fromStdString(path));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::optional<PictureRead> decoded = ReadPlainJpeg(bytes);
+    if (!decoded)
+        decoded = DecodePicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(size)), "picture");
+    const DecoderFrame frame = DecodeDecoderFrame(EncodeDecoderFrame(*decoded, {}), "picture");
+    if (!frame.valid || frame.declined)
+        __builtin_trap();
+    const PictureRead& read = frame.read;
     if (read.grey.has_value() == !read.error.Empty())
         __builtin_trap();
     if (!read.grey)
         return 0;
-    if (read.grey->grey.size() != static_cast<std::size_t>(read.grey->width) * read.grey->height)
+    if (read.grey->grey.size() != static_cast<std::size_t>(read.grey->width) * read.grey->height ||
+        read.grey->width > kMaxReadSide || read.grey->height > kMaxReadSide)
         __builtin_trap();
     if (read.damage && (read.damage->percentRead < 0 || read.damage->percentRead > 99))
         __builtin_trap();

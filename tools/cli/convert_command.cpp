@@ -1,19 +1,17 @@
 // convert: any picture to a logo file, through the same reader and
-// conversion as the Import window.
+// conversion as the Import window. The picture is decoded in the locked-down
+// decoder process (picture/picture_reader.hpp); this process loads no Qt.
 #include "logo/attention.hpp"
 #include "logo/auto_tone.hpp"
 #include "logo/convert.hpp"
 #include "logo/crop.hpp"
 #include "logo/logo_file.hpp"
-#include "picture/picture_file.hpp"
+#include "picture/picture_reader.hpp"
 #include "picture/picture_sample.hpp"
 #include "picture/picture_source.hpp"
 #include "tools/cli/cli.hpp"
 #include "tools/cli/convert_options.hpp"
 
-#include <QGuiApplication>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,30 +21,6 @@
 #include <optional>
 
 namespace {
-
-// Keeps standard error quiet while it lives: some decoder libraries print
-// their complaints there themselves, and the reader returns the reason anyway.
-class QuietStderr {
-public:
-    QuietStderr() : saved_(dup(STDERR_FILENO)) {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_;
-};
 
 // "WxH+X+Y" (offsets may be left out, or negative), W and H above 0.
 std::optional<CropRect> CropGeometry(const std::string& text) {
@@ -79,18 +53,20 @@ std::optional<CropRect> CropGeometry(const std::string& text) {
 
 // The frame the fit takes of `area` (the whole picture or the crop); Cover's
 // is placed by gravity on a colour sample of just that part.
-CropRect FrameOf(Fit fit, Gravity gravity, const CropRect& area, const QImage& image, QSize size) {
+CropRect FrameOf(Fit fit, Gravity gravity, const CropRect& area, const RgbaPicture& picture, PictureSize size) {
     const int width = static_cast<int>(area.width);
     const int height = static_cast<int>(area.height);
     CropRect frame = area;
     if (fit == Fit::Contain) {
         frame = FitFrame(width, height, Fit::Contain);
     } else if (fit == Fit::Cover) {
-        const double perPixel = static_cast<double>(image.width()) / size.width();
-        const QRect part(static_cast<int>(area.x * perPixel), static_cast<int>(area.y * perPixel),
-                         std::max(1, static_cast<int>(area.width * perPixel)),
-                         std::max(1, static_cast<int>(area.height * perPixel)));
-        frame = CoverFrame(gravity, AttentionSample(image.copy(part)), width, height);
+        const double perPixel = static_cast<double>(picture.width) / size.width;
+        frame = CoverFrame(gravity,
+                           AttentionSample(picture, static_cast<int>(area.x * perPixel),
+                                           static_cast<int>(area.y * perPixel),
+                                           std::max(1, static_cast<int>(area.width * perPixel)),
+                                           std::max(1, static_cast<int>(area.height * perPixel))),
+                           width, height);
     } else {
         return frame;
     }
@@ -130,49 +106,45 @@ int ConvertCommand(const Arguments& args) {
     }
     // "-" reads standard input whole (up to the cap), so formats that seek
     // (TIFF, WebP) read from a pipe too.
-    const QString name = picture == "-" ? QStringLiteral("standard input") : QString::fromStdString(picture);
-    const PictureBytes source =
-        picture == "-" ? LoadPictureStream(STDIN_FILENO, name) : LoadPictureFile(QString::fromStdString(picture));
-    if (!source.error.Empty()) {
-        PrintError(English(source.error));
-        return kExitUnreadable;
-    }
-    // Qt's own chatter (decoder warnings, the platform's set-up) is not for
-    // the user: the reason a picture fails comes back from the reader.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    // Only an SVG's text needs the font database, which a Gui application
-    // owns (the offscreen platform needs no display); starting one costs
-    // more than decoding a photograph reduced.
-    std::optional<QGuiApplication> application;
-    int argc = 3;
-    char applicationName[] = "zedovude-cli";
-    char platformOption[] = "-platform";
-    char platform[] = "offscreen";
-    char* argv[] = {applicationName, platformOption, platform, nullptr};
-    if (NeedsGuiApplication(source.bytes, name))
-        application.emplace(argc, argv);
+    const std::string name = picture == "-" ? "standard input" : picture;
+    PictureReadReport report;
     const PictureRead read = [&] {
-        const QuietStderr quiet;
-        return DecodePicture(source.bytes, name);
+        if (picture != "-")
+            return ReadPicture(picture, nullptr, &report);
+        const PictureBytes source = LoadPictureStream(STDIN_FILENO, name);
+        if (!source.error.Empty()) {
+            PictureRead unread;
+            unread.error = source.error;
+            return unread;
+        }
+        return ReadPictureBytes(source.bytes, name, nullptr, &report);
     }();
+    // Said last, after the outcome, so the outcome's line comes first.
+    struct Note {
+        std::optional<CoreText> text;
+        ~Note() {
+            if (text)
+                PrintError("note: " + English(*text));
+        }
+    } note{LockdownNotice(report)};
     if (!read.grey) {
         PrintError(English(read.error));
         return kExitUnreadable;
     }
     if (read.damage) {
-        PrintError(name.toStdString() + ": " + English(DamageText(*read.damage)));
+        PrintError(name + ": " + English(DamageText(*read.damage)));
         return kExitUnreadable;
     }
-    const QSize size = OrientedPictureSize(read.size, read.image.size());
-    const CropRect whole{0, 0, static_cast<double>(size.width()), static_cast<double>(size.height())};
+    const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});
+    const CropRect whole{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
     if (crop && (crop->x < 0 || crop->y < 0 || crop->Right() > whole.width || crop->Bottom() > whole.height)) {
-        PrintError("--crop " + *cropText + " reaches outside the picture, which is " + std::to_string(size.width()) +
-                   " x " + std::to_string(size.height()) + " pixels");
+        PrintError("--crop " + *cropText + " reaches outside the picture, which is " + std::to_string(size.width) +
+                   " x " + std::to_string(size.height) + " pixels");
         return kExitUsage;
     }
     const CropRect area = crop.value_or(whole);
-    GreyPicture scaled = ScaleFrameToLogo(*read.grey, FrameOf(settings.fit, gravity, area, read.image, size),
-                                          size.width(), size.height(), area);
+    GreyPicture scaled = ScaleFrameToLogo(*read.grey, FrameOf(settings.fit, gravity, area, read.picture, size),
+                                          size.width, size.height, area);
     if (args.Has("auto-tone"))
         StretchLevels(scaled, AutoToneLevels(*read.grey));
     const std::vector<std::uint8_t> bmp = EncodeLogoBmp(RenderLogo(scaled, settings));

@@ -263,8 +263,8 @@ TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
         {.picture = Save("text.png", "just some words\n"), .says = "Unsupported image format"},
         {.picture = Save("corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x')),
          .says = "Unable to read image data"},
-        // Decoded reduced, so refused only for its missing data.
-        {.picture = Save("huge.png", HugePngHeader()), .says = "Unable to read image data"},
+        // Past what is decoded even reduced: refused from its header.
+        {.picture = Save("huge.png", HugePngHeader()), .says = "declares 20000 x 20000 pixels"},
         // Its data could not hold a single row: refused before decoding.
         {.picture = Save("huge.bmp", HugeBmpHeader()),
          .says = "The picture is damaged: only the bottom 0 % could be read."},

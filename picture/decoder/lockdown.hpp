@@ -1,0 +1,57 @@
+// Locking the picture decoder process down before it reads a byte of the
+// picture.
+//
+// How it works: first the resource limits, which every Linux kernel
+// enforces: address space (what is mapped now plus the decoding budget), CPU
+// time (SIGXCPU at the soft limit, SIGKILL a second later), file size 0 (no
+// file can be written) and open files. Then Landlock with a ruleset that
+// handles every file system right the kernel knows (and TCP, and the scopes
+// where it can) but grants none, so no path can be opened, listed or made:
+// an SVG, a style sheet or a nested reference that names a file is refused
+// by the kernel. Then a seccomp filter (libseccomp) that lets through only
+// what decoding needs: reading and writing open descriptors, memory, time,
+// threads (clone with CLONE_THREAD only), signals to itself; opening a path
+// fails with EACCES (so it holds without Landlock too), and anything else
+// (sockets, exec, ptrace, fork...) kills the process with SIGSYS. A kernel
+// without Landlock or seccomp leaves that layer out; the result says which
+// layers hold, and the parent says so once.
+#pragma once
+
+#include "picture/decoder_frame.hpp"
+#include "wording/core_text.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DecoderLimits {
+    std::uint64_t memoryBytes = 0;  // beyond what is mapped when locking down
+    unsigned cpuSeconds = 0;
+    unsigned openFiles = 0;
+    bool useLandlock = true;  // tests turn the kernel layers off to see the limits alone hold
+    bool useSeccomp = true;
+};
+
+// What every decoder process holds to: 768 MB, 5 s of CPU, 32 open files.
+// ZEDOVUDE_DECODER_NO_LANDLOCK and ZEDOVUDE_DECODER_NO_SECCOMP (any value)
+// leave those layers out, for the tests of a kernel without them.
+DecoderLimits StandardLimits();
+
+// Exit status of a decoder whose memory ran out (operator new failed).
+inline constexpr int kDecoderOutOfMemory = 3;
+
+// Irreversible. Returns which kernel layers are in force.
+DecoderLockdown LockDown(const DecoderLimits& limits);
+
+// The picture on standard input: mapped at once when it is a file (the
+// parent's sealed memory file), read whole otherwise; up to the file cap.
+struct DecoderInput {
+    std::string_view bytes;
+    std::string read;  // holds the bytes when they were read
+    CoreText error;    // naming the picture as %1
+};
+DecoderInput ReadInput();
+
+// The frame's pieces to the parent, on standard output.
+bool WriteToParent(std::vector<std::string_view> pieces);

@@ -1,0 +1,113 @@
+// zedovude-decode: decodes one picture of any format with Qt, given on
+// standard input, in a process locked down first, and writes the reduced
+// result on standard output (picture/decoder_frame.hpp). Started by
+// picture/picture_reader.hpp only.
+//
+// How it works: the parent names the format it sniffed (--format=png...),
+// so only that image plugin is loaded (all of them when it does not know),
+// and for an SVG a Gui application is started on the offscreen platform
+// and made to draw text once, so that its fonts are open. Then the process
+// locks itself down (lockdown.hpp): from there on no file can be opened.
+// Then it reads the picture and decodes it with the in-process reader
+// (picture_file.hpp), which reduces it to at most 2048 pixels a side, and
+// writes one frame. Running out of memory ends it with exit status 3
+// (operator new) or a refusal of kind TooMuchMemory (Qt's image code saying
+// an allocation failed or passed its limit); the CPU limit ends it with
+// SIGXCPU.
+#include "picture/decoder/lockdown.hpp"
+#include "picture/decoder_frame.hpp"
+#include "picture/picture_file.hpp"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+std::atomic<bool> allocationRefused{false};
+
+// Qt's image code says so when an allocation fails or would pass its limit.
+void NoteMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QLatin1String("out of memory")) || message.contains(QLatin1String("allocation limit")))
+        allocationRefused = true;
+}
+
+// Text in the SVG's usual families, drawn once so their font files are
+// open before nothing can be opened any more.
+constexpr char kWarmUpSvg[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"><text y="10" font-family="sans-serif">Ag</text>)"
+    R"(<text y="20" font-family="serif" font-weight="bold">Ag</text><text y="30" font-family="monospace">Ag</text>)"
+    R"(</svg>)";
+
+void LoadPlugin(const QByteArray& format, const QByteArray& sample = {}) {
+    QBuffer buffer;
+    buffer.setData(sample);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    if (!sample.isEmpty())
+        reader.read();
+    else
+        reader.canRead();
+}
+
+void Preload(const QByteArray& format) {
+    if (format == "svg" || format == "svgz") {
+        LoadPlugin("svg", kWarmUpSvg);
+        return;
+    }
+    if (!format.isEmpty() && QImageReader::supportedImageFormats().contains(format)) {
+        LoadPlugin(format);
+        return;
+    }
+    for (const QByteArray& each : QImageReader::supportedImageFormats())
+        LoadPlugin(each);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QByteArray format;
+    for (int i = 1; i < argc; ++i)
+        if (const std::string_view arg = argv[i]; arg.starts_with("--format="))
+            format = QByteArray(arg.substr(9).data(), static_cast<qsizetype>(arg.size() - 9));
+    // One heap: every thread's own arena would reserve address space.
+    ::mallopt(M_ARENA_MAX, 1);
+    std::set_new_handler([] { std::_Exit(kDecoderOutOfMemory); });
+    qInstallMessageHandler(NoteMessage);
+    std::optional<QGuiApplication> application;
+    const bool svg = format == "svg" || format == "svgz";
+    if (svg) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int guiArgc = 1;
+        static char name[] = "zedovude-decode";
+        static char* guiArgv[] = {name, nullptr};
+        application.emplace(guiArgc, guiArgv);
+    }
+    Preload(format);
+    const DecoderLimits limits = StandardLimits();
+    const DecoderLockdown lockdown = LockDown(limits);
+
+    const DecoderInput input = ReadInput();
+    // The name's suffix is the format hint the reader gives Qt (a TGA has no signature).
+    PictureRead read =
+        input.error.Empty()
+            ? DecodePicture(QByteArray::fromRawData(input.bytes.data(), static_cast<qsizetype>(input.bytes.size())),
+                            QStringLiteral("picture.") + QString::fromLatin1(format))
+            : PictureRefusal(PictureProblem::Unreadable, "", input.error.source,
+                             {input.error.values.begin() + 1, input.error.values.end()});
+    if (!read.grey && allocationRefused)
+        read = PictureRefusal(PictureProblem::TooMuchMemory, "",
+                              QT_TRANSLATE_NOOP("Picture", "%1: decoding the picture needs more than %2 MB of "
+                                                           "memory, more than a picture may take"),
+                              {std::to_string(limits.memoryBytes >> 20)});
+    std::string small;
+    return WriteToParent(DecoderFramePieces(read, lockdown, small)) ? 0 : 1;
+}

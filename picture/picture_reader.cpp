@@ -1,0 +1,372 @@
+#include "picture/picture_reader.hpp"
+
+#include "picture/picture_source.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <utility>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCpuSeconds = 5;            // the child's own limit (decoder/main.cpp)
+constexpr int kChildMemoryMb = 768;       // likewise
+constexpr int kExitOutOfMemory = 3;       // likewise
+constexpr std::size_t kHeadBytes = 4096;  // what the format is told from
+constexpr std::size_t kMaxFrameBytes = 8 * static_cast<std::size_t>(kMaxReadSide) * kMaxReadSide + 65536;
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+PictureRead Refusal(PictureProblem problem, const std::string& name, const char* source,
+                    std::vector<std::string> values = {}) {
+    return PictureRefusal(problem, name, source, std::move(values));
+}
+
+// The bytes in a sealed memory file, at offset 0: the child's standard input.
+int SealedCopy(const std::string& bytes) {
+    Fd fd(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (fd.Get() < 0)
+        return -1;
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t wrote = ::write(fd.Get(), bytes.data() + written, bytes.size() - written);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return -1;
+        written += static_cast<std::size_t>(wrote);
+    }
+    ::fcntl(fd.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    if (::lseek(fd.Get(), 0, SEEK_SET) != 0)
+        return -1;
+    return fd.Release();
+}
+
+struct Child {
+    pid_t pid = -1;
+    int error = 0;  // errno of a failed start
+};
+
+Child Spawn(const std::string& program, const std::string& format, int input, int output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGXCPU, SIGXFSZ, SIGSYS, SIGSEGV, SIGABRT, SIGINT, SIGTERM})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_USEVFORK);
+    std::string path = program;
+    std::string formatArgument = "--format=" + format;
+    char* argv[] = {path.data(), formatArgument.data(), nullptr};
+    Child child;
+    child.error = ::posix_spawn(&child.pid, path.c_str(), &actions, &attributes, argv, environ);
+    if (child.error != 0)
+        child.pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+enum class Stop { None, Wall, Cancel, TooMuch };
+
+// Reads the child's answer until it closes its end, the bound passes or a
+// cancel comes.
+Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, std::string& frame) {
+    char piece[1 << 16];
+    frame.reserve(1 << 22);  // address space only; a picture's frame rarely grows past it
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return Stop::Wall;
+        pollfd fds[2] = {{output, POLLIN, 0}, {cancel ? cancel->Fd() : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno != EINTR)
+            return Stop::Wall;
+        if (fds[1].revents != 0)
+            return Stop::Cancel;
+        if (ready <= 0 || fds[0].revents == 0)
+            continue;
+        const ssize_t got = ::read(output, piece, sizeof piece);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            return Stop::None;
+        frame.append(piece, static_cast<std::size_t>(got));
+        if (frame.size() > kMaxFrameBytes)
+            return Stop::TooMuch;
+    }
+}
+
+// Waits for the child's end, killing it when it does not come by the
+// deadline (it closed its output but went on).
+int Reap(pid_t pid, bool kill, Clock::time_point deadline, rusage& usage) {
+    if (kill)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::wait4(pid, &status, kill ? 0 : WNOHANG, &usage);
+        if (done == pid)
+            return status;
+        if (done < 0 && errno != EINTR)
+            return status;
+        if (done == 0 && Clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            kill = true;
+        } else if (done == 0) {
+            ::usleep(1000);
+        }
+    }
+}
+
+PictureRead Ending(int status, Stop stop, const std::string& frame, const std::string& name, PictureReadReport& report,
+                   const PictureReadLimits& limits, bool& declined) {
+    if (stop == Stop::Cancel)
+        return Refusal(PictureProblem::Cancelled, name,
+                       QT_TRANSLATE_NOOP("Picture", "%1: reading the picture was stopped"));
+    if (stop == Stop::Wall)
+        return Refusal(PictureProblem::TooLong, name,
+                       QT_TRANSLATE_NOOP("Picture", "%1: decoding the picture took longer than %2 s, so it was "
+                                                    "stopped; it is too complex to draw"),
+                       {std::to_string(limits.wall.count() / 1000)});
+    if (WIFSIGNALED(status)) {
+        switch (WTERMSIG(status)) {
+        case SIGXCPU:
+        case SIGKILL:  // the CPU limit's hard stop
+            return Refusal(PictureProblem::TooLong, name,
+                           QT_TRANSLATE_NOOP("Picture", "%1: decoding the picture took more than %2 s of processor "
+                                                        "time, so it was stopped; it is too complex to draw"),
+                           {std::to_string(kCpuSeconds)});
+        case SIGSYS:
+            return Refusal(PictureProblem::RefusedReference, name,
+                           QT_TRANSLATE_NOOP("Picture", "%1: decoding the picture tried to reach outside it (a system "
+                                                        "call no picture needs), so it was stopped"));
+        default:
+            return Refusal(PictureProblem::Damaged, name,
+                           QT_TRANSLATE_NOOP("Picture", "%1: the picture's decoder crashed on its data (signal %2); "
+                                                        "the picture is damaged or made to harm"),
+                           {std::to_string(WTERMSIG(status))});
+        }
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kExitOutOfMemory)
+        return Refusal(PictureProblem::TooMuchMemory, name,
+                       QT_TRANSLATE_NOOP("Picture", "%1: decoding the picture needs more than %2 MB of memory, more "
+                                                    "than a picture may take"),
+                       {std::to_string(kChildMemoryMb)});
+    if (stop == Stop::TooMuch || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || frame.empty())
+        return Refusal(PictureProblem::NoDecoder, name,
+                       QT_TRANSLATE_NOOP("Picture", "%1: the picture decoder ended without an answer (exit status "
+                                                    "%2)"),
+                       {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)});
+    DecoderFrame decoded = DecodeDecoderFrame(frame, name);
+    report.frameRead = decoded.valid;
+    report.lockdown = decoded.lockdown;
+    declined = decoded.declined;
+    return std::move(decoded.read);
+}
+
+// The format to preload: the signature's, else the name's suffix (a TGA has none).
+std::string FormatHint(std::string_view bytes, const std::string& name) {
+    std::string format = SniffedFormat(bytes);
+    if (format.empty()) {
+        format = std::filesystem::path(name).extension().string();
+        format.erase(0, std::min<std::size_t>(1, format.size()));
+        std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (!std::all_of(format.begin(), format.end(), [](unsigned char c) { return std::isalnum(c); }))
+            format.clear();
+    }
+    return format;
+}
+
+// One child's run over the bytes in `input`.
+PictureRead RunDecoder(const std::string& program, const std::string& format, int input, const std::string& name,
+                       const PictureCancel* cancel, Clock::time_point deadline, PictureReadReport& report,
+                       const PictureReadLimits& limits, bool& declined) {
+    if (::lseek(input, 0, SEEK_SET) != 0)
+        return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
+    Fd output(pipeFds[0]);
+    Fd childEnd(pipeFds[1]);
+    const Child child = Spawn(program, format, input, childEnd.Get());
+    childEnd.Reset();
+    if (child.pid < 0)
+        return Refusal(PictureProblem::NoDecoder, name,
+                       QT_TRANSLATE_NOOP("Picture", "%1: the picture decoder %2 could not be started: %3"),
+                       {program, std::strerror(child.error)});
+    ++report.children;
+    std::string frame;
+    const Stop stop = Collect(output.Get(), cancel, deadline, frame);
+    output.Reset();
+    rusage usage{};
+    const int status = Reap(child.pid, stop != Stop::None, deadline + std::chrono::seconds(1), usage);
+    report.peakKilobytes = std::max(report.peakKilobytes, usage.ru_maxrss);
+    return Ending(status, stop, frame, name, report, limits, declined);
+}
+
+}  // namespace
+
+PictureCancel::PictureCancel() {
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
+        fds_[0] = fds_[1] = -1;
+}
+
+PictureCancel::~PictureCancel() {
+    for (const int fd : fds_)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void PictureCancel::Cancel() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t wrote = ::write(fds_[1], &byte, 1);
+}
+
+std::string DecoderFolder() {
+    namespace fs = std::filesystem;
+    const auto holds = [](const fs::path& folder) {
+        return ::access((folder / "zedovude-decode").c_str(), X_OK) == 0 &&
+               ::access((folder / "zedovude-decode-jpeg").c_str(), X_OK) == 0;
+    };
+    if (const char* named = std::getenv("ZEDOVUDE_DECODER_DIR"); named != nullptr && *named != '\0')
+        return holds(named) ? named : std::string();
+    std::error_code error;
+    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    for (int up = 0; up < 4 && !folder.empty(); ++up, folder = folder.parent_path()) {
+        if (holds(folder / "libexec/zedovude"))
+            return (folder / "libexec/zedovude").string();
+        if (folder == folder.root_path())
+            break;
+    }
+    return {};
+}
+
+namespace {
+
+// The picture in the sealed memory file `input`, whose first bytes are `head`.
+PictureRead ReadSealed(int input, std::string_view head, const std::string& name, const PictureCancel* cancel,
+                       PictureReadReport& report, PictureReadLimits limits) {
+    const std::string folder = DecoderFolder();
+    if (folder.empty())
+        return Refusal(PictureProblem::NoDecoder, name,
+                       QT_TRANSLATE_NOOP("Picture", "%1: the picture decoder (libexec/zedovude/zedovude-decode) is not "
+                                                    "installed beside this program"));
+    const auto start = Clock::now();
+    const auto deadline = start + limits.wall;
+    const std::string format = FormatHint(head, name);
+    bool declined = false;
+    PictureRead read;
+    if (format == "jpeg")
+        read = RunDecoder(folder + "/zedovude-decode-jpeg", format, input, name, cancel, deadline, report, limits,
+                          declined);
+    if (format != "jpeg" || declined)
+        read = RunDecoder(folder + "/zedovude-decode", format, input, name, cancel, deadline, report, limits, declined);
+    report.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (declined)  // the full decoder never declines
+        return Refusal(PictureProblem::NoDecoder, name,
+                       QT_TRANSLATE_NOOP("Picture", "%1: the picture decoder declined the picture"));
+    return read;
+}
+
+PictureRead SystemRefusal(const std::string& name) {
+    return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
+}
+
+}  // namespace
+
+PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const PictureCancel* cancel,
+                             PictureReadReport* report, PictureReadLimits limits) {
+    PictureReadReport own;
+    PictureReadReport& said = report ? *report : own;
+    said = {};
+    const Fd input(SealedCopy(bytes));
+    if (input.Get() < 0)
+        return SystemRefusal(name);
+    return ReadSealed(input.Get(), std::string_view(bytes).substr(0, kHeadBytes), name, cancel, said, limits);
+}
+
+PictureRead ReadPicture(const std::string& path, const PictureCancel* cancel, PictureReadReport* report,
+                        PictureReadLimits limits) {
+    PictureReadReport own;
+    PictureReadReport& said = report ? *report : own;
+    said = {};
+    // The file goes into the memory file within the kernel; only its head
+    // comes up here, for its signature.
+    const Fd input(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (input.Get() < 0)
+        return SystemRefusal(path);
+    if (CoreText error = CopyPictureFile(path, input.Get()); !error.Empty()) {
+        PictureRead read;
+        read.error = std::move(error);
+        read.problem = PictureProblem::Unreadable;
+        return read;
+    }
+    ::fcntl(input.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    std::string head(kHeadBytes, '\0');
+    const ssize_t got = ::pread(input.Get(), head.data(), head.size(), 0);
+    head.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    return ReadSealed(input.Get(), head, path, cancel, said, limits);
+}
+
+std::optional<CoreText> LockdownNotice(const PictureReadReport& report) {
+    static std::atomic<bool> said{false};
+    if (!report.frameRead || (report.lockdown.landlock && report.lockdown.seccomp) || said.exchange(true))
+        return std::nullopt;
+    if (!report.lockdown.landlock && !report.lockdown.seccomp)
+        return CoreText{"Picture",
+                        QT_TRANSLATE_NOOP("Picture", "This system's kernel offers neither Landlock nor seccomp: "
+                                                     "pictures are decoded within memory and time limits only, "
+                                                     "without a bar on opening files or making connections."),
+                        {}};
+    if (!report.lockdown.landlock)
+        return CoreText{"Picture",
+                        QT_TRANSLATE_NOOP("Picture", "This system's kernel offers no Landlock: "
+                                                     "pictures are decoded without the kernel's bar on "
+                                                     "opening files (seccomp and the limits still hold)."),
+                        {}};
+    return CoreText{"Picture",
+                    QT_TRANSLATE_NOOP("Picture", "This system's kernel offers no seccomp: pictures are "
+                                                 "decoded without the filter on system calls (Landlock "
+                                                 "and the limits still hold)."),
+                    {}};
+}

@@ -1,0 +1,83 @@
+// Reading a picture for a front end: the file opened here, the decoding
+// done in a locked-down child process, so that no picture, however made,
+// can hang, exhaust or reach out of the program.
+//
+// How it works: the file's bytes come from picture_source.hpp (a regular
+// file only, read whole up to its cap). They go into a sealed memory file
+// that is the child's standard input; its standard output is a pipe, its
+// standard error /dev/null. The child is started with posix_spawn and no
+// shell, from the nearest libexec/zedovude/ at or above the running
+// program's folder (<prefix>/bin/../libexec/zedovude when installed,
+// <build>/libexec/zedovude in a build tree), or the folder
+// ZEDOVUDE_DECODER_DIR names. A JPEG goes first to zedovude-decode-jpeg,
+// which links libjpeg alone and starts in a few milliseconds; it declines
+// what it does not read exactly as Qt would (CMYK, a colour profile, damage),
+// and everything else goes to zedovude-decode, which decodes with Qt
+// (picture/decoder/). The child is told the format the bytes' signature
+// shows, so it loads only that image plugin before it locks itself down. The parent reads one frame
+// (decoder_frame.hpp) within a wall-clock bound, polling a cancel pipe too;
+// on the bound or a cancel it kills the child. Every ending maps to a kind
+// (picture_problem.hpp) and a sentence of the context "Picture" naming the
+// picture as %1: the child's own refusal, its exit for want of memory, its
+// CPU limit (SIGXCPU), the wall-clock bound, a forbidden system call
+// (SIGSYS), a crash, or no decoder at all.
+//
+// Blocking: the command-line tool calls it directly; a window calls it on a
+// worker thread and keeps a PictureCancel to stop it. No Qt: the
+// command-line tool reads pictures without loading it.
+#pragma once
+
+#include "picture/decoder_frame.hpp"
+#include "picture/picture_read.hpp"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+// Stops a read running on another thread: the child is killed at once and
+// the read ends as Cancelled. One per read; may be cancelled before the
+// read starts.
+class PictureCancel {
+public:
+    PictureCancel();
+    ~PictureCancel();
+    PictureCancel(const PictureCancel&) = delete;
+    PictureCancel& operator=(const PictureCancel&) = delete;
+
+    void Cancel();
+    int Fd() const { return fds_[0]; }  // readable once cancelled
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+// The bounds of one read.
+struct PictureReadLimits {
+    std::chrono::milliseconds wall{10'000};
+};
+
+// How the last read ended beside its result, for the benchmarks and the
+// notice about missing kernel layers.
+struct PictureReadReport {
+    DecoderLockdown lockdown;
+    bool frameRead = false;  // the child answered (else lockdown says nothing)
+    long peakKilobytes = 0;  // the children's largest resident size
+    double seconds = 0;      // wall time from the first spawn to the last child's end
+    int children = 0;        // 2 when the JPEG decoder declined
+};
+
+// The picture file at `path`, decoded in the child.
+PictureRead ReadPicture(const std::string& path, const PictureCancel* cancel = nullptr,
+                        PictureReadReport* report = nullptr, PictureReadLimits limits = {});
+
+// Bytes already in memory (standard input, the clipboard's raw data, a
+// picture handed over by a second start); `name` names them in the reasons.
+PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const PictureCancel* cancel = nullptr,
+                             PictureReadReport* report = nullptr, PictureReadLimits limits = {});
+
+// The sentence to show, once in the program's life, when the kernel lacks a
+// layer of the lockdown; nothing when every layer held (or it was said).
+std::optional<CoreText> LockdownNotice(const PictureReadReport& report);
+
+// The folder of the decoder programs; empty when none is found.
+std::string DecoderFolder();

@@ -1,0 +1,223 @@
+// Hostile pictures, made here by small generators, through zedovude-cli
+// convert as a user (or an attacker) would run it: each must end within a
+// bound with its own message, and no file a picture names may ever be
+// opened; inotify on the test's own canary files tells. The table runs with
+// the kernel's lockdown (Landlock, seccomp) and again without it, where the
+// guards and the limits must still hold.
+#include "tests/support/bmp_encoders.hpp"
+#include "tests/support/run_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Big(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string Little16(unsigned v) {
+    return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return Big(static_cast<std::uint32_t>(data.size())) + body +
+           Big(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+}
+
+// An 8-bit grey PNG whose rows are all zero: a few hundred kilobytes for
+// hundreds of millions of pixels.
+std::string GreyPng(std::uint32_t side) {
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    std::string packed;
+    const std::string row(side + 1, '\0');
+    char out[1 << 16];
+    for (std::uint32_t y = 0; y <= side; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        const int flush = y < side ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            packed.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Big(side) + Big(side) + std::string{8, 0, 0, 0, 0}) +
+           Chunk("IDAT", packed) + Chunk("IEND", "");
+}
+
+// A GIF with a large logical screen and one 1 x 1 frame.
+std::string ScreenGif(unsigned width, unsigned height) {
+    return "GIF89a" + Little16(width) + Little16(height) + std::string("\x80\0\0", 3) +
+           std::string("\0\0\0\xff\xff\xff", 6) + "," + Little16(0) + Little16(0) + Little16(1) + Little16(1) +
+           std::string("\0\2\2\x4c\x01\0;", 8);
+}
+
+// A lossless WebP header declaring width x height, with no data behind it.
+std::string WebpHeader(unsigned width, unsigned height) {
+    const std::uint32_t bits = (width - 1) | (height - 1) << 14;
+    std::string vp8l = std::string("\x2f", 1) + static_cast<char>(bits & 0xff) + static_cast<char>(bits >> 8 & 0xff) +
+                       static_cast<char>(bits >> 16 & 0xff) + static_cast<char>(bits >> 24 & 0xff) +
+                       std::string(5, '\0');
+    const std::string chunk = "VP8L" + std::string{static_cast<char>(vp8l.size()), 0, 0, 0} + vp8l;
+    const std::uint32_t riff = static_cast<std::uint32_t>(4 + chunk.size());
+    return "RIFF" + std::string{static_cast<char>(riff), 0, 0, 0} + "WEBP" + chunk;
+}
+
+std::string Base64(const std::string& bytes) {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            v |= static_cast<std::uint8_t>(bytes[i + 2]);
+        out += kDigits[v >> 18 & 63];
+        out += kDigits[v >> 12 & 63];
+        out += i + 1 < bytes.size() ? kDigits[v >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+constexpr char kSvgOpen[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="100" height="58">)";
+
+std::string SvgWithImage(const std::string& href) {
+    return std::string(kSvgOpen) + R"(<rect width="50" height="58"/><image xlink:href=")" + href +
+           R"(" width="50" height="58"/></svg>)";
+}
+
+std::string Stylesheet(const std::string& href) {
+    return R"(<?xml-stylesheet type="text/css" href=")" + href + "\"?>" + kSvgOpen +
+           R"(<rect width="50" height="58"/></svg>)";
+}
+
+struct Case {
+    std::string name;
+    std::string bytes;
+    std::string says;         // in the message; empty: converts (exit 0)
+    bool mayConvert = false;  // near the CPU limit: a fast machine draws it in time
+};
+
+class Hostile : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+        std::ofstream(dir_ / "canary.css") << "rect { fill: white }";
+        std::ofstream(dir_ / "canary.png") << "not read";
+        watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (const char* canary : {"pipe", "canary.css", "canary.png"})
+            ASSERT_GE(inotify_add_watch(watch_, (dir_ / canary).c_str(), IN_OPEN | IN_ACCESS), 0);
+    }
+    void TearDown() override { ::close(watch_); }
+
+    // Whether any canary was opened or read since the last call.
+    bool CanaryTouched() {
+        char events[4096];
+        return ::read(watch_, events, sizeof events) > 0;
+    }
+
+    std::vector<Case> Cases() const {
+        const std::string pipe = (dir_ / "pipe").string();
+        std::string points;
+        for (int i = 0; i < 300000; ++i)
+            points += std::to_string(i % 100) + "," + std::to_string(i * 7 % 58) + " ";
+        std::string stops;
+        for (int i = 0; i < 100000; ++i)
+            stops += R"(<stop offset=")" + std::to_string(i / 100000.0) + R"(" stop-color="#)" +
+                     (i % 2 ? "000" : "fff") + R"("/>)";
+        const std::string inner = SvgWithImage((dir_ / "canary.png").string());
+        return {
+            {"stylesheet-pipe.svg", Stylesheet(pipe), "refers to a style sheet"},
+            {"stylesheet-zero.svg", Stylesheet("/dev/zero"), "refers to a style sheet"},
+            {"stylesheet-file.svg", Stylesheet((dir_ / "canary.css").string()), "refers to a style sheet"},
+            {"marker-after-comma.svg", SvgWithImage("data:image/svg+xml,base64," + Base64(inner)),
+             "refers to another file"},
+            {"upper-case-data.svg", SvgWithImage("DATA:x/" + (dir_ / "canary.png").string()), "refers to another file"},
+            {"image-pipe.svg", SvgWithImage(pipe), "refers to another file"},
+            {"polyline.svg",
+             std::string(kSvgOpen) + R"(<polyline stroke="black" fill="none" points=")" + points + R"("/></svg>)",
+             "too complex to draw"},
+            {"stops.svg",
+             std::string(kSvgOpen) + R"(<defs><linearGradient id="g">)" + stops +
+                 R"x(</linearGradient></defs><rect width="100" height="58" fill="url(#g)"/></svg>)x",
+             "too complex to draw", true},
+            {"overflow.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2e9" height="1"/>)",
+             "declares a width of 2e+09 pixels"},
+            {"thin.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="1"><rect width="300" height="1"/></svg>)",
+             ""},
+            {"grey.png", GreyPng(16000), "declares 16000 x 16000 pixels"},
+            {"screen.gif", ScreenGif(10000, 9999), "too complex to draw", true},
+            {"largest.gif", ScreenGif(65535, 65535), "declares 65535 x 65535 pixels"},
+            {"lossless.webp", WebpHeader(16383, 16383), "declares 16383 x 16383 pixels"},
+        };
+    }
+
+    TempDir dir_;
+    int watch_ = -1;
+};
+
+TEST_P(Hostile, EachEndsBoundedWithItsMessageAndOpensNothingItNames) {
+    const bool lockdown = GetParam();
+    const std::vector<std::string> environment =
+        lockdown ? std::vector<std::string>{}
+                 : std::vector<std::string>{"ZEDOVUDE_DECODER_NO_LANDLOCK=1", "ZEDOVUDE_DECODER_NO_SECCOMP=1"};
+    for (const Case& c : Cases()) {
+        const fs::path picture = dir_ / c.name;
+        std::ofstream(picture, std::ios::binary) << c.bytes;
+        // The benchmark (scripts/bench-sandbox) times the same corpus.
+        if (const char* keep = std::getenv("ZEDOVUDE_KEEP_CORPUS"); keep != nullptr && lockdown) {
+            fs::create_directories(keep);
+            fs::copy_file(picture, fs::path(keep) / c.name, fs::copy_options::overwrite_existing);
+        }
+        CanaryTouched();  // writing the pictures is not the program's doing
+        const auto start = std::chrono::steady_clock::now();
+        const CommandResult r = RunCommand(
+            {"/usr/bin/timeout", "60", ZEDOVUDE_CLI, "convert", picture.string(), (dir_ / "logo.bmp").string()},
+            environment);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The decoder's wall-clock bound is 10 s; the slack is for a busy machine.
+        EXPECT_LT(seconds, 20.0) << c.name;
+        EXPECT_FALSE(CanaryTouched()) << c.name << " opened a file it names";
+        if (c.says.empty() || (c.mayConvert && r.exitStatus == 0)) {
+            EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exitStatus, 2) << c.name << ": " << r.err;
+        EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + picture.string() + ": ")) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KernelLockdown, Hostile, testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// Writing the logo into a pipe nobody reads ends with a message, not a hang.
+TEST(HostileOutput, PipeWithoutReaderIsGivenUp) {
+    const TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0600), 0);
+    std::ofstream(dir / "in.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="58"/>)";
+    const CommandResult r = RunCommand(
+        {"/usr/bin/timeout", "60", ZEDOVUDE_CLI, "convert", (dir / "in.svg").string(), (dir / "out").string()});
+    EXPECT_EQ(r.exitStatus, 6) << r.err;
+    EXPECT_NE(r.err.find("nobody reads this pipe"), std::string::npos) << r.err;
+}
+
+}  // namespace
