@@ -549,7 +549,8 @@ void TForm1::ImportPicture(const QString& path) {
     QString error;
     const auto dialog = TImportDialog::ForPicture(path, error, this);
     if (!dialog) {
-        ShowErrorBox(tr("Cannot import the picture."), QMessageBox::Warning, error);
+        if (!error.isEmpty())  // nothing to say when the user stopped it
+            ShowErrorBox(tr("Cannot import the picture."), QMessageBox::Warning, error);
         return;
     }
     files->Used(path);

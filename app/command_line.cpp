@@ -1,6 +1,6 @@
 #include "app/command_line.hpp"
 
-#include "tools/args/arguments.hpp"
+#include "args/arguments.hpp"
 #include "zedovude_version.hpp"
 
 #include <iostream>

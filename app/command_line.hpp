@@ -1,7 +1,7 @@
 // The program's command line: [--] [FILE], --help and --version.
 //
 // How it works: the words are parsed with the programs' shared grammar
-// (tools/args) before the single-instance guard and before Qt is started, so
+// (args/) before the single-instance guard and before Qt is started, so
 // the help, the version and a usage error are answered on a terminal with no
 // display and while another copy runs. Qt sees none of the words. No Qt here.
 #pragma once

@@ -71,7 +71,8 @@ QWidget* WithValue(QSlider* slider) {
 std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QString& error, QWidget* parent) {
     PictureRead read = ReadPictureWithProgress(path, parent);
     if (!read.grey) {
-        error = Worded(read.error);
+        if (read.problem != PictureProblem::Cancelled)
+            error = Worded(read.error);
         return nullptr;
     }
     const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});

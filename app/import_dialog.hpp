@@ -45,7 +45,8 @@ public:
     // Where the phone's display lies in the artwork.
     static constexpr QPoint kDisplayOrigin = kPhoneDisplayOrigin;
 
-    // Reads the picture; when it cannot, returns nullptr and sets error.
+    // Reads the picture; when it cannot, returns nullptr and sets error
+    // (left empty when the user stopped the reading).
     static std::unique_ptr<TImportDialog> ForPicture(const QString& path, QString& error, QWidget* parent = nullptr);
 
     const LogoCodes& Codes() const { return codes; }

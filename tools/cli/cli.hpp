@@ -8,7 +8,7 @@
 
 #include "logo/logo_image.hpp"
 #include "logo/packets.hpp"
-#include "tools/args/arguments.hpp"
+#include "args/arguments.hpp"
 #include "tools/cli/exit_status.hpp"
 
 #include <optional>

@@ -8,7 +8,7 @@
 // the bash completion read the very same rows.
 #pragma once
 
-#include "tools/args/arguments.hpp"
+#include "args/arguments.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "tools/sim/options.hpp"
 
-#include "tools/args/arguments.hpp"
+#include "args/arguments.hpp"
 
 #include <optional>
 #include <set>

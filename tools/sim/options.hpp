@@ -1,7 +1,7 @@
 // The command line of ulo-sim.
 //
 // How it works: the options are a table in the programs' shared grammar
-// (tools/args), which takes "--name VALUE" and "--name=VALUE" alike and
+// (args/), which takes "--name VALUE" and "--name=VALUE" alike and
 // checks every number against its range; ParseCommandLine then reads the
 // valid words into SimOptions and says whether to run, print the help or the
 // version, or stop with a usage error. The help text is made from the same

@@ -1,4 +1,4 @@
-#include "tools/args/arguments.hpp"
+#include "args/arguments.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // The shared grammar on its own: getopt_long's spellings, "--" and "-", the
 // values checked against the table, and the help made from it.
-#include "tools/args/arguments.hpp"
+#include "args/arguments.hpp"
 
 #include <gtest/gtest.h>
 
