@@ -286,6 +286,86 @@
         <source>%1: the SVG text is not well-formed: %2 (line %3)</source>
         <translation>%1: Der SVG-Text ist nicht wohlgeformt: %2 (Zeile %3)</translation>
     </message>
+    <message>
+        <source>%1: decoding the picture needs more than %2 MB of memory, more than a picture may take</source>
+        <translation>%1: Das Dekodieren des Bildes braucht mehr als %2 MB Speicher, mehr als ein Bild belegen darf</translation>
+    </message>
+    <message>
+        <source>%1: the picture decoder answered in a form this program does not know; it may belong to another version</source>
+        <translation>%1: Der Bilddekoder antwortete in einer Form, die dieses Programm nicht kennt; er gehört vielleicht zu einer anderen Version</translation>
+    </message>
+    <message>
+        <source>%1: the picture is a progressive JPEG of %2 x %3 pixels; decoding one holds all of it, about %4 MB, however small it is shown, and at most %5 MB are</source>
+        <translation>%1: Das Bild ist ein progressives JPEG von %2 x %3 Pixeln; beim Dekodieren wird es ganz gehalten, etwa %4 MB, wie klein es auch gezeigt wird, und höchstens %5 MB sind erlaubt</translation>
+    </message>
+    <message>
+        <source>%1: the picture declares %2 x %3 pixels; at most 100 million pixels are decoded, even reduced</source>
+        <translation>%1: Das Bild gibt %2 x %3 Pixel an; höchstens 100 Millionen Pixel werden dekodiert, auch verkleinert</translation>
+    </message>
+    <message>
+        <source>%1: the SVG picture declares a width of %2 pixels, more than the %3 an SVG may have</source>
+        <translation>%1: Das SVG-Bild gibt eine Breite von %2 Pixeln an, mehr als die %3, die ein SVG haben darf</translation>
+    </message>
+    <message>
+        <source>%1: the SVG picture declares a height of %2 pixels, more than the %3 an SVG may have</source>
+        <translation>%1: Das SVG-Bild gibt eine Höhe von %2 Pixeln an, mehr als die %3, die ein SVG haben darf</translation>
+    </message>
+    <message>
+        <source>%1: the SVG picture is %2 x %3 pixels, too thin to draw: its %4 side would be less than a pixel</source>
+        <translation>%1: Das SVG-Bild ist %2 x %3 Pixel groß, zu dünn zum Zeichnen: seine Seite (%4) wäre kleiner als ein Pixel</translation>
+    </message>
+    <message>
+        <source>%1: reading the picture was stopped</source>
+        <translation>%1: Das Lesen des Bildes wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: decoding the picture took longer than %2 s, so it was stopped; it is too complex to draw</source>
+        <translation>%1: Das Dekodieren des Bildes dauerte länger als %2 s und wurde abgebrochen; das Bild ist zu aufwendig zum Zeichnen</translation>
+    </message>
+    <message>
+        <source>%1: decoding the picture took more than %2 s of processor time, so it was stopped; it is too complex to draw</source>
+        <translation>%1: Das Dekodieren des Bildes brauchte mehr als %2 s Rechenzeit und wurde abgebrochen; das Bild ist zu aufwendig zum Zeichnen</translation>
+    </message>
+    <message>
+        <source>%1: decoding the picture tried to reach outside it (a system call no picture needs), so it was stopped</source>
+        <translation>%1: Das Dekodieren des Bildes versuchte, über das Bild hinauszugreifen (ein Systemaufruf, den kein Bild braucht), und wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: the picture&apos;s decoder crashed on its data (signal %2); the picture is damaged or made to harm</source>
+        <translation>%1: Der Bilddekoder ist an den Daten abgestürzt (Signal %2); das Bild ist beschädigt oder zum Schaden gemacht</translation>
+    </message>
+    <message>
+        <source>%1: the picture decoder ended without an answer (exit status %2)</source>
+        <translation>%1: Der Bilddekoder endete ohne Antwort (Exit-Status %2)</translation>
+    </message>
+    <message>
+        <source>%1: the picture decoder %2 could not be started: %3</source>
+        <translation>%1: Der Bilddekoder %2 konnte nicht gestartet werden: %3</translation>
+    </message>
+    <message>
+        <source>%1: the picture decoder (libexec/zedovude/zedovude-decode) is not installed beside this program</source>
+        <translation>%1: Der Bilddekoder (libexec/zedovude/zedovude-decode) ist nicht neben diesem Programm installiert</translation>
+    </message>
+    <message>
+        <source>%1: the picture decoder declined the picture</source>
+        <translation>%1: Der Bilddekoder hat das Bild abgelehnt</translation>
+    </message>
+    <message>
+        <source>This system&apos;s kernel offers neither Landlock nor seccomp: pictures are decoded within memory and time limits only, without a bar on opening files or making connections.</source>
+        <translation>Der Kernel dieses Systems bietet weder Landlock noch seccomp: Bilder werden nur mit Speicher- und Zeitgrenzen dekodiert, ohne Sperre gegen das Öffnen von Dateien oder Verbindungen.</translation>
+    </message>
+    <message>
+        <source>This system&apos;s kernel offers no Landlock: pictures are decoded without the kernel&apos;s bar on opening files (seccomp and the limits still hold).</source>
+        <translation>Der Kernel dieses Systems bietet kein Landlock: Bilder werden ohne die Sperre des Kernels gegen das Öffnen von Dateien dekodiert (seccomp und die Grenzen gelten weiter).</translation>
+    </message>
+    <message>
+        <source>This system&apos;s kernel offers no seccomp: pictures are decoded without the filter on system calls (Landlock and the limits still hold).</source>
+        <translation>Der Kernel dieses Systems bietet kein seccomp: Bilder werden ohne den Filter für Systemaufrufe dekodiert (Landlock und die Grenzen gelten weiter).</translation>
+    </message>
+    <message>
+        <source>%1: the picture refers to a style sheet (&quot;%2&quot;); only what it holds itself can be drawn</source>
+        <translation>%1: Das Bild verweist auf ein Stylesheet („%2“); nur was es selbst enthält, kann gezeichnet werden</translation>
+    </message>
 </context>
 <context>
     <name>Ports</name>
@@ -308,6 +388,17 @@
     <message>
         <source>USB serial adapter</source>
         <translation>USB-Seriell-Adapter</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Reading the picture</source>
+        <translation>Das Bild wird gelesen</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>%1 wird gelesen...</translation>
     </message>
 </context>
 <context>
@@ -446,6 +537,13 @@
     <message>
         <source>Send &amp;again</source>
         <translation>&amp;Erneut senden</translation>
+    </message>
+</context>
+<context>
+    <name>TComMenu</name>
+    <message>
+        <source>COM %1</source>
+        <translation>COM %1</translation>
     </message>
 </context>
 <context>
@@ -754,32 +852,12 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>%1[*] - Logo-Editor</translation>
     </message>
     <message>
-        <source>Save Logo As</source>
-        <translation>Logo speichern unter</translation>
-    </message>
-    <message>
-        <source>Logo pictures (*.bmp)</source>
-        <translation>Logo-Bilder (*.bmp)</translation>
-    </message>
-    <message>
-        <source>Save Logo</source>
-        <translation>Logo speichern</translation>
-    </message>
-    <message>
         <source>Saved %1</source>
         <translation>%1 gespeichert</translation>
     </message>
     <message>
         <source>The main window now holds this logo.</source>
         <translation>Das Hauptfenster enthält jetzt dieses Logo.</translation>
-    </message>
-    <message>
-        <source>Logo Editor</source>
-        <translation>Logo-Editor</translation>
-    </message>
-    <message>
-        <source>Save the changes to %1 before closing?</source>
-        <translation>Änderungen an %1 vor dem Schließen speichern?</translation>
     </message>
     <message>
         <source>The logo is being sent to the phone; it can be changed again when the upload has ended.</source>
@@ -921,30 +999,6 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
         <translation>&amp;Liste leeren</translation>
     </message>
     <message>
-        <source>COM %1</source>
-        <translation>COM %1</translation>
-    </message>
-    <message>
-        <source>The logo &quot;%1&quot; has changes that are not saved.</source>
-        <translation>Das Logo „%1“ hat ungespeicherte Änderungen.</translation>
-    </message>
-    <message>
-        <source>Do you want to save them?</source>
-        <translation>Möchten Sie die Änderungen speichern?</translation>
-    </message>
-    <message>
-        <source>Save Logo As</source>
-        <translation>Logo speichern unter</translation>
-    </message>
-    <message>
-        <source>Bitmaps (*.bmp)</source>
-        <translation>Bitmaps (*.bmp)</translation>
-    </message>
-    <message>
-        <source>Cannot save the logo.</source>
-        <translation>Das Logo kann nicht gespeichert werden.</translation>
-    </message>
-    <message>
         <source>Not while the logo is being sent to the phone.</source>
         <translation>Nicht möglich, während das Logo an das Telefon gesendet wird.</translation>
     </message>
@@ -1007,6 +1061,18 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     <message>
         <source>Send to se&amp;veral phones...</source>
         <translation>An &amp;mehrere Telefone senden...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>%1[*] - %2</source>
+        <translation>%1[*] - %2</translation>
     </message>
 </context>
 <context>
@@ -1133,19 +1199,32 @@ X vertauscht sie</translation>
         <source>C&amp;ontrast:</source>
         <translation>&amp;Kontrast:</translation>
     </message>
+</context>
+<context>
+    <name>TLogoFiles</name>
     <message>
-        <source>Save as BMP</source>
-        <translation>Als BMP speichern</translation>
+        <source>Save Logo As</source>
+        <translation>Logo speichern unter</translation>
     </message>
     <message>
-        <source>The logo was not saved.
-%1</source>
-        <translation>Das Logo wurde nicht gespeichert.
-%1</translation>
+        <source>Logo pictures (*.bmp)</source>
+        <translation>Logo-Bilder (*.bmp)</translation>
     </message>
     <message>
-        <source>BMP files (*.bmp)</source>
-        <translation>BMP-Dateien (*.bmp)</translation>
+        <source>The logo &quot;%1&quot; has changes that are not saved.</source>
+        <translation>Das Logo „%1“ hat ungespeicherte Änderungen.</translation>
+    </message>
+    <message>
+        <source>Do you want to save them?</source>
+        <translation>Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Save Logo</source>
+        <translation>Logo speichern</translation>
+    </message>
+    <message>
+        <source>Cannot save the logo.</source>
+        <translation>Das Logo kann nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
@@ -1165,6 +1244,10 @@ X vertauscht sie</translation>
     <message>
         <source>(%1 x %2)</source>
         <translation>(%1 x %2)</translation>
+    </message>
+    <message>
+        <source>(Reading...)</source>
+        <translation>(Wird gelesen...)</translation>
     </message>
 </context>
 <context>
