@@ -3,6 +3,7 @@
 #include "app/remembered.hpp"
 #include "logo/logo_file.hpp"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,6 +28,13 @@ std::optional<QString> RunSaveDialog(QWidget* window, const QString& suggested) 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
+}
+
+// The folder saved to last; the home folder before the first save, never
+// wherever the program happened to be started.
+QString SaveFolder() {
+    const QString last = remembered::LastFolder(remembered::Folder::SaveLogo);
+    return last.isEmpty() ? QDir::homePath() : last;
 }
 
 }  // namespace
@@ -69,9 +77,7 @@ bool TLogoFiles::SaveDocument(QWidget* window, SaveCommand command) {
     if (const auto own = FileToSaveWithoutAsking(document.Document(), command))
         path = PathString(*own);
     else
-        path = AskForFile(
-            window, PathString(SuggestedSavePath(document.Document(),
-                                                 PathBytes(remembered::LastFolder(remembered::Folder::SaveLogo)))));
+        path = AskForFile(window, PathString(SuggestedSavePath(document.Document(), PathBytes(SaveFolder()))));
     // A logo being sent keeps its file: another one is not offered meanwhile.
     if (!path || !MaySaveTo(document.Document(), PathBytes(*path)))
         return false;
