@@ -4,6 +4,7 @@
 // results are read back by ImageMagick, not by the code under test.
 #include "logo/logo.hpp"
 #include "logo/logo_codes.hpp"
+#include "tests/support/base64.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
 
@@ -290,23 +291,6 @@ std::string SvgWithImage(const std::string& href) {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="100" height="58">
   <rect width="50" height="58"/><image xlink:href=")" +
            href + R"(" width="50" height="58"/></svg>)";
-}
-
-std::string Base64(const std::string& bytes) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size())
-            v |= static_cast<std::uint8_t>(bytes[i + 2]);
-        out += kDigits[v >> 18 & 63];
-        out += kDigits[v >> 12 & 63];
-        out += i + 1 < bytes.size() ? kDigits[v >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
-    }
-    return out;
 }
 
 // Each is refused with its reason in bounded time (a hang or a crash shows

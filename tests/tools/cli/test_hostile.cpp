@@ -4,6 +4,7 @@
 // opened; inotify on the test's own canary files tells. The table runs with
 // the kernel's lockdown (Landlock, seccomp) and again without it, where the
 // guards and the limits must still hold.
+#include "tests/support/base64.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
 
@@ -76,23 +77,6 @@ std::string WebpHeader(unsigned width, unsigned height) {
     const std::string chunk = "VP8L" + std::string{static_cast<char>(vp8l.size()), 0, 0, 0} + vp8l;
     const std::uint32_t riff = static_cast<std::uint32_t>(4 + chunk.size());
     return "RIFF" + std::string{static_cast<char>(riff), 0, 0, 0} + "WEBP" + chunk;
-}
-
-std::string Base64(const std::string& bytes) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size())
-            v |= static_cast<std::uint8_t>(bytes[i + 2]);
-        out += kDigits[v >> 18 & 63];
-        out += kDigits[v >> 12 & 63];
-        out += i + 1 < bytes.size() ? kDigits[v >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
-    }
-    return out;
 }
 
 constexpr char kSvgOpen[] =
