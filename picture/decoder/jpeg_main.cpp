@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <new>
 
+ZEDOVUDE_DECODER_SANITIZER_OPTIONS
+
 int main() {
     ::mallopt(M_ARENA_MAX, 1);
     std::set_new_handler([] { std::_Exit(kDecoderOutOfMemory); });

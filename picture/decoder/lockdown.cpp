@@ -160,6 +160,12 @@ bool Seccomp() {
     ok = ok && Allow(filter, SCMP_SYS(openat2), SCMP_ACT_ERRNO(ENOSYS));
     ok = ok && Allow(filter, SCMP_SYS(ioctl), SCMP_ACT_ERRNO(ENOTTY));
     ok = ok && Allow(filter, SCMP_SYS(prctl), SCMP_ACT_ERRNO(EPERM));  // thread names
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's runtime (in the test builds) checks whether
+    // memory can be read by writing it into a pipe.
+    for (const int call : {SCMP_SYS(pipe), SCMP_SYS(pipe2)})
+        ok = ok && Allow(filter, call);
+#endif
     ok = ok && seccomp_load(filter) == 0;
     seccomp_release(filter);
     return ok;

@@ -55,3 +55,15 @@ DecoderInput ReadInput();
 
 // The frame's pieces to the parent, on standard output.
 bool WriteToParent(std::vector<std::string_view> pieces);
+
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer builds the leak check at exit would stop the decoder's
+// threads with ptrace, which the lock-down forbids; the decoders are short
+// lived processes, so they skip it.
+#define ZEDOVUDE_DECODER_SANITIZER_OPTIONS                                                                             \
+    extern "C" const char* __asan_default_options() {                                                                  \
+        return "detect_leaks=0";                                                                                       \
+    }
+#else
+#define ZEDOVUDE_DECODER_SANITIZER_OPTIONS
+#endif

@@ -73,6 +73,8 @@ void Preload(const QByteArray& format) {
 
 }  // namespace
 
+ZEDOVUDE_DECODER_SANITIZER_OPTIONS
+
 int main(int argc, char** argv) {
     QByteArray format;
     for (int i = 1; i < argc; ++i)
