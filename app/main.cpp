@@ -7,6 +7,7 @@
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
+#include "forms/artwork.hpp"
 #include "app/application.hpp"
 #include "forms/guideLines.hpp"
 #include "app/instance_channel.hpp"
@@ -25,6 +26,18 @@
 #include <vector>
 
 namespace {
+
+// For the start-up benchmark (bench/startup_timing): with
+// ZEDOVUDE_EXIT_AFTER_FIRST_FRAME set, the program ends as soon as the main
+// window's first frame is drawn, as the bare window it is measured against.
+class ExitAfterFirstFrame : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, [] { std::_Exit(0); });
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The three windows, created in this order and destroyed in reverse; the
 // globals point at them for exactly that time.
@@ -51,6 +64,9 @@ public:
         // "Open with" from a second copy reaches this window.
         TInstanceServer server(InstanceSocketPath(kInstanceGuardName));
         QObject::connect(&server, &TInstanceServer::FileGiven, mainWindow.get(), &TForm1::OpenGivenFile);
+        ExitAfterFirstFrame benchmark;
+        if (!qEnvironmentVariableIsEmpty("ZEDOVUDE_EXIT_AFTER_FIRST_FRAME"))
+            mainWindow->installEventFilter(&benchmark);
         mainWindow->show();
         // Once the window is up, so that a box about the file has its parent.
         if (!file.isEmpty())
@@ -101,8 +117,9 @@ int main(int argc, char** argv) {
     PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);
     application.LoadTranslations(QLocale::system());
-    QIcon icon(":/artwork/zedovude-32.png");
-    icon.addFile(":/artwork/zedovude-16.png");
+    QIcon icon;
+    for (const char* file : {":/artwork/zedovude-32.png", ":/artwork/zedovude-16.png"})
+        icon.addPixmap(QPixmap::fromImage(ReadArtwork(QString::fromLatin1(file))));
     QApplication::setWindowIcon(icon);
     try {
         ProgramWindows windows;
