@@ -52,7 +52,8 @@ private:
 // The three windows, destroyed in reverse order of making; the globals point
 // at them for exactly that time. The About box and the guidelines start
 // hidden: they are made once the main window's first frame is drawn, not
-// before it (the main window looks for them only when it is used).
+// before it (the main window looks for them only when it is used), and so
+// is the windows' icon.
 class ProgramWindows {
 public:
     ProgramWindows() : mainWindow(std::make_unique<TForm1>()) {
@@ -88,6 +89,11 @@ public:
 
 private:
     void MakeOtherWindows() {
+        // The desktop shows the icon a moment after the window.
+        QIcon icon;
+        for (const char* file : {":/artwork/zedovude-32.png", ":/artwork/zedovude-16.png"})
+            icon.addPixmap(QPixmap::fromImage(ReadArtwork(QString::fromLatin1(file))));
+        QApplication::setWindowIcon(icon);
         aboutBox = std::make_unique<TAboutBox>(mainWindow.get());
         guidelines = std::make_unique<TQLGuidelines>(mainWindow.get());
         AboutBox = aboutBox.get();
@@ -137,10 +143,6 @@ int main(int argc, char** argv) {
     PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);
     application.LoadTranslations(QLocale::system());
-    QIcon icon;
-    for (const char* file : {":/artwork/zedovude-32.png", ":/artwork/zedovude-16.png"})
-        icon.addPixmap(QPixmap::fromImage(ReadArtwork(QString::fromLatin1(file))));
-    QApplication::setWindowIcon(icon);
     try {
         ProgramWindows windows;
         windows.Run(file);
