@@ -185,8 +185,8 @@ void TForm1::AddRecentMenu() {
     mniRecent = new QMenu(tr("Open &Recent"), this);
     mniRecent->setObjectName(QStringLiteral("mniRecent"));
     mniFile->insertMenu(mniImport, mniRecent);
+    // Filled as it opens, so the start reads no list nor looks at its files.
     connect(mniRecent, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
-    FillRecentMenu();
 }
 
 void TForm1::FillRecentMenu() {

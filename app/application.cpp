@@ -1,5 +1,7 @@
 #include "app/application.hpp"
 
+#include "app/deferred_icons.hpp"
+
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -12,6 +14,8 @@ ZedovudeApplication::ZedovudeApplication(int& argc, char** argv) : QApplication(
     // Settings live in ~/.config/zedovude/.
     setOrganizationName(QStringLiteral("zedovude"));
     setDesktopFileName("zedovude");
+    // The style's icons are read when first shown, not before the first frame.
+    setStyle(new TDeferredIconStyle);
 }
 
 bool ZedovudeApplication::notify(QObject* receiver, QEvent* event) {
@@ -28,6 +32,11 @@ bool ZedovudeApplication::LoadTranslations(const QLocale& locale) {
         removeTranslator(old);
         delete old;
     }
+    // The program is written in English: a user who reads English first
+    // needs no translation, and looking for one costs the start time.
+    const QLocale::Language first = QLocale(locale.uiLanguages().value(0)).language();
+    if (first == QLocale::English || first == QLocale::C)
+        return false;
     // Qt's own first: a later translator is asked first, so ours wins where
     // both know a text.
     auto* qt = new QTranslator(this);

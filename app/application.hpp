@@ -9,7 +9,8 @@
 // the user's language) through ShowMessage. LoadTranslations installs the
 // program's own translation for a locale, built into the program, and Qt's
 // (qtbase_*, for the boxes' and dialogs' buttons) from Qt's folder; a
-// language without a translation stays English.
+// language without a translation stays English, and for a user who reads
+// English first none is looked for.
 #pragma once
 
 #include <QApplication>

@@ -2,29 +2,32 @@
 // file it was given (or only the wish to be seen) to the running copy and
 // then ends quietly.
 //
-// How it works: the running copy listens on a local socket beside its
-// single-instance lock, in the same private folder (the user's runtime
-// folder, or the private cache folder the lock checks), reachable by this
-// user only. A second copy connects, writes one line, "open", a tab and the
-// file's absolute path as an encoded file URL (so no byte of a name can end
-// the line), or "raise", and waits briefly for "ok".
-// The lock's holder owns the name, so a socket left by a copy that died is
-// removed before listening. The file goes to the window only after the
-// socket's handler has returned (the window may open a dialog for it, with an
-// event loop of its own, while the peer hangs up); a connection that sends no
-// line within kIdleTimeout is closed, at most kMostClients are served at once,
-// and a listener that the system closed (a failed accept) listens again. A
-// second copy started before the first listens tries again until it answers.
+// How it works: the running copy listens on a local (AF_UNIX) stream socket
+// beside its single-instance lock, in the same private folder (the user's
+// runtime folder, or the private cache folder the lock checks), reachable by
+// this user only. A second copy connects, writes one line, "open", a tab and
+// the file's absolute path as an encoded file URL (so no byte of a name can
+// end the line), or "raise", and waits briefly for "ok".
+// The socket is plain POSIX, watched by the event loop through socket
+// notifiers: the program then needs no network library, whose loading would
+// slow its start. The lock's holder owns the name, so a socket left by a copy
+// that died is removed before listening. The file goes to the window only
+// after the socket's handler has returned (the window may open a dialog for
+// it, with an event loop of its own, while the peer hangs up); a connection
+// that sends no line within kIdleTimeout is closed, at most kMostClients are
+// served at once, and a listener that failed (say, an accept out of
+// descriptors) is closed and listens again a moment later. A second copy
+// started before the first listens tries again until it answers.
 #pragma once
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
-
+#include <map>
+#include <memory>
 #include <string>
 
 // The socket's path beside the lock of the guard name; empty when there is
@@ -39,7 +42,11 @@ public:
     static constexpr int kMostClients = 32;
 
     explicit TInstanceServer(const QString& socketPath, QObject* parent = nullptr);
-    bool Listening() const { return server.isListening(); }
+    ~TInstanceServer() override;
+    TInstanceServer(const TInstanceServer&) = delete;
+    TInstanceServer& operator=(const TInstanceServer&) = delete;
+
+    bool Listening() const { return listener != nullptr; }
 
 signals:
     // A second copy was started with this file (absolute), or with none
@@ -47,13 +54,19 @@ signals:
     void FileGiven(const QString& path);
 
 private:
+    struct Descriptor;
+    struct Peer;
+
     void Listen();
+    void StopListening();
     void Serve();
-    void Read(QLocalSocket* client);
+    void Read(int fd);
+    void Drop(int fd);
 
     QString path;
-    int clients = 0;  // before the server: its sockets go first, and count down here
-    QLocalServer server;
+    std::unique_ptr<Descriptor> listener;  // null while not listening
+    std::unique_ptr<QSocketNotifier> incoming;
+    std::map<int, std::unique_ptr<Peer>> peers;  // by descriptor
     QTimer listening;
 };
 

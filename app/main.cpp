@@ -1,12 +1,14 @@
 // The entry point: the command line (--help, --version and usage errors are
 // answered at once), then one copy per user, then the translations for the
-// system's language, the three windows and the event loop, and the file
+// system's language, the main window (the About box and the guidelines once
+// it has drawn its first frame) and the event loop, and the file
 // named on the command line opened as the Open command would (a picture that
 // is no BMP goes to Import). A second copy hands its file to the running one
 // and ends quietly. Qt sees only the program name.
 #include "app/QLMain.hpp"
 #include "app/command_line.hpp"
 #include "forms/about.hpp"
+#include "forms/artwork.hpp"
 #include "app/application.hpp"
 #include "forms/guideLines.hpp"
 #include "app/instance_channel.hpp"
@@ -19,23 +21,44 @@
 #include <cstdlib>
 
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The three windows, created in this order and destroyed in reverse; the
-// globals point at them for exactly that time.
+// Runs `then` once the watched window has drawn its first frame: on its
+// first paint, queued, so that the frame is on the screen by then.
+class AfterFirstFrame : public QObject {
+public:
+    explicit AfterFirstFrame(std::function<void()> then) : then(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then) {
+            QTimer::singleShot(0, this, std::exchange(then, {}));
+            watched->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> then;
+};
+
+// The three windows, destroyed in reverse order of making; the globals point
+// at them for exactly that time. The About box and the guidelines start
+// hidden: they are made once the main window's first frame is drawn, not
+// before it (the main window looks for them only when it is used), and so
+// is the windows' icon.
 class ProgramWindows {
 public:
-    ProgramWindows()
-        : mainWindow(std::make_unique<TForm1>()), aboutBox(std::make_unique<TAboutBox>(mainWindow.get())),
-          guidelines(std::make_unique<TQLGuidelines>(mainWindow.get())) {
+    ProgramWindows() : mainWindow(std::make_unique<TForm1>()) {
         Form1 = mainWindow.get();
-        AboutBox = aboutBox.get();
-        QLGuidelines = guidelines.get();
+        mainWindow->installEventFilter(&makeOthers);
     }
 
     ~ProgramWindows() {
@@ -51,6 +74,12 @@ public:
         // "Open with" from a second copy reaches this window.
         TInstanceServer server(InstanceSocketPath(kInstanceGuardName));
         QObject::connect(&server, &TInstanceServer::FileGiven, mainWindow.get(), &TForm1::OpenGivenFile);
+        // For the start-up benchmark (bench/startup_timing): the program ends
+        // as soon as its first frame is drawn, as the bare window it is
+        // measured against does. Asked first, it goes before the windows.
+        AfterFirstFrame benchmark([] { std::_Exit(0); });
+        if (!qEnvironmentVariableIsEmpty("ZEDOVUDE_EXIT_AFTER_FIRST_FRAME"))
+            mainWindow->installEventFilter(&benchmark);
         mainWindow->show();
         // Once the window is up, so that a box about the file has its parent.
         if (!file.isEmpty())
@@ -59,9 +88,22 @@ public:
     }
 
 private:
+    void MakeOtherWindows() {
+        // The desktop shows the icon a moment after the window.
+        QIcon icon;
+        for (const char* file : {":/artwork/zedovude-32.png", ":/artwork/zedovude-16.png"})
+            icon.addPixmap(QPixmap::fromImage(ReadArtwork(QString::fromLatin1(file))));
+        QApplication::setWindowIcon(icon);
+        aboutBox = std::make_unique<TAboutBox>(mainWindow.get());
+        guidelines = std::make_unique<TQLGuidelines>(mainWindow.get());
+        AboutBox = aboutBox.get();
+        QLGuidelines = guidelines.get();
+    }
+
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TAboutBox> aboutBox;
     std::unique_ptr<TQLGuidelines> guidelines;
+    AfterFirstFrame makeOthers{[this] { MakeOtherWindows(); }};
 };
 
 // Under Wayland, Qt cannot place top-level windows, so the main window could
@@ -101,9 +143,6 @@ int main(int argc, char** argv) {
     PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);
     application.LoadTranslations(QLocale::system());
-    QIcon icon(":/artwork/zedovude-32.png");
-    icon.addFile(":/artwork/zedovude-16.png");
-    QApplication::setWindowIcon(icon);
     try {
         ProgramWindows windows;
         windows.Run(file);

@@ -1,5 +1,6 @@
 #include "forms/about.hpp"
 
+#include "forms/artwork.hpp"
 #include "forms/pixel_fonts.hpp"
 #include "forms/resources.hpp"
 #include "forms/window_placement.hpp"
@@ -86,6 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent, LinkOpener opener)
     ui->Panel1->setPalette(spot);
 
     // The button is a picture of its word: a screen reader gets the word.
+    ui->btnOpen->setIcon(ArtworkIcon(QStringLiteral(":/forms/about-ok.bmp")));
     ui->btnOpen->setAccessibleName(tr("Ok"));
     connect(ui->btnOpen, &QToolButton::clicked, this, &TAboutBox::btnOpenClick);
     // Ok takes the keyboard focus, so the window can be left without a mouse.

@@ -1,5 +1,7 @@
 #include "forms/artwork.hpp"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 
@@ -15,30 +17,49 @@ QString TwiceSizeFile(const QString& path) {
 
 }  // namespace
 
+QImage ReadArtwork(const QString& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QImage ArtworkForScale(const QString& path, qreal devicePixelRatio) {
     if (devicePixelRatio > 1) {
-        QImage twice(TwiceSizeFile(path));
+        QImage twice = ReadArtwork(TwiceSizeFile(path));
         if (!twice.isNull()) {
             twice.setDevicePixelRatio(2);
             return twice;
         }
     }
-    return QImage(path);
+    return ReadArtwork(path);
+}
+
+QIcon ArtworkIcon(const QString& path) {
+    QIcon icon(QPixmap::fromImage(ReadArtwork(path)));
+    QImage twice = ReadArtwork(TwiceSizeFile(path));
+    if (!twice.isNull()) {
+        twice.setDevicePixelRatio(2);
+        icon.addPixmap(QPixmap::fromImage(twice));
+    }
+    return icon;
 }
 
 TArtwork::TArtwork(QWidget* parent) : QLabel(parent) {}
 
 void TArtwork::SetArtwork(const QString& path) {
     file = path;
-    setPixmap(QPixmap(path));
-    twice = QPixmap(TwiceSizeFile(path));
-    // Its pixels are half a pixel each: it covers the design size.
-    twice.setDevicePixelRatio(2);
+    setPixmap(QPixmap::fromImage(ReadArtwork(path)));
+    twice.reset();
     update();
 }
 
 void TArtwork::paintEvent(QPaintEvent* event) {
-    if (devicePixelRatioF() <= 1 || twice.isNull()) {
+    if (devicePixelRatioF() > 1 && !twice) {
+        twice = QPixmap::fromImage(ReadArtwork(TwiceSizeFile(file)));
+        // Its pixels are half a pixel each: it covers the design size.
+        twice->setDevicePixelRatio(2);
+    }
+    if (devicePixelRatioF() <= 1 || twice->isNull()) {
         QLabel::paintEvent(event);
         return;
     }
@@ -46,5 +67,5 @@ void TArtwork::paintEvent(QPaintEvent* event) {
     drawFrame(&painter);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSize designSize = pixmap().deviceIndependentSize().toSize();
-    painter.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), designSize, contentsRect()), twice);
+    painter.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), designSize, contentsRect()), *twice);
 }

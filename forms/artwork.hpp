@@ -6,22 +6,37 @@
 // design-size picture, so its size, place and pixmap() are those of the
 // design. At paint time, on a screen with more than one device pixel to a
 // pixel, it draws the twice-size file in the same place instead: pixel for
-// pixel at 2x, shrunk smoothly between 1x and 2x. A picture without a
-// twice-size file is shown as a plain label shows it.
+// pixel at 2x, shrunk smoothly between 1x and 2x; that file is read the
+// first time it is needed, so a 1x screen never holds it. A picture without
+// a twice-size file is shown as a plain label shows it.
+// Every picture is read as the format its name says, built into Qt (BMP,
+// PNG): guessing it would load every image format plugin Qt has, and the
+// libraries behind them, before the first window is shown.
 //
 // The phone's display lies in the background artwork at
 // kPhoneDisplayOrigin, in design-size pixels: every window that shows the
 // logo in the phone puts its top-left pixel there.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 // Where the phone's display lies in the background artwork.
 inline constexpr QPoint kPhoneDisplayOrigin{33, 131};
+
+// The picture of a file of the program's own artwork, read as the format
+// its suffix names, never guessed; null when it is not one.
+QImage ReadArtwork(const QString& path);
+
+// An icon of the design-size file and, for screens with more than one
+// device pixel to a pixel, its twice-size file when there is one.
+QIcon ArtworkIcon(const QString& path);
 
 // The picture for a screen of that device pixel ratio, for windows that
 // draw on it: the twice-size file (its device pixel ratio 2) on any screen
@@ -45,5 +60,7 @@ protected:
 
 private:
     QString file;
-    QPixmap twice;  // null when the picture has no twice-size file
+    // Read when first drawn on a screen that needs it; null when the
+    // picture has no twice-size file.
+    std::optional<QPixmap> twice;
 };

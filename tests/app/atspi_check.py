@@ -9,10 +9,11 @@ the accessibility bus on demand. Starts the program, opens the guidelines
 (F1) and the editor (Ctrl+E) from the main window, hands a picture to the
 running copy as a second copy does (which opens Import), then walks the
 program's accessible tree. Fails on a top-level window that is not a
-window, frame or dialog, and on a control a user acts on or reads (a
-button, a field, a picture, a canvas...) that has no name. The tree is
-printed on failure. Things are found by role, never by their (translated)
-texts.
+window, frame or dialog, on a control a user acts on or reads (a button, a
+field, a picture, a canvas...) that has no name, and when a control the
+program is known to have is missing, so that an empty or cut tree cannot
+pass. The program runs in English; those known controls are found by their
+role and English name, the windows by their role and number.
 """
 
 import os
@@ -45,6 +46,24 @@ NAMED_ROLES = {
 WINDOW_ROLES = {pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW}
 # Passing hints, not windows a user works in.
 TRANSIENT_ROLES = {pyatspi.ROLE_TOOL_TIP}
+# Controls each window is known to have, by role and name: a tree that
+# lost them, or a bridge that shows nothing, fails.
+REQUIRED = [
+    # the main window
+    ("push button", "Open file"),
+    ("push button", "Send to phone"),
+    ("push button", "Help"),
+    ("image", "The phone"),
+    # the editor
+    ("filler", "Logo canvas"),
+    # the Import window
+    ("filler", "Picture with the part kept for the logo"),
+    ("image", "Logo as the phone shows it"),
+    ("filler", "Logo enlarged, pixel for pixel"),
+    ("check box", "Auto tone"),
+    ("slider", "Brightness"),
+    ("slider", "Contrast"),
+]
 # States shown in the dump.
 MARKS = ((pyatspi.STATE_FOCUSABLE, "focusable"), (pyatspi.STATE_SHOWING, "showing"))
 DEADLINE_S = 60
@@ -100,6 +119,21 @@ def walk(node, depth, lines, faults):
             walk(child, depth + 1, lines, faults)
 
 
+def missing_controls(app):
+    """The known controls not among the windows shown, as "role 'name'"."""
+    found = set()
+
+    def visit(node):
+        found.add((node.getRoleName(), node.name or ""))
+        for child in node:
+            if child is not None:
+                visit(child)
+
+    for window in showing_windows(app):
+        visit(window)
+    return [f"{role} {name!r}" for role, name in REQUIRED if (role, name) not in found]
+
+
 def lines_path(node):
     path = []
     parent = node.parent
@@ -119,7 +153,7 @@ def main():
         os.chmod(home, 0o700)
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_CACHE_HOME=f"{home}/cache",
                    XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   QT_ACCESSIBILITY="1")
+                   QT_ACCESSIBILITY="1", LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE="en")
         picture = f"{home}/picture.png"
         subprocess.run(["convert", "-size", "320x240", "gradient:white-black", "-fill", "gray50",
                         "-draw", "circle 160,120 160,60", picture], check=True)
@@ -153,12 +187,14 @@ def check(program, exe, env, picture, deadline):
         print("\n".join(survey(app)[0]))
         raise
     lines, faults = survey(app)
+    faults += [f"no {control}" for control in missing_controls(app)]
     if faults:
         print("\n".join(lines))
         print(f"\n{len(faults)} fault(s):", *faults, sep="\n  ", file=sys.stderr)
         return 1
     roles = sorted(w.getRoleName() for w in showing_windows(app))
-    print(f"atspi_check: {len(lines)} accessible objects in {len(roles)} windows ({', '.join(roles)}), all named")
+    print(f"atspi_check: {len(lines)} accessible objects in {len(roles)} windows ({', '.join(roles)}), all named, "
+          f"the {len(REQUIRED)} known controls among them")
     return 0
 
 
@@ -196,7 +232,11 @@ def open_every_window(app, program_pid, exe, env, picture, deadline):
     # A picture handed over by a second copy opens Import in the first.
     subprocess.run([exe, picture], env=env, check=True, timeout=max(1, deadline - time.monotonic()))
     wait_for("the Import window", lambda: len(showing_windows(app)) == 4, deadline)
-    time.sleep(0.5)  # its controls settle
+    # Its controls come onto the bus as it lays itself out.
+    try:
+        wait_for("the known controls", lambda: not missing_controls(app), time.monotonic() + 10)
+    except TimeoutError:
+        pass  # named in the faults
 
 
 if __name__ == "__main__":

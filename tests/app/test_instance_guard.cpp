@@ -9,17 +9,21 @@
 #include "app/instance_guard.hpp"
 
 #include <QDialog>
-#include <QLocalSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,27 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+// A peer that connects to the socket and then says nothing; -1 when it
+// could not connect.
+int SilentPeer(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True once the other end has closed the connection.
+bool ClosedByServer(int fd) {
+    char byte = 0;
+    return fd < 0 || ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+}
+
 }  // namespace
 
 class InstanceGuardTest : public QObject {
@@ -67,6 +92,7 @@ private slots:
 
     void oneHolderAtATime();
     void lockFileLocation();
+    void lockFileOfAnotherUserIsRefused();
     void unusableRuntimeFolderFallsBack();
     void secondCopyEndsSilently();
     void secondCopyThatCannotHandOverSaysSo();
@@ -99,8 +125,8 @@ void InstanceGuardTest::lockFileLocation() {
     QCOMPARE(QFileInfo(runtimeDir.filePath("cache/zedovude")).permissions() & QFileDevice::ReadOther,
              QFileDevice::Permissions());
 
-    // A link planted where the lock goes, or a file of another user, is
-    // refused; being no other copy, it lets the program start and say why.
+    // A link planted where the lock goes is refused; being no other copy, it
+    // lets the program start and say why.
     const auto refused = [&] {
         const InstanceGuard planted;
         return planted.Status() == InstanceGuard::State::Unavailable &&
@@ -111,14 +137,27 @@ void InstanceGuardTest::lockFileLocation() {
     QVERIFY(refused());
     QVERIFY(!QFileInfo::exists(runtimeDir.filePath("elsewhere")));
     QVERIFY(QFile::remove(cached));
-    if (getuid() == 0) {
-        QFile planted(cached);
-        QVERIFY(planted.open(QIODevice::WriteOnly));
-        QCOMPARE(fchown(planted.handle(), 65534, 65534), 0);
-        planted.close();
-        QVERIFY(refused());
-    }
     qunsetenv("XDG_CACHE_HOME");
+}
+
+// A lock file of another user's in the place of the lock is refused, as a
+// link is; being no other copy, it lets the program start and say why.
+void InstanceGuardTest::lockFileOfAnotherUserIsRefused() {
+    if (getuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    // A runtime folder of its own, so the file planted stays out of the others' way.
+    const QString folder = runtimeDir.filePath("planted");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+    const QString lock = folder + "/Mon application.lock";
+    QFile planted(lock);
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    QCOMPARE(fchown(planted.handle(), 65534, 65534), 0);
+    planted.close();
+    const InstanceGuard guard;
+    QCOMPARE(guard.Status(), InstanceGuard::State::Unavailable);
+    QVERIFY2(QString::fromStdString(guard.Problem()).startsWith(lock), guard.Problem().c_str());
 }
 
 void InstanceGuardTest::unusableRuntimeFolderFallsBack() {
@@ -238,24 +277,23 @@ void InstanceGuardTest::idleAndFloodingPeersDoNotStopTheChannel() {
     QStringList given;
     connect(&server, &TInstanceServer::FileGiven, this, [&](const QString& file) { given << file; });
     // Many connections that never send a line.
-    std::vector<std::unique_ptr<QLocalSocket>> idle;
-    for (int i = 0; i < 3 * TInstanceServer::kMostClients; ++i) {
-        idle.push_back(std::make_unique<QLocalSocket>());
-        idle.back()->connectToServer(path);
-    }
-    QTest::qWait(300);
+    std::vector<int> idle;
+    for (int i = 0; i < 3 * TInstanceServer::kMostClients; ++i)
+        idle.push_back(SilentPeer(path));
+    // The server has taken all it serves and turned the rest away.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return std::count_if(idle.begin(), idle.end(), ClosedByServer) == 2 * TInstanceServer::kMostClients; },
+        5000));
     std::atomic<bool> handed = false;
     std::thread second([&] { handed = HandToRunningCopy(path, QStringLiteral("/tmp/after.bmp")); });
     QVERIFY(QTest::qWaitFor([&] { return !given.isEmpty(); }, 20000));
     second.join();
     QVERIFY(handed);
     // The idle ones are let go.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return std::all_of(idle.begin(), idle.end(),
-                               [](const auto& socket) { return socket->state() == QLocalSocket::UnconnectedState; });
-        },
-        int(TInstanceServer::kIdleTimeout.count()) * 3));
+    QVERIFY(QTest::qWaitFor([&] { return std::all_of(idle.begin(), idle.end(), ClosedByServer); },
+                            int(TInstanceServer::kIdleTimeout.count()) * 3));
+    for (const int fd : idle)
+        ::close(fd);
 }
 
 ZEDOVUDE_TEST_MAIN(InstanceGuardTest)

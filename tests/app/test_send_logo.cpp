@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // How many AT+LOGO commands for packet n the phone heard (its log names them).
 int PacketCommandsHeard(const QString& simLog, int sequence) {
     return int(simLog.count(QString("(packet %1)").arg(sequence)));
@@ -379,7 +378,9 @@ void SendLogoTest::windowStaysAliveDuringTheSearch() {
     QVERIFY(!form.COM2->isEnabled());
     clock.start();
     ticker.start(10);
-    QTest::qWait(3000);
+    // Watched until the silent phone has let one answer time run out and the
+    // search has moved on to the next speed.
+    QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("speed mismatch"), 30000);
     // Only a freeze fails here; make bench prints the real gap.
     QVERIFY2(largestGap < 1000, qPrintable(QString("largest gap %1 ms").arg(largestGap)));
     form.HelpBtn->click();
@@ -397,7 +398,8 @@ void SendLogoTest::escapeCancelsAtOnce() {
     OpenSample();
     BoxWatcher watcher(&form);
     form.SendLogo();
-    QTest::qWait(1500);  // inside the search, waiting for an answer
+    // Inside the search, waiting for an answer that never comes.
+    QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("heard "), 30000);
     QElapsedTimer clock;
     clock.start();
     QTest::keyClick(&form, Qt::Key_Escape);
@@ -420,7 +422,7 @@ void SendLogoTest::closingTheWindowCancelsAndFreesThePort() {
     TForm1& form = Form();
     OpenSample();
     form.SendLogo();
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("heard "), 30000);
     form.close();
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 1000);
     QVERIFY(!form.TransferRunning());

@@ -324,6 +324,7 @@ void TranslationsTest::germanIsLoadedForAGermanLocale() {
         WaitForTransfer(form);
     }
     QVERIFY(!application->LoadTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
+    QVERIFY(application->findChildren<QTranslator*>().isEmpty());
     TestWindows english;
     QCOMPARE(english.form->StatusText(), QStringLiteral("No logo file"));
 }

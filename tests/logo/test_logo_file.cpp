@@ -5,6 +5,7 @@
 #include "logo/preview.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
+#include "tests/support/unprivileged.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,12 +103,12 @@ TEST(WriteFileReplacing, AnUnwritablePlaceIsReportedAndLeavesNothing) {
     std::filesystem::create_directory(locked);
     std::ofstream(locked / "logo.bmp") << "old";
     ::chmod(locked.c_str(), 0500);
-    if (::geteuid() != 0) {  // root writes anyway
-        const auto refused = WriteFileReplacing(locked / "logo.bmp", EncodeLogoBmp(LogoCodes{}));
-        ASSERT_TRUE(refused);
-        EXPECT_NE(refused->find("Permission denied"), std::string::npos) << *refused;
-        EXPECT_EQ(ReadBytes(locked / "logo.bmp").size(), 3u) << "the old file is untouched";
-    }
+    // Root would write anyway: the write is an ordinary user's.
+    const std::string refused = RunUnprivileged(dir.Path(), [&] {
+        return WriteFileReplacing(locked / "logo.bmp", EncodeLogoBmp(LogoCodes{})).value_or("written");
+    });
+    EXPECT_NE(refused.find(": Permission denied"), std::string::npos) << refused;
+    EXPECT_EQ(ReadBytes(locked / "logo.bmp").size(), 3u) << "the old file is untouched";
     ::chmod(locked.c_str(), 0700);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1) << "no temporary left";
 }

@@ -280,6 +280,19 @@ TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
     }
 }
 
+// An 8-bit run-length BMP of width x height whose data ends the bitmap at
+// once: its size is declared, yet nothing says it is damaged before it is
+// decoded.
+std::string EmptyRle8Bmp(std::uint32_t width, std::uint32_t height) {
+    const std::string info = LittleEndian(40, 4) + LittleEndian(width, 4) + LittleEndian(height, 4) +
+                             LittleEndian(1, 2) + LittleEndian(8, 2) + LittleEndian(1, 4) + LittleEndian(2, 4) +
+                             std::string(8, '\0') + LittleEndian(2, 4) + LittleEndian(0, 4);
+    const std::string table = LittleEndian(0, 4) + LittleEndian(0xffffff, 4);
+    const std::string data{0, 1};  // end of bitmap
+    const std::uint32_t offset = 14 + 40 + 8;
+    return "BM" + LittleEndian(offset + 2, 4) + LittleEndian(0, 4) + LittleEndian(offset, 4) + info + table + data;
+}
+
 // A PNG header with no data: width x height, 16-bit RGBA.
 std::string DeepPngHeader(std::uint32_t width, std::uint32_t height) {
     const std::string ihdr = "IHDR" + BigEndian(width) + BigEndian(height) + std::string{16, 6, 0, 0, 0};
@@ -324,6 +337,9 @@ TEST_F(ConvertFiles, HostilePicturesAreRefusedInBoundedTime) {
         {.picture = Save("tiny.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1e-30" height="1e-30"/>)"),
          .says = "has no usable size"},
         {.picture = Save("deep.png", DeepPngHeader(10000, 10000)), .says = "10000 x 10000 pixels at 16 bits a sample"},
+        // One column past 100 million pixels, at 8 bits a pixel.
+        {.picture = Save("wide.bmp", EmptyRle8Bmp(10001, 10000)),
+         .says = "declares 10001 x 10000 pixels; this format is decoded whole, and at most 100 million pixels"},
         {.picture = dir_ / "unreadable.png", .says = "Permission denied", .asNobody = true},
     };
     const fs::path out = Save("older.bmp", "the older file");
