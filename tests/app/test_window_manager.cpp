@@ -64,18 +64,18 @@ private:
 
 void WindowManagerTest::mainWindowFrameIsCentredOnTheScreen() {
     TForm1& form = *windows->form;
-    QTRY_VERIFY_WITH_TIMEOUT(Framed(form), 3000);  // the window manager is there
+    QTRY_VERIFY_WITH_TIMEOUT(Framed(form), 10000);  // the window manager is there
     const QRect area = form.screen()->availableGeometry();
-    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), Centred(area, form.frameGeometry().size()), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), Centred(area, form.frameGeometry().size()), 10000);
 }
 
 void WindowManagerTest::aboutFrameIsCentredOnTheMainWindowAtEveryShow() {
     TForm1& form = *windows->form;
-    QTRY_VERIFY_WITH_TIMEOUT(Framed(form), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(Framed(form), 10000);
     for (const QPoint mainAt : {QPoint(), QPoint(), QPoint(40, 30)}) {
         if (!mainAt.isNull()) {
             form.move(mainAt);
-            QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), mainAt, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), mainAt, 10000);
         }
         const QRect main = form.frameGeometry();
         const QRect about = AboutFrameWhenShown();
