@@ -59,9 +59,11 @@ private:
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : left_(bytes) {}
+    explicit Reader(std::string_view bytes) : start_(bytes.data()), left_(bytes) {}
     bool Ok() const { return ok_; }
     bool AtEnd() const { return left_.empty(); }
+    // Where the next byte is, counted from the frame's start.
+    std::size_t Offset() const { return static_cast<std::size_t>(left_.data() - start_); }
     std::string_view Bytes(std::size_t size) {
         if (!ok_ || size > left_.size()) {
             ok_ = false;
@@ -94,6 +96,7 @@ public:
     }
 
 private:
+    const char* start_;
     std::string_view left_;
     bool ok_ = true;
 };
@@ -127,7 +130,9 @@ void PutRefusal(Writer& out, const PictureRead& read) {
         out.Text(read.error.values[i]);
 }
 
-bool GetPicture(Reader& in, PictureRead& read) {
+// The pixels stay where they are in the frame: `pixelsAt` says where, and
+// the caller moves the frame's own buffer into the picture.
+bool GetPicture(Reader& in, PictureRead& read, std::size_t& pixelsAt) {
     const auto declaredWidth = in.Get<std::uint32_t>();
     const auto declaredHeight = in.Get<std::uint32_t>();
     if (declaredWidth > INT32_MAX || declaredHeight > INT32_MAX)
@@ -141,13 +146,15 @@ bool GetPicture(Reader& in, PictureRead& read) {
     int width = 0, height = 0;
     if (!in.Side(width, height))
         return false;
+    pixelsAt = in.Offset();
     const std::string_view pixels = in.Bytes(static_cast<std::size_t>(width) * height * 4);
     if (!in.Ok())
         return false;
-    read.picture = {width, height, std::vector<std::uint8_t>(pixels.begin(), pixels.end())};
+    read.picture.width = width;
+    read.picture.height = height;
     if (in.Get<std::uint8_t>() != 0) {
         GreyPicture grey{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
-        GreyRowFromRgba8(read.picture.rgba, grey.grey);
+        GreyRowFromRgba8({reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size()}, grey.grey);
         read.grey = std::move(grey);
         return in.Ok();
     }
@@ -220,27 +227,33 @@ std::vector<std::string_view> DecoderFramePieces(const PictureRead& read, Decode
     return out.Pieces(small);
 }
 
-std::string EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown) {
+std::vector<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown) {
     std::string small;
-    std::string frame;
+    std::vector<std::uint8_t> frame;
     for (const std::string_view piece : DecoderFramePieces(read, lockdown, small))
-        frame += piece;
+        frame.insert(frame.end(), piece.begin(), piece.end());
     return frame;
 }
 
-DecoderFrame DecodeDecoderFrame(std::string_view bytes, const std::string& name) {
+DecoderFrame DecodeDecoderFrame(std::vector<std::uint8_t> bytes, const std::string& name) {
     DecoderFrame frame;
-    Reader in(bytes);
+    Reader in({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     const bool ours = in.Bytes(kMagic.size()) == kMagic && in.Get<std::uint16_t>() == kVersion;
     const auto lockdown = in.Get<std::uint8_t>();
     frame.lockdown = {(lockdown & 1) != 0, (lockdown & 2) != 0};
     const auto kind = in.Get<std::uint8_t>();
     frame.declined = ours && in.Ok() && kind == kDeclined && in.AtEnd();
-    frame.valid =
-        frame.declined ||
-        (ours && in.Ok() &&
-         ((kind == kPicture && GetPicture(in, frame.read)) || (kind == kRefusal && GetRefusal(in, frame.read, name))) &&
-         in.AtEnd());
+    std::size_t pixelsAt = 0;
+    const bool picture = ours && in.Ok() && kind == kPicture && GetPicture(in, frame.read, pixelsAt) && in.AtEnd();
+    frame.valid = frame.declined || picture ||
+                  (ours && in.Ok() && kind == kRefusal && GetRefusal(in, frame.read, name) && in.AtEnd());
+    if (picture) {
+        // The frame's buffer becomes the picture: no second copy of the pixels.
+        const std::size_t size = static_cast<std::size_t>(frame.read.picture.width) * frame.read.picture.height * 4;
+        std::memmove(bytes.data(), bytes.data() + pixelsAt, size);
+        bytes.resize(size);
+        frame.read.picture.rgba = std::move(bytes);
+    }
     if (!frame.valid) {
         frame.read = PictureRead{};
         frame.read.problem = PictureProblem::NoDecoder;

@@ -38,7 +38,7 @@ struct DecoderLockdown {
 std::vector<std::string_view> DecoderFramePieces(const PictureRead& read, DecoderLockdown lockdown, std::string& small);
 std::vector<std::string_view> DeclinedFramePieces(DecoderLockdown lockdown, std::string& small);
 // The same, whole.
-std::string EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown);
+std::vector<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown);
 
 struct DecoderFrame {
     PictureRead read;  // a refusal of kind NoDecoder when the frame is malformed
@@ -47,8 +47,9 @@ struct DecoderFrame {
     bool declined = false;  // the JPEG decoder leaves this picture to the full one
 };
 
-// `name` becomes the refusal's %1.
-DecoderFrame DecodeDecoderFrame(std::string_view bytes, const std::string& name);
+// `name` becomes the refusal's %1. The picture's pixels keep the frame's
+// own buffer.
+DecoderFrame DecodeDecoderFrame(std::vector<std::uint8_t> bytes, const std::string& name);
 
 // The same text, kept for good.
 const char* InternedSource(std::string_view source);

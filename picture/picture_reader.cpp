@@ -111,9 +111,11 @@ enum class Stop { None, Wall, Cancel, TooMuch };
 
 // Reads the child's answer until it closes its end, the bound passes or a
 // cancel comes.
-Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, std::string& frame) {
-    char piece[1 << 16];
-    frame.reserve(1 << 22);  // address space only; a picture's frame rarely grows past it
+Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, std::vector<std::uint8_t>& frame) {
+    constexpr std::size_t kPiece = 1 << 16;
+    // Address space only, so the frame is read in place and never moved:
+    // pages are touched as the answer fills them.
+    frame.reserve(kMaxFrameBytes + kPiece);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -126,12 +128,14 @@ Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline
             return Stop::Cancel;
         if (ready <= 0 || fds[0].revents == 0)
             continue;
-        const ssize_t got = ::read(output, piece, sizeof piece);
+        const std::size_t had = frame.size();
+        frame.resize(had + kPiece);
+        const ssize_t got = ::read(output, frame.data() + had, kPiece);
+        frame.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0)
             return Stop::None;
-        frame.append(piece, static_cast<std::size_t>(got));
         if (frame.size() > kMaxFrameBytes)
             return Stop::TooMuch;
     }
@@ -158,8 +162,8 @@ int Reap(pid_t pid, bool kill, Clock::time_point deadline, rusage& usage) {
     }
 }
 
-PictureRead Ending(int status, Stop stop, const std::string& frame, const std::string& name, PictureReadReport& report,
-                   const PictureReadLimits& limits, bool& declined) {
+PictureRead Ending(int status, Stop stop, std::vector<std::uint8_t> frame, const std::string& name,
+                   PictureReadReport& report, const PictureReadLimits& limits, bool& declined) {
     if (stop == Stop::Cancel)
         return Refusal(PictureProblem::Cancelled, name,
                        QT_TRANSLATE_NOOP("Picture", "%1: reading the picture was stopped"));
@@ -197,7 +201,7 @@ PictureRead Ending(int status, Stop stop, const std::string& frame, const std::s
                        QT_TRANSLATE_NOOP("Picture", "%1: the picture decoder ended without an answer (exit status "
                                                     "%2)"),
                        {std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1)});
-    DecoderFrame decoded = DecodeDecoderFrame(frame, name);
+    DecoderFrame decoded = DecodeDecoderFrame(std::move(frame), name);
     report.frameRead = decoded.valid;
     report.lockdown = decoded.lockdown;
     declined = decoded.declined;
@@ -235,13 +239,13 @@ PictureRead RunDecoder(const std::string& program, const std::string& format, in
                        QT_TRANSLATE_NOOP("Picture", "%1: the picture decoder %2 could not be started: %3"),
                        {program, std::strerror(child.error)});
     ++report.children;
-    std::string frame;
+    std::vector<std::uint8_t> frame;
     const Stop stop = Collect(output.Get(), cancel, deadline, frame);
     output.Reset();
     rusage usage{};
     const int status = Reap(child.pid, stop != Stop::None, deadline + std::chrono::seconds(1), usage);
     report.peakKilobytes = std::max(report.peakKilobytes, usage.ru_maxrss);
-    return Ending(status, stop, frame, name, report, limits, declined);
+    return Ending(status, stop, std::move(frame), name, report, limits, declined);
 }
 
 }  // namespace
