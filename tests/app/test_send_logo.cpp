@@ -11,14 +11,17 @@
 #include "logo/logo.hpp"
 #include "port/port_rs232.hpp"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -87,6 +90,16 @@ bool ResetHeardAfterRefusal(const QString& simLog, int sequence) {
 bool PortIsFree(const QString& device) {
     cPortRS232 other;
     return other.Open(device.toLocal8Bit().constData());
+}
+
+// The accessibility events the windows sent, as a screen reader is told them.
+QList<std::pair<QObject*, QAccessible::Event>>& AccessibleEventsSeen() {
+    static QList<std::pair<QObject*, QAccessible::Event>> seen;
+    return seen;
+}
+
+void KeepAccessibleEvent(QAccessibleEvent* event) {
+    AccessibleEventsSeen().append({event->object(), event->type()});
 }
 
 }  // namespace
@@ -307,7 +320,8 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     // The status bar is low and narrow: nothing of either text is cut off.
     QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     QCOMPARE(tips, QStringList(2, "Not while the logo is being sent to the phone."));
-    QCOMPARE(form.UploadBtn->toolTip(), QString());
+    // Afterwards Send says again where it sends.
+    QVERIFY2(form.UploadBtn->toolTip().contains(form.PortShown()), qPrintable(form.UploadBtn->toolTip()));
 }
 
 void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
@@ -330,6 +344,8 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
         steps.push_back({value, form.cursor().shape() == Qt::WaitCursor, form.StatusText()});
     });
     BoxWatcher watcher(&form);
+    QAccessible::installUpdateHandler(&KeepAccessibleEvent);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
     for (int run = 0; run < 2; ++run) {
         steps.clear();
         QFile::remove(received);
@@ -349,10 +365,21 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
         }
         QCOMPARE(steps[10].value, 0);
         QCOMPARE(steps[10].status, QString("Ready."));
+        // The words are those of any "Ready.": a screen reader is told
+        // the logo went, and no count of packets is left for the next time.
+        QCOMPARE(form.StatusBar->accessibleName(), QString("Ready."));
+        QCOMPARE(form.StatusBar->accessibleDescription(), QString("The logo was sent to the phone."));
+        QVERIFY(AccessibleEventsSeen().contains({form.StatusBar, QAccessible::DescriptionChanged}));
+        QCOMPARE(form.ProgressBar->accessibleDescription(), QString());
+        AccessibleEventsSeen().clear();
         // The phone holds what the window shows.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
         QCOMPARE(LoadBmpFile(received.toStdString()).Pixels(), form.LogoBMP->Picture().Pixels());
     }
+    // A "Ready." after Open claims no upload.
+    OpenSample();
+    QCOMPARE(form.StatusText(), QString("Ready."));
+    QCOMPARE(form.StatusBar->accessibleDescription(), QString());
 }
 
 // While the line-speed search runs against a silent phone, the event loop
