@@ -18,7 +18,6 @@
 #include "logo/logo.hpp"
 #include "logo/packets.hpp"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -381,15 +380,12 @@ void TForm1::SetStatusText(const QString& text) {
 void TForm1::SetStatusText(const QString& text, const QString& announced) {
     StatusBar->showMessage(text);
     // The bar draws its message itself: a screen reader reads it as the
-    // bar's name, and hears the change. A result that reads like another
-    // ("Ready." after Open and after an upload) says itself in the
-    // description, with an event of its own even when the words repeat.
+    // bar's name and is told of each change. A result that reads like
+    // another ("Ready." after Open and after an upload) says itself in the
+    // description, which each new status clears, so that every upload's
+    // result is a change of its own.
     StatusBar->setAccessibleName(text);
     StatusBar->setAccessibleDescription(announced);
-    if (!announced.isEmpty()) {
-        QAccessibleEvent event(StatusBar, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 void TForm1::SetFileChooser(FileChooser chooser) {

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace {
 
 // Where a frame of this size stands centred on the area; each half an
@@ -117,8 +119,22 @@ void WindowManagerTest::placeKeptOnAnotherScreenIsCentredAgain() {
     TForm1& form = *windows->form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY_WITH_TIMEOUT(Framed(form), 10000);
-    const QPoint expected = sameScreen ? corner : Centred(area, form.frameGeometry().size());
-    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), expected, 10000);
+    if (sameScreen) {
+        // Back in its corner, give or take the decoration's size (the
+        // window manager may take the place for the client's).
+        const QSize decoration = outer - client;
+        const auto nearCorner = [&] {
+            const QPoint off = form.frameGeometry().topLeft() - corner;
+            return std::abs(off.x()) <= decoration.width() && std::abs(off.y()) <= decoration.height();
+        };
+        QVERIFY2(QTest::qWaitFor(nearCorner, 10000), qPrintable(QStringLiteral("%1,%2 for %3,%4")
+                                                                    .arg(form.frameGeometry().x())
+                                                                    .arg(form.frameGeometry().y())
+                                                                    .arg(corner.x())
+                                                                    .arg(corner.y())));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), Centred(area, form.frameGeometry().size()), 10000);
+    }
     // Closed there, it keeps this screen's geometry with its place.
     form.close();
     QCOMPARE(QSettings().value("windows/main/screen").toRect(), screen);
