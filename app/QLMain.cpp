@@ -22,7 +22,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -89,12 +88,15 @@ TForm1::TForm1(QWidget* parent)
     AddImportCommand();
     AddRecentMenu();
     AddSaveCommands();
-    AddSpeedLabel();
+    AddStatusLabels();
     connect(document, &TLogoDocumentModel::Changed, this, &TForm1::ShowDocument);
     NameControls();
     SetFileChooser({});
     SetStatusText(tr("No logo file"));
     comMenu = new TComMenu(*COMports1, {COM1, COM2, COM3, COM4}, this);
+    connect(comMenu, &TComMenu::Changed, this, &TForm1::ShowPort);
+    SetButtonTips();
+    ShowPort();
     ConnectHandlers();
     setAcceptDrops(true);
     // The client area is 400 x 274 below the menu bar; nothing resizes it.
@@ -153,19 +155,25 @@ void TForm1::AddSaveCommands() {
     connect(files, &TLogoFiles::Saved, this, &TForm1::FillRecentMenu);
 }
 
-void TForm1::AddSpeedLabel() {
-    SpeedLabel = new QLabel(StatusBar);
-    SpeedLabel->setObjectName(QStringLiteral("SpeedLabel"));
+void TForm1::AddStatusLabels() {
     // The status bar gives its permanent widgets only 14 of its 19 pixels,
-    // from the third one down: the speed is set a little smaller than the
-    // message and sits on the bottom, so that no descender is cut off. It
-    // keeps as far from the right edge as the message does from the left.
-    QFont font = SpeedLabel->font();
-    font.setPixelSize(13);
-    SpeedLabel->setFont(font);
-    SpeedLabel->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    SpeedLabel->setContentsMargins(0, 0, 6, 0);
-    StatusBar->addPermanentWidget(SpeedLabel);
+    // from the third one down: the speed and the port are set a little
+    // smaller than the message and sit on the bottom, so that no descender
+    // is cut off. The last keeps as far from the right edge as the message
+    // does from the left.
+    const auto label = [this](const char* name) {
+        auto* label = new QLabel(StatusBar);
+        label->setObjectName(QLatin1String(name));
+        QFont font = label->font();
+        font.setPixelSize(13);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        label->setContentsMargins(0, 0, 6, 0);
+        StatusBar->addPermanentWidget(label);
+        return label;
+    };
+    SpeedLabel = label("SpeedLabel");
+    PortLabel = label("PortLabel");
 }
 
 void TForm1::NameControls() {
@@ -179,6 +187,36 @@ void TForm1::NameControls() {
     bmpBackground->setAccessibleName(tr("The phone"));
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it"));
     ProgressBar->setAccessibleName(tr("Upload progress"));
+    // Reached with Tab too; the words stay as they are, a dotted frame
+    // shows the focus.
+    setTabOrder(BrowseBtn, UploadBtn);
+    setTabOrder(UploadBtn, HelpBtn);
+}
+
+void TForm1::SetButtonTips() {
+    const auto withKey = [](const QString& tip, const QAction* action) {
+        return tr("%1 (%2)").arg(tip, action->shortcut().toString(QKeySequence::NativeText));
+    };
+    BrowseBtn->setToolTip(withKey(tr("Open a logo file"), mniOpen));
+    UploadBtn->setToolTip(withKey(tr("Send the logo to the phone on %1").arg(PortShown()), mniUpload));
+    HelpBtn->setToolTip(withKey(tr("Show the help"), mniGuidelines));
+}
+
+QString TForm1::PortShown() const {
+    const std::optional<ComPort> port = comMenu->ChosenPort();
+    return port ? tr("COM %1 (%2)").arg(port->number).arg(QString::fromLocal8Bit(port->device)) : QString();
+}
+
+void TForm1::ShowPort() {
+    // A long device path is shortened in the middle; the whole stays in the tip.
+    constexpr int kPortRoom = 240;
+    const QString port = PortShown();
+    PortLabel->setText(PortLabel->fontMetrics().elidedText(port, Qt::ElideMiddle, kPortRoom));
+    PortLabel->setToolTip(tr("Send to phone uses %1").arg(port));
+    PortLabel->setAccessibleName(tr("Port: %1").arg(port));
+    UploadBtn->setAccessibleDescription(tr("Send the logo to the phone on %1").arg(port));
+    if (UploadBtn->isEnabled())
+        SetButtonTips();
 }
 
 void TForm1::AddRecentMenu() {
@@ -336,7 +374,18 @@ QString TForm1::StatusText() const {
 }
 
 void TForm1::SetStatusText(const QString& text) {
+    SetStatusText(text, {});
+}
+
+void TForm1::SetStatusText(const QString& text, const QString& announced) {
     StatusBar->showMessage(text);
+    // The bar draws its message itself: a screen reader reads it as the
+    // bar's name and is told of each change. A result that reads like
+    // another ("Ready." after Open and after an upload) says itself in the
+    // description, which each new status clears, so that every upload's
+    // result is a change of its own.
+    StatusBar->setAccessibleName(text);
+    StatusBar->setAccessibleDescription(announced);
 }
 
 void TForm1::SetFileChooser(FileChooser chooser) {
@@ -388,7 +437,7 @@ void TForm1::ShowLineSpeed(const QString& text) {
 void TForm1::SetCommandsEnabled(bool enabled) {
     // What would change the logo or the port waits for the transfer; the
     // buttons say why in their tips. Viewing, Help and About stay.
-    const QString why = enabled ? QString() : tr("Not while the logo is being sent to the phone.");
+    const QString why = tr("Not while the logo is being sent to the phone.");
     for (QAction* action : {mniOpen, mniImport, mniUpload, COM1, COM2, COM3, COM4})
         action->setEnabled(enabled);
     mniRecent->setEnabled(enabled);
@@ -398,6 +447,10 @@ void TForm1::SetCommandsEnabled(bool enabled) {
         button->setEnabled(enabled);
         button->setToolTip(why);
     }
+    // The speed takes the port's place while the line is in use.
+    PortLabel->setVisible(enabled);
+    if (enabled)
+        SetButtonTips();
 }
 
 void TForm1::OpenGivenFile(const QString& path) {
@@ -519,11 +572,16 @@ void TForm1::mniImportClick() {
     QString folder = remembered::LastFolder(remembered::Folder::ImportPicture);
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Import picture"), folder,
-        tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;All files (*)"));
-    if (path.isEmpty())
+    // The same dialog as Open's, with its preview of the picture.
+    TOpenPictureDialog dialog(this, TOpenPictureDialog::Purpose::ImportPicture);
+    dialog.setDirectory(folder);
+    ImportPictureDialog = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    ImportPictureDialog = nullptr;
+    const QStringList chosen = dialog.selectedFiles();
+    if (!accepted || chosen.isEmpty())
         return;
+    const QString path = chosen.first();
     remembered::RememberFolderOf(remembered::Folder::ImportPicture, path);
     ImportPicture(path);
 }
@@ -577,6 +635,7 @@ void TForm1::SendLogo() {
     setCursor(Qt::WaitCursor);
     SetProgressBackgroundWhite();
     SetStatusText(tr("Connecting..."));
+    ProgressBar->setAccessibleDescription({});  // no count of the last upload
     lineSpeed = 0;
     // Busy until the phone answers: the search may take a while.
     ProgressBar->setRange(0, 0);
@@ -637,9 +696,10 @@ void TForm1::ShowTransferStep(const TransferStep& step) {
         }
         break;
     case TransferStep::Kind::Finished:
-        SetStatusText(tr("Ready."));
+        SetStatusText(tr("Ready."), tr("The logo was sent to the phone."));
         unsetCursor();
         ProgressBar->setValue(0);
+        ProgressBar->setAccessibleDescription({});
         ProgressBar->hide();
         break;
     case TransferStep::Kind::Ended:

@@ -14,7 +14,10 @@
 // the upload by TTransferRunner, whose steps the window shows one after the
 // other with the cursor, the progress bar (busy while the line speed is
 // searched), the status text, the speed being tried on the status bar's
-// right and error boxes. OpenLogo loads and checks a BMP file into the
+// right and error boxes. Outside a transfer the status bar's right names the
+// port Send will use and its device, as Send's tip and description do; a
+// successful upload tells a screen reader so in the status bar's
+// description. The word buttons take the focus with Tab. OpenLogo loads and checks a BMP file into the
 // document; Import and the editor change it too. The window stays alive
 // during a transfer: Escape anywhere or File > Cancel upload (until the
 // transfer has failed) and closing the window cancel it; the commands that
@@ -94,6 +97,8 @@ public:
     // The Open dialog while it runs; null otherwise. A fresh one each time,
     // so nothing of it (a completion list) can outlive the command.
     TOpenPictureDialog* OpenPictureDialog = nullptr;
+    // The Import command's dialog while it runs, the same kind; null otherwise.
+    TOpenPictureDialog* ImportPictureDialog = nullptr;
     QAction* mniSave = nullptr;
     QAction* mniSaveAs = nullptr;
     QAction* mniImport = nullptr;
@@ -103,6 +108,10 @@ public:
     // The status bar's right-hand part: the line speed being tried while
     // connecting, the one found while saving; empty otherwise.
     QLabel* SpeedLabel = nullptr;
+    // Beside it while no transfer runs: the port Send to phone will use.
+    QLabel* PortLabel = nullptr;
+    // "COM 1 (/dev/ttyS0)": the checked COM item and the device it opens.
+    QString PortShown() const;
 
     // The event handlers.
     void BrowseBtnClick();
@@ -137,7 +146,11 @@ private:
     void AddImportCommand();
     void AddRecentMenu();
     void AddSaveCommands();
-    void AddSpeedLabel();
+    void AddStatusLabels();
+    // The chosen port in the status bar, Send's tip and its description.
+    void ShowPort();
+    // Each word button's tip: what it does and its key.
+    void SetButtonTips();
     void NameControls();
     void FillRecentMenu();
     void ShowDocument();
@@ -150,6 +163,8 @@ private:
     void ImportPicture(const QString& path);
     void SetLogoNameCaption(const QString& text);
     void SetStatusText(const QString& text);
+    // The status text, and a screen reader told what it means.
+    void SetStatusText(const QString& text, const QString& announced);
     void SetProgressBackgroundWhite();
     // The bar counts 0..100 again, no longer busy.
     void StopProgressBusy();

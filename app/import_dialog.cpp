@@ -24,10 +24,51 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <unordered_set>
+
 namespace {
 
 // Room for the picture beside the phone and the enlarged logo.
 constexpr QSize kFirstSize{1180, 640};
+// Long enough to set a value by the pixel, short enough to take in at a glance.
+constexpr int kSliderWidth = 260;
+
+// What a picture of no kind known yet starts with: framed on its subject,
+// for a picture of another shape than the logo's.
+const remembered::ImportChoices kNewPictureChoices{
+    {}, static_cast<int>(Fit::Cover), static_cast<int>(Dither::Auto), false, 0, 0, false};
+
+// Drawings (logos, diagrams, pixel art) have few colours, photographs many.
+remembered::PictureKind KindOf(const RgbaPicture& picture) {
+    std::unordered_set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+        const std::uint8_t* p = picture.rgba.data() + i;
+        colours.insert(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
+        if (colours.size() > std::size_t{TImportDialog::kDrawingColours})
+            return remembered::PictureKind::Photograph;
+    }
+    return remembered::PictureKind::Drawing;
+}
+
+// The phone alone, without the black beside it.
+QImage PhoneOf(const QImage& artwork) {
+    const int scale = qRound(artwork.devicePixelRatio());
+    const QRect area = TImportDialog::kPhoneArea;
+    QImage phone =
+        artwork.copy(QRect(area.topLeft() * scale, area.size() * scale)).convertToFormat(QImage::Format_RGB32);
+    phone.setDevicePixelRatio(artwork.devicePixelRatio());
+    return phone;
+}
+
+// A caption above a picture, naming it for the eye and for the screen reader.
+QLayout* Captioned(const QString& caption, QWidget* picture, Qt::Alignment alignment = {}) {
+    auto* column = new QVBoxLayout;
+    auto* label = new QLabel(caption);
+    label->setBuddy(picture);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addWidget(picture, 1, alignment);
+    return column;
+}
 
 // Each item shows its mode's label in the user's language and carries its
 // value, so the order of the items is free.
@@ -43,6 +84,7 @@ QComboBox* ComboOf(const std::array<ConvertMode<Value>, N>& modes, const char* n
 QSlider* PercentSlider(const char* name) {
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setObjectName(name);
+    slider->setMinimumWidth(kSliderWidth);
     slider->setRange(-100, 100);
     slider->setPageStep(10);
     slider->setTickPosition(QSlider::TicksBelow);
@@ -55,7 +97,6 @@ QWidget* WithValue(QSlider* slider) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    row->setFocusProxy(slider);  // the label's shortcut reaches the slider
     auto* value = new QLabel(QString::number(slider->value()));
     value->setObjectName(slider->objectName() + "Value");
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance("-100"));
@@ -76,21 +117,20 @@ std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QS
         return nullptr;
     }
     const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});
-    auto dialog = std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.grey), ImageOf(read.picture),
-                                                                   AttentionSample(read.picture),
-                                                                   QSize(size.width, size.height), parent));
+    auto dialog = std::unique_ptr<TImportDialog>(
+        new TImportDialog(path, std::move(*read.grey), ImageOf(read.picture), AttentionSample(read.picture),
+                          QSize(size.width, size.height), KindOf(read.picture), parent));
     if (read.damage)
         dialog->ShowWarning(Worded(DamageText(*read.damage)));
     return dialog;
 }
 
 TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours,
-                             QSize pictureSize, QWidget* parent)
-    : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()),
+                             QSize pictureSize, remembered::PictureKind kind, QWidget* parent)
+    : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()), kind(kind),
       sample(std::move(colours)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
       suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp"),
-      artwork(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF())
-                  .convertToFormat(QImage::Format_RGB32)) {
+      artwork(PhoneOf(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF()))) {
     setWindowTitle(tr("Import %1").arg(QFileInfo(path).fileName()));
     setSizeGripEnabled(true);
 
@@ -108,16 +148,15 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     preview->setAccessibleName(tr("Logo as the phone shows it"));
     zoom->setAccessibleName(tr("Logo enlarged, pixel for pixel"));
 
-    auto* pictures = new QHBoxLayout;
-    pictures->addWidget(cropView, 3);
-    pictures->addWidget(preview, 0, Qt::AlignCenter);
-    pictures->addWidget(zoom, 2);
-
     auto* buttons = new QDialogButtonBox;
     auto* use = buttons->addButton(tr("&Use"), QDialogButtonBox::AcceptRole);
     use->setObjectName("use");
     auto* save = buttons->addButton(tr("&Save as BMP..."), QDialogButtonBox::ActionRole);
     save->setObjectName("saveAsBmp");
+    auto* reset = buttons->addButton(tr("&Reset"), QDialogButtonBox::ResetRole);
+    reset->setObjectName("reset");
+    reset->setToolTip(tr("Back to the settings a new picture starts with"));
+    connect(reset, &QPushButton::clicked, this, &TImportDialog::Reset);
     buttons->addButton(QDialogButtonBox::Cancel);
     connect(use, &QPushButton::clicked, this, [this] {
         // A logo with unsaved changes is replaced only when the user says
@@ -138,7 +177,7 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(warning);
-    layout->addLayout(pictures, 1);
+    layout->addLayout(MakePictures(), 1);
     layout->addWidget(MakeControls());
     layout->addWidget(buttons);
 
@@ -149,7 +188,7 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
     });
     StartFrame();
     Render();
-    const QSize kept = remembered::LastImportChoices().size;
+    const QSize kept = remembered::LastImportChoices(kind).size;
     resize(FittedToScreen(*this, kept.isValid() ? kept : kFirstSize));
     KeepOnScreen(*this);
     cropView->setFocus();
@@ -157,8 +196,6 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
 
 QWidget* TImportDialog::MakeControls() {
     fitBox = ComboOf(kFitModes, "fit");
-    // A picture of another shape than the logo's is best framed on its subject.
-    fitBox->setCurrentIndex(fitBox->findData(static_cast<int>(Fit::Cover)));
     ditherBox = ComboOf(kDitherModes, "dither");
     brightnessSlider = PercentSlider("brightness");
     contrastSlider = PercentSlider("contrast");
@@ -168,14 +205,15 @@ QWidget* TImportDialog::MakeControls() {
     autoTone->setToolTip(tr("Stretch the picture's levels to black and white, for dull or backlit photographs"));
     invertBox = new QCheckBox(tr("&Invert: white for black, light grey for dark grey"));
     invertBox->setObjectName("invert");
-    // The form's labels stand beside containers; the controls carry their own names.
+    // The controls carry their own names, without the labels' colons and keys.
     fitBox->setAccessibleName(tr("Fit"));
     ditherBox->setAccessibleName(tr("Dither"));
     brightnessSlider->setAccessibleName(tr("Brightness"));
     contrastSlider->setAccessibleName(tr("Contrast"));
     autoTone->setAccessibleName(tr("Auto tone"));
 
-    RestoreSettings();
+    const remembered::ImportChoices last = remembered::LastImportChoices(kind);
+    ApplyChoices(last.fit.isValid() ? last : kNewPictureChoices);
     const auto render = [this] { Render(); };
     connect(fitBox, &QComboBox::currentIndexChanged, this, [this] {
         StartFrame();
@@ -187,21 +225,31 @@ QWidget* TImportDialog::MakeControls() {
     connect(autoTone, &QPushButton::toggled, this, render);
     connect(invertBox, &QCheckBox::toggled, this, render);
 
-    auto* tone = new QWidget;
-    auto* toneRow = new QHBoxLayout(tone);
-    toneRow->setContentsMargins(0, 0, 0, 0);
-    toneRow->addWidget(autoTone);
-    toneRow->addStretch();
-
     auto* controls = new QWidget;
     auto* form = new QFormLayout(controls);
-    form->addRow(tr("&Fit:"), fitBox);
-    form->addRow(tr("&Dither:"), ditherBox);
-    form->addRow(tr("Tone:"), tone);
-    form->addRow(tr("&Brightness:"), WithValue(brightnessSlider));
-    form->addRow(tr("C&ontrast:"), WithValue(contrastSlider));
+    // Each control as wide as it needs, not as the window.
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    // Each label's key reaches the control itself, not the row around it.
+    const auto row = [form](const QString& label, QWidget* field, QWidget* buddy) {
+        auto* text = new QLabel(label);
+        text->setBuddy(buddy);
+        form->addRow(text, field);
+    };
+    row(tr("&Fit:"), fitBox, fitBox);
+    row(tr("&Dither:"), ditherBox, ditherBox);
+    row(tr("Tone:"), autoTone, autoTone);
+    row(tr("&Brightness:"), WithValue(brightnessSlider), brightnessSlider);
+    row(tr("C&ontrast:"), WithValue(contrastSlider), contrastSlider);
     form->addRow(QString(), invertBox);
     return controls;
+}
+
+QLayout* TImportDialog::MakePictures() {
+    auto* pictures = new QHBoxLayout;
+    pictures->addLayout(Captioned(tr("&Picture"), cropView), 3);
+    pictures->addLayout(Captioned(tr("On the phone"), preview, Qt::AlignHCenter | Qt::AlignTop), 0);
+    pictures->addLayout(Captioned(tr("Logo, enlarged"), zoom), 2);
+    return pictures;
 }
 
 ConvertSettings TImportDialog::Settings() const {
@@ -251,14 +299,14 @@ void TImportDialog::Render() {
 }
 
 void TImportDialog::hideEvent(QHideEvent* event) {
-    // The next picture starts from the settings the user last chose.
-    remembered::RememberImportChoices({size(), fitBox->currentData(), ditherBox->currentData(), autoTone->isChecked(),
+    // The next picture of this kind starts from the settings the user last chose.
+    remembered::RememberImportChoices(kind,
+                                      {size(), fitBox->currentData(), ditherBox->currentData(), autoTone->isChecked(),
                                        brightnessSlider->value(), contrastSlider->value(), invertBox->isChecked()});
     QDialog::hideEvent(event);
 }
 
-void TImportDialog::RestoreSettings() {
-    const remembered::ImportChoices choices = remembered::LastImportChoices();
+void TImportDialog::ApplyChoices(const remembered::ImportChoices& choices) {
     const auto choose = [](QComboBox* box, const QVariant& value) {
         if (const int index = box->findData(value); value.isValid() && index >= 0)
             box->setCurrentIndex(index);
@@ -269,6 +317,12 @@ void TImportDialog::RestoreSettings() {
     brightnessSlider->setValue(choices.brightness);
     contrastSlider->setValue(choices.contrast);
     invertBox->setChecked(choices.invert);
+}
+
+void TImportDialog::Reset() {
+    ApplyChoices(kNewPictureChoices);
+    StartFrame();  // even when the fit was Cover already: the frame was moved
+    Render();
 }
 
 void TImportDialog::SetFiles(TLogoFiles* logoFiles) {

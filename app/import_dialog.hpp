@@ -10,13 +10,20 @@
 // of dither, tone or invert re-renders the 5800 logo pixels, drawn into the
 // phone's artwork where its display lies and, beside it, enlarged by a whole
 // factor (TLogoZoom), so the window shows the logo as the phone will show it.
-// The window's size is remembered under "import/size". A damaged picture,
+// Each picture is shown under a caption; the phone is the part of the
+// artwork around its display, the black beside it left out. The controls
+// keep their natural widths whatever the window's.
+// The window's size is remembered under "import/size"; the settings are
+// remembered per kind of picture, photograph or drawing (at most
+// kDrawingColours colours), and Reset brings back those a new picture of no
+// kind known yet starts with. A damaged picture,
 // read only in part, opens with the reader's words about it above the
 // pictures. "Use" hands the codes and a name to whoever
 // opened the window (the main window); "Save as BMP..." writes a logo file
 // through the program's file service (app/logo_files.hpp).
 #pragma once
 
+#include "app/remembered.hpp"
 #include "forms/artwork.hpp"
 #include "logo/attention.hpp"
 #include "logo/convert.hpp"
@@ -25,12 +32,14 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QRect>
 
 #include <memory>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -42,8 +51,13 @@ class TImportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Where the phone's display lies in the artwork.
-    static constexpr QPoint kDisplayOrigin = kPhoneDisplayOrigin;
+    // The part of the artwork shown: the phone, in design-size pixels.
+    static constexpr QRect kPhoneArea{3, 0, 161, 255};
+    // Where the phone's display lies in the preview.
+    static constexpr QPoint kDisplayOrigin = kPhoneDisplayOrigin - kPhoneArea.topLeft();
+    // A picture of no more colours than this is a drawing (a logo, a
+    // diagram, pixel art); any other a photograph.
+    static constexpr int kDrawingColours = 64;
 
     // Reads the picture; when it cannot, returns nullptr and sets error
     // (left empty when the user stopped the reading).
@@ -53,6 +67,8 @@ public:
     // "<picture file name> (converted)".
     const QString& LogoName() const { return logoName; }
     ConvertSettings Settings() const;
+    // The kind the picture was taken for, which its settings are kept under.
+    remembered::PictureKind Kind() const { return kind; }
     bool AutoTone() const;
     // The crop frame, in the picture's pixels.
     CropRect Frame() const;
@@ -75,9 +91,12 @@ protected:
 
 private:
     TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours, QSize pictureSize,
-                  QWidget* parent);
+                  remembered::PictureKind kind, QWidget* parent);
     QWidget* MakeControls();
-    void RestoreSettings();
+    QLayout* MakePictures();
+    void ApplyChoices(const remembered::ImportChoices& choices);
+    // Back to the settings of a new picture, the frame with them.
+    void Reset();
     void StartFrame();
     // A line above the pictures: what went wrong with the picture (a damaged one, read only in part).
     void ShowWarning(const QString& text);
@@ -85,6 +104,7 @@ private:
     void AskAndSave();
 
     FramedConverter converter;
+    remembered::PictureKind kind;
     ColourSample sample;                // for the attention crop
     std::optional<CropRect> attention;  // Cover's first frame, found once
     LogoCodes codes{};

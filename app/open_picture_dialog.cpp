@@ -25,18 +25,24 @@ QString InstalledSampleFolder() {
 
 }  // namespace
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent) {
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(parent) {
     setOption(QFileDialog::DontUseNativeDialog);
-    setWindowTitle(tr("Open"));
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
-    setNameFilter(tr("Bitmaps (*.bmp)"));
-    setDefaultSuffix("bmp");
     setSizeGripEnabled(true);
-    // Until the user picks another folder, Open starts at the sample logo.
-    if (const QString samples = InstalledSampleFolder(); !samples.isEmpty())
-        setDirectory(samples);
-    AddHelpButton();
+    if (purpose == Purpose::ImportPicture) {
+        setWindowTitle(tr("Import picture"));
+        setNameFilters(
+            {tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg)"), tr("All files (*)")});
+    } else {
+        setWindowTitle(tr("Open"));
+        setNameFilter(tr("Bitmaps (*.bmp)"));
+        setDefaultSuffix("bmp");
+        // Until the user picks another folder, Open starts at the sample logo.
+        if (const QString samples = InstalledSampleFolder(); !samples.isEmpty())
+            setDirectory(samples);
+        AddHelpButton();
+    }
     AddPreviewPane();
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
 }

@@ -11,7 +11,8 @@
 // dialog stops the read under way. It starts in the
 // folder of the installed sample logo, found beside the executable
 // (<prefix>/bin/../share/zedovude), when there is one; after that it stays
-// where the user last was.
+// where the user last was. The Import command's dialog is the same with
+// the pictures the Import window reads, any name, and no Help button.
 #pragma once
 
 #include <QFileDialog>
@@ -26,7 +27,8 @@ class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
 
 public:
-    explicit TOpenPictureDialog(QWidget* parent = nullptr);
+    enum class Purpose { OpenLogo, ImportPicture };
+    explicit TOpenPictureDialog(QWidget* parent = nullptr, Purpose purpose = Purpose::OpenLogo);
     ~TOpenPictureDialog() override;
 
     // The preview pane's picture and caption, for tests.

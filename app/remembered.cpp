@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace remembered {
 
 namespace {
@@ -51,6 +53,12 @@ bool OnSomeScreen(const QRect& frame) {
     return false;
 }
 
+bool ScreenIsThere(const QRect& geometry) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&geometry](const QScreen* screen) { return screen->geometry() == geometry; });
+}
+
 }  // namespace
 
 QString LastFolder(Folder kind) {
@@ -79,7 +87,8 @@ bool RestoreGeometry(QWidget& window, const QString& key) {
     const QSettings settings;
     const QRect frame = settings.value(key + QStringLiteral("/frame")).toRect();
     const QSize size = settings.value(key + QStringLiteral("/size")).toSize();
-    if (!frame.isValid() || !OnSomeScreen(frame))
+    const QRect screen = settings.value(key + QStringLiteral("/screen")).toRect();
+    if (!frame.isValid() || !OnSomeScreen(frame) || (screen.isValid() && !ScreenIsThere(screen)))
         return false;
     // Kept from a larger screen, or from one with other panels, the frame is
     // brought inside the available area of the screen it stands on now:
@@ -99,6 +108,8 @@ void SaveGeometry(const QWidget& window, const QString& key) {
     QSettings settings;
     settings.setValue(key + QStringLiteral("/frame"), window.frameGeometry());
     settings.setValue(key + QStringLiteral("/size"), window.size());
+    if (const QScreen* screen = window.screen())
+        settings.setValue(key + QStringLiteral("/screen"), screen->geometry());
 }
 
 int PortChoice() {
@@ -117,28 +128,37 @@ void RememberBatchPorts(const QStringList& devices) {
     QSettings().setValue(kBatchPortsKey, devices);
 }
 
-ImportChoices LastImportChoices() {
+namespace {
+
+QString ImportKey(PictureKind kind, const char* name) {
+    const char* folder = kind == PictureKind::Drawing ? "import/drawing/" : "import/photograph/";
+    return QLatin1String(folder) + QLatin1String(name);
+}
+
+}  // namespace
+
+ImportChoices LastImportChoices(PictureKind kind) {
     const QSettings settings;
     ImportChoices choices;
     choices.size = settings.value(QStringLiteral("import/size")).toSize();
-    choices.fit = settings.value(QStringLiteral("import/fit"));
-    choices.dither = settings.value(QStringLiteral("import/dither"));
-    choices.autoTone = settings.value(QStringLiteral("import/autoTone"), false).toBool();
-    choices.brightness = settings.value(QStringLiteral("import/brightness"), 0).toInt();
-    choices.contrast = settings.value(QStringLiteral("import/contrast"), 0).toInt();
-    choices.invert = settings.value(QStringLiteral("import/invert"), false).toBool();
+    choices.fit = settings.value(ImportKey(kind, "fit"));
+    choices.dither = settings.value(ImportKey(kind, "dither"));
+    choices.autoTone = settings.value(ImportKey(kind, "autoTone"), false).toBool();
+    choices.brightness = settings.value(ImportKey(kind, "brightness"), 0).toInt();
+    choices.contrast = settings.value(ImportKey(kind, "contrast"), 0).toInt();
+    choices.invert = settings.value(ImportKey(kind, "invert"), false).toBool();
     return choices;
 }
 
-void RememberImportChoices(const ImportChoices& choices) {
+void RememberImportChoices(PictureKind kind, const ImportChoices& choices) {
     QSettings settings;
     settings.setValue(QStringLiteral("import/size"), choices.size);
-    settings.setValue(QStringLiteral("import/fit"), choices.fit);
-    settings.setValue(QStringLiteral("import/dither"), choices.dither);
-    settings.setValue(QStringLiteral("import/autoTone"), choices.autoTone);
-    settings.setValue(QStringLiteral("import/brightness"), choices.brightness);
-    settings.setValue(QStringLiteral("import/contrast"), choices.contrast);
-    settings.setValue(QStringLiteral("import/invert"), choices.invert);
+    settings.setValue(ImportKey(kind, "fit"), choices.fit);
+    settings.setValue(ImportKey(kind, "dither"), choices.dither);
+    settings.setValue(ImportKey(kind, "autoTone"), choices.autoTone);
+    settings.setValue(ImportKey(kind, "brightness"), choices.brightness);
+    settings.setValue(ImportKey(kind, "contrast"), choices.contrast);
+    settings.setValue(ImportKey(kind, "invert"), choices.invert);
 }
 
 }  // namespace remembered

@@ -28,17 +28,22 @@ QStringList RecentFiles();
 void AddRecentFile(const QString& filePath);
 void ClearRecentFiles();
 
-// A window's size and place under its key; Restore returns false when none
-// was kept or it would not be on any screen now, and brings what it restores
-// inside the screen's available area.
+// A window's size and place under its key, with the geometry of the screen
+// it stood on; Restore returns false when none was kept, when it would not
+// be on any screen now, or when no screen of that geometry is there any more
+// (a place kept on a larger screen is no place to look on a smaller one),
+// and brings what it restores inside the screen's available area.
 bool RestoreGeometry(QWidget& window, const QString& key);
 void SaveGeometry(const QWidget& window, const QString& key);
 
 int PortChoice();
 void RememberPortChoice(int comNumber);
 
-// What the Import window was last left with: the next picture starts from
-// the user's own choices. The combo boxes' values are kept as they are.
+// What the Import window was last left with, for each kind of picture: a
+// photograph starts from the choices last made for a photograph, a drawing
+// from those for a drawing. The combo boxes' values are kept as they are;
+// the window's size is one for both.
+enum class PictureKind { Photograph, Drawing };
 struct ImportChoices {
     QSize size;  // invalid when never kept
     QVariant fit;
@@ -48,8 +53,8 @@ struct ImportChoices {
     int contrast = 0;
     bool invert = false;
 };
-ImportChoices LastImportChoices();
-void RememberImportChoices(const ImportChoices& choices);
+ImportChoices LastImportChoices(PictureKind kind);
+void RememberImportChoices(PictureKind kind, const ImportChoices& choices);
 
 // The devices checked in the window that sends to several phones.
 QStringList BatchPorts();

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPen>
 #include <QtMath>
 
 namespace {
@@ -30,7 +31,7 @@ qreal WordsWidth(const QString& words, int pixels) {
 }  // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
 }
 
@@ -63,6 +64,11 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     if (isEnabled() && (underMouse() || isDown())) {
         painter.setPen(palette().color(isDown() ? QPalette::Dark : QPalette::Midlight));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setOpacity(1.0);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
     }
 }
 

@@ -8,9 +8,9 @@
 // size hint asks for the width the words need at their full size. A thin
 // frame shows while the pointer is over the button, and the words move down
 // and right by one pixel while it is pressed. A disabled button's words are
-// drawn dimmed, without the frame. The button never takes the keyboard
-// focus, like the toolbar buttons it stands in for; its accessible name is
-// its text.
+// drawn dimmed, without the frame. Tab reaches the button and Space
+// presses it; a dotted frame shows the focus once the keyboard has moved it,
+// so a click leaves the look as it was. Its accessible name is its text.
 #pragma once
 
 #include <QAbstractButton>

@@ -54,6 +54,8 @@ REQUIRED = [
     ("push button", "Send to phone"),
     ("push button", "Help"),
     ("image", "The phone"),
+    ("status bar", "No logo file"),
+    ("menu item", "COM 1"),  # its name alone, without the device beside it
     # the editor
     ("filler", "Logo canvas"),
     # the Import window
@@ -63,6 +65,7 @@ REQUIRED = [
     ("check box", "Auto tone"),
     ("slider", "Brightness"),
     ("slider", "Contrast"),
+    ("push button", "Reset"),
 ]
 # States shown in the dump.
 MARKS = ((pyatspi.STATE_FOCUSABLE, "focusable"), (pyatspi.STATE_SHOWING, "showing"))

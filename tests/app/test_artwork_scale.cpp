@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -336,12 +337,15 @@ private slots:
         auto* editor = Form().findChild<TEditWindow*>();
         QVERIFY(editor != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(import.get()) && QTest::qWaitForWindowExposed(editor));
-        for (QWidget* phone :
-             {import->findChild<QWidget*>(QStringLiteral("preview")), static_cast<QWidget*>(editor->phone)}) {
+        // The Import window shows the phone alone, the editor the whole artwork.
+        const std::pair<QWidget*, QSize> phones[] = {
+            {import->findChild<QWidget*>(QStringLiteral("preview")), TImportDialog::kPhoneArea.size()},
+            {editor->phone, QSize(400, 255)}};
+        for (const auto& [phone, designSize] : phones) {
             QVERIFY(phone != nullptr);
             const int scale = qRound(Ratio(*phone));
             const QImage grabbed = Grab(*phone);
-            QCOMPARE(grabbed.size(), QSize(400, 255) * scale);
+            QCOMPARE(grabbed.size(), designSize * scale);
             if (scale < 2)
                 continue;
             const int steps = SharpStepsWithinBlocks(grabbed);

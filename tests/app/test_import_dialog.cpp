@@ -35,6 +35,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
 
 Q_DECLARE_METATYPE(LogoCodes)
 
@@ -64,6 +65,15 @@ void Choose(TImportDialog& dialog, const char* combo, int value) {
     auto* box = dialog.findChild<QComboBox*>(combo);
     box->setCurrentIndex(box->findData(value));
 }
+
+// The settings as one comparable value.
+std::tuple<int, int, int, int, bool> Fields(const ConvertSettings& settings) {
+    return {static_cast<int>(settings.fit), static_cast<int>(settings.dither), settings.brightness, settings.contrast,
+            settings.invert};
+}
+
+// What a picture of no kind known yet starts with.
+const auto kNewPicture = Fields({Fit::Cover, Dither::Auto, 0, 0, false});
 
 bool AllCodes(const LogoCodes& codes, int code) {
     return std::all_of(codes.begin(), codes.end(), [code](std::uint8_t c) { return c == code; });
@@ -111,6 +121,11 @@ private slots:
     void theZoomShowsTheLogoPixelsSquare();
     void theWindowRemembersItsSize();
     void theSettingsAreKeptForTheNextPicture();
+    void eachKindOfPictureKeepsItsOwnSettings();
+    void resetBringsBackTheNewPictureSettings();
+    void labelKeysReachTheirControls_data();
+    void labelKeysReachTheirControls();
+    void theLayoutReadsAtAGlance();
     void useHandsOverTheCodesShown();
     void saveAsBmpWritesALogoFile();
     void saveFailureIsExplained();
@@ -125,9 +140,10 @@ private:
     TLogoDocumentModel document;
     TLogoFiles files{document};
     QTemporaryDir dir;
-    QString photo;    // a dull wide ramp with a disc: every setting shows
-    QString bands;    // a 200 x 600 portrait: black, light grey and white thirds
-    QString drawing;  // four greys, enlarged three times
+    QString photo;       // a dull wide ramp with a disc: every setting shows
+    QString otherPhoto;  // a noisy portrait, of many colours too
+    QString bands;       // a 200 x 600 portrait: black, light grey and white thirds
+    QString drawing;     // four greys, enlarged three times
     LogoCodes drawingCodes{};
 };
 
@@ -144,6 +160,8 @@ void ImportDialogTest::initTestCase() {
     photo = dir.filePath("photo.png");
     QVERIFY(Magick(
         {"-size", "400x174", "gradient:#303030-#A0A0A0", "-fill", "#404040", "-draw", "circle 200,87 200,40", photo}));
+    otherPhoto = dir.filePath("other-photo.png");
+    QVERIFY(Magick({"-size", "120x160", "-seed", "7", "plasma:", otherPhoto}));
     const QString small = dir.filePath("small.png");
     QVERIFY(
         Magick({"-size", "100x58", "xc:white", "+antialias", "-fill", "black", "-draw", "rectangle 4,4 30,53", "-fill",
@@ -183,13 +201,140 @@ void ImportDialogTest::theSettingsAreKeptForTheNextPicture() {
         first->findChild<QPushButton*>("autoTone")->setChecked(true);
         first->hide();
     }
-    const auto next = Open(bands);
+    // Another photograph starts from them...
+    const auto next = Open(otherPhoto);
     QVERIFY(next);
+    QCOMPARE(next->Kind(), remembered::PictureKind::Photograph);
     QCOMPARE(next->findChild<QComboBox*>("dither")->currentData().toInt(), static_cast<int>(Dither::Atkinson));
     QCOMPARE(next->findChild<QSlider*>("brightness")->value(), 20);
     QVERIFY(next->findChild<QCheckBox*>("invert")->isChecked());
     QVERIFY(next->findChild<QPushButton*>("autoTone")->isChecked());
     QCOMPARE(next->Settings().brightness, 20);
+    next->hide();
+}
+
+// Photographs and drawings keep their settings apart: a drawing after a
+// photograph starts as a new picture does, and the next drawing from what
+// the last drawing was left with.
+void ImportDialogTest::eachKindOfPictureKeepsItsOwnSettings() {
+    {
+        const auto first = Open(photo);
+        QVERIFY(first);
+        Choose(*first, "dither", int(Dither::None));
+        first->findChild<QPushButton*>("autoTone")->setChecked(true);
+        first->findChild<QSlider*>("contrast")->setValue(35);
+        first->hide();
+    }
+    {
+        const auto drawn = Open(drawing);
+        QVERIFY(drawn);
+        QCOMPARE(drawn->Kind(), remembered::PictureKind::Drawing);
+        QCOMPARE(Fields(drawn->Settings()), kNewPicture);
+        QVERIFY(!drawn->AutoTone());
+        Choose(*drawn, "fit", int(Fit::Contain));
+        drawn->findChild<QCheckBox*>("invert")->setChecked(true);
+        drawn->hide();
+    }
+    const auto bandsDialog = Open(bands);
+    QVERIFY(bandsDialog);
+    QCOMPARE(bandsDialog->Kind(), remembered::PictureKind::Drawing);
+    QCOMPARE(Fields(bandsDialog->Settings()), Fields({Fit::Contain, Dither::Auto, 0, 0, true}));
+    bandsDialog->hide();
+    const auto photoAgain = Open(otherPhoto);
+    QVERIFY(photoAgain);
+    QCOMPARE(Fields(photoAgain->Settings()), Fields({Fit::Cover, Dither::None, 0, 35, false}));
+    QVERIFY(photoAgain->AutoTone());
+}
+
+// Reset brings back what a new picture starts with, the frame included,
+// whatever was kept from the last picture or changed since.
+void ImportDialogTest::resetBringsBackTheNewPictureSettings() {
+    CropRect newFrame;
+    {
+        const auto fresh = Open(photo);
+        QVERIFY(fresh);
+        newFrame = fresh->Frame();
+        Choose(*fresh, "fit", int(Fit::Stretch));
+        Choose(*fresh, "dither", int(Dither::Ordered));
+        fresh->findChild<QSlider*>("brightness")->setValue(-40);
+        fresh->findChild<QPushButton*>("autoTone")->setChecked(true);
+        fresh->hide();
+    }
+    const auto dialog = Open(photo);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->Settings().fit, Fit::Stretch);  // kept, as the user left it
+    dialog->findChild<QCheckBox*>("invert")->setChecked(true);
+    const LogoCodes changed = dialog->Codes();
+    auto* reset = dialog->findChild<QPushButton*>("reset");
+    QVERIFY(reset != nullptr);
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QCOMPARE(Fields(dialog->Settings()), kNewPicture);
+    QVERIFY(!dialog->AutoTone());
+    QCOMPARE(dialog->Frame(), newFrame);
+    QVERIFY(dialog->Codes() != changed);
+    QCOMPARE(CodesShown(PreviewOf(*dialog)), dialog->Codes());
+}
+
+// Alt and a label's underlined letter put the focus on that label's control
+// itself, so the arrows change that one and no other.
+void ImportDialogTest::labelKeysReachTheirControls_data() {
+    QTest::addColumn<char>("key");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Fit") << 'F' << "fit";
+    QTest::newRow("Dither") << 'D' << "dither";
+    QTest::newRow("Brightness") << 'B' << "brightness";
+    QTest::newRow("Contrast") << 'O' << "contrast";
+    QTest::newRow("Picture") << 'P' << "picture";
+}
+
+void ImportDialogTest::labelKeysReachTheirControls() {
+    QFETCH(char, key);
+    QFETCH(QString, control);
+    const auto dialog = Open(photo);
+    QVERIFY(dialog);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->findChild<QPushButton*>("use")->setFocus();  // away from every control named
+    QTest::keyClick(dialog.get(), Qt::Key(key), Qt::AltModifier);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY2(focused != nullptr && focused->objectName() == control,
+             qPrintable(focused != nullptr ? focused->objectName() : QString("nothing")));
+    auto* brightness = dialog->findChild<QSlider*>("brightness");
+    auto* contrast = dialog->findChild<QSlider*>("contrast");
+    QTest::keyClick(focused, Qt::Key_Right);
+    QCOMPARE(brightness->value(), control == "brightness" ? 1 : 0);
+    QCOMPARE(contrast->value(), control == "contrast" ? 1 : 0);
+}
+
+// The controls keep the width they need in a wide window; each picture has
+// a caption; the phone is shown without the black beside it.
+void ImportDialogTest::theLayoutReadsAtAGlance() {
+    const auto dialog = Open(photo);
+    QVERIFY(dialog);
+    dialog->resize(1180, 640);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    for (const char* name : {"fit", "dither", "brightness", "contrast"}) {
+        const QWidget* control = dialog->findChild<QWidget*>(name);
+        QVERIFY2(control->width() < 500, name);
+    }
+    QStringList captions;
+    for (const char* name : {"picture", "preview", "zoom"}) {
+        const QWidget* picture =
+            name == QByteArray("zoom") ? dialog->findChild<TLogoZoom*>() : dialog->findChild<QWidget*>(name);
+        QVERIFY(picture != nullptr);
+        const auto labels = dialog->findChildren<QLabel*>();
+        const auto caption = std::find_if(labels.begin(), labels.end(),
+                                          [picture](const QLabel* label) { return label->buddy() == picture; });
+        QVERIFY2(caption != labels.end(), name);
+        QVERIFY((*caption)->isVisible() && (*caption)->geometry().bottom() <= picture->geometry().top());
+        captions << (*caption)->text();
+    }
+    QCOMPARE(captions, QStringList({"&Picture", "On the phone", "Logo, enlarged"}));
+    const QImage phone = PreviewOf(*dialog);
+    const auto black = std::count_if(reinterpret_cast<const QRgb*>(phone.constBits()),
+                                     reinterpret_cast<const QRgb*>(phone.constBits()) + phone.width() * phone.height(),
+                                     [](QRgb pixel) { return qGray(pixel) < 16; });
+    QVERIFY2(black < phone.width() * phone.height() / 3, qPrintable(QString::number(black)));
 }
 
 void ImportDialogTest::showsTheLogoInThePhone() {
@@ -201,11 +346,15 @@ void ImportDialogTest::showsTheLogoInThePhone() {
     // scaled screen the twice-size artwork, taken at design size as the
     // preview is.
     const QImage drawn = ArtworkForScale(":/artwork/background.bmp", dialog->devicePixelRatioF());
-    const QImage artwork = drawn.scaled(drawn.deviceIndependentSize().toSize()).convertToFormat(QImage::Format_RGB32);
+    // Only the phone: the black beside it is left out.
+    const QImage artwork = drawn.scaled(drawn.deviceIndependentSize().toSize())
+                               .convertToFormat(QImage::Format_RGB32)
+                               .copy(TImportDialog::kPhoneArea);
     QCOMPARE(preview.size(), artwork.size());
-    QCOMPARE(preview.pixel(0, 0), artwork.pixel(0, 0));
-    QCOMPARE(preview.pixel(32, 130), artwork.pixel(32, 130));
-    QCOMPARE(preview.pixel(133, 189), artwork.pixel(133, 189));
+    const QPoint display = TImportDialog::kDisplayOrigin;
+    for (const QPoint at : {QPoint(0, 0), display - QPoint(1, 1), display + QPoint(kLogoWidth, kLogoHeight),
+                            QPoint(artwork.width() - 1, artwork.height() - 1)})
+        QCOMPARE(preview.pixel(at), artwork.pixel(at));
     QCOMPARE(CodesShown(preview), drawingCodes);
     QCOMPARE(dialog->Codes(), drawingCodes);
     QCOMPARE(dialog->LogoName(), QString("drawing.png (converted)"));

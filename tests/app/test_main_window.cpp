@@ -6,6 +6,8 @@
 
 #include "port/com_ports.hpp"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,6 +35,8 @@ private slots:
     void comItemsFormOneRadioGroup();
     void comMenuShowsWhatEachItemIs();
     void portChoiceIsRemembered();
+    void sendNamesItsPort();
+    void wordButtonsHaveTipsAndTakeTab();
     void getPortNameLeavesBufferWhenNothingIsChecked();
     void shortcutsRunTheirCommands();
     void commandKeysWorkFromTheGuidelines();
@@ -164,8 +168,7 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
         {form.COM4, "COM 4", QKeySequence()},
     };
     for (const auto& [item, caption, shortcut] : items) {
-        // The COM items carry their device after a tab, where a shortcut stands.
-        QCOMPARE(item->text().section('\t', 0, 0), QString(caption));
+        QCOMPARE(item->text(), QString(caption));
         QCOMPARE(item->shortcut(), shortcut);
     }
 
@@ -173,22 +176,34 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QVERIFY(form.COMports1->toolTipsVisible());
     QCOMPARE(form.COM1->toolTip(), QString::fromStdString(cPortRS232::DevicePath("com1")));
     QCOMPARE(form.COM2->toolTip(), QString("/dev/zedovude-test-port"));
-    QCOMPARE(form.COM2->text(), QString("COM 2\tzedovude-test-port \u2014 no device"));
+    QCOMPARE(form.COM2->data().toString(), QString("zedovude-test-port \u2014 no device"));
+    // ... where a shortcut stands, while a screen reader names each item by
+    // its caption alone.
+    emit form.COMports1->aboutToShow();
+    const int deviceWidth = form.COMports1->fontMetrics().horizontalAdvance(form.COM2->data().toString());
+    const int captionWidth = form.COMports1->fontMetrics().horizontalAdvance("COM 2");
+    QVERIFY(form.COMports1->sizeHint().width() > deviceWidth + captionWidth);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(form.COMports1);
+    QVERIFY(menu != nullptr);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i)
+        names << menu->child(i)->text(QAccessible::Name);
+    QCOMPARE(names, QStringList({"COM 1", "COM 2", "COM 3", "COM 4"}));
 }
 
 // The menu is rebuilt each time it opens: a device set meanwhile shows.
 void MainWindowTest::comMenuShowsWhatEachItemIs() {
     TForm1& form = Form();
-    const QString before = form.COM3->text();
+    const QString before = form.COM3->data().toString();
     QTemporaryDir dir;
     const QString device = dir.filePath("ttyFAKE0");
     QFile(device).open(QIODevice::WriteOnly);
     qputenv("ZEDOVUDE_COM3", device.toLocal8Bit());
     emit form.COMports1->aboutToShow();
     qunsetenv("ZEDOVUDE_COM3");
-    QVERIFY(form.COM3->text() != before);
-    QCOMPARE(form.COM3->text().section('\t', 0, 0), QString("COM 3"));
-    QCOMPARE(form.COM3->text().section('\t', 1), device + QString::fromUtf8(" \u2014 set by ZEDOVUDE_COM3"));
+    QVERIFY(form.COM3->data().toString() != before);
+    QCOMPARE(form.COM3->text(), QString("COM 3"));
+    QCOMPARE(form.COM3->data().toString(), device + QString::fromUtf8(" \u2014 set by ZEDOVUDE_COM3"));
     QCOMPARE(form.COM3->toolTip(), device);
 }
 
@@ -200,6 +215,73 @@ void MainWindowTest::portChoiceIsRemembered() {
     windows = std::make_unique<TestWindows>(TestWindows::KeepSettings);
     QVERIFY(Form().COM3->isChecked());
     QVERIFY(!Form().COM1->isChecked());
+}
+
+// Which port Send to phone will use, and the device behind it, shows on the
+// status bar's right, in Send's tip and in its description, from the start
+// (a choice kept from an earlier run included) and after every choice.
+void MainWindowTest::sendNamesItsPort() {
+    const auto check = [](const TForm1& form, const QString& port) {
+        QCOMPARE(form.PortShown(), port);
+        // A long device is shortened in the middle on the narrow bar.
+        const QString shown = form.PortLabel->text();
+        QVERIFY2(shown == port || (shown.startsWith(port.left(7)) && shown.contains(QChar(0x2026))), qPrintable(shown));
+        QVERIFY(form.PortLabel->isVisible());
+        QVERIFY2(form.PortLabel->toolTip().contains(port), qPrintable(form.PortLabel->toolTip()));
+        QVERIFY2(form.UploadBtn->toolTip().contains(port), qPrintable(form.UploadBtn->toolTip()));
+        QVERIFY2(form.UploadBtn->accessibleDescription().contains(port),
+                 qPrintable(form.UploadBtn->accessibleDescription()));
+    };
+    const QString com1 = QStringLiteral("COM 1 (%1)").arg(QString::fromStdString(cPortRS232::DevicePath("com1")));
+    check(Form(), com1);
+    Form().COM2->trigger();
+    check(Form(), "COM 2 (/dev/zedovude-test-port)");
+    // A device named anew shows once the menu has looked again.
+    qputenv("ZEDOVUDE_COM2", "/dev/zedovude-other-port");
+    emit Form().COMports1->aboutToShow();
+    check(Form(), "COM 2 (/dev/zedovude-other-port)");
+    qputenv("ZEDOVUDE_COM2", "/dev/zedovude-test-port");
+    windows.reset();
+    windows = std::make_unique<TestWindows>(TestWindows::KeepSettings);
+    check(Form(), "COM 2 (/dev/zedovude-test-port)");
+    Form().COM1->trigger();
+    check(Form(), com1);
+}
+
+// The word buttons say what they do and their keys in their tips, Tab
+// reaches each of them in their order, and Space presses the one it is on.
+void MainWindowTest::wordButtonsHaveTipsAndTakeTab() {
+    TForm1& form = Form();
+    const struct {
+        QAbstractButton* button;
+        const char* key;
+    } buttons[] = {{form.BrowseBtn, "Ctrl+O"}, {form.UploadBtn, "Ctrl+S"}, {form.HelpBtn, "F1"}};
+    for (const auto& [button, key] : buttons)
+        QVERIFY2(button->toolTip().endsWith(QStringLiteral("(%1)").arg(key)), qPrintable(button->toolTip()));
+
+    QVERIFY(Activate());
+    const QImage unfocused = form.UploadBtn->grab().toImage();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 4; ++i) {
+        QWidget* from = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
+        QTest::keyClick(from, Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    // Wherever the focus starts, the three come round in their order.
+    const QList<QWidget*> order{form.BrowseBtn, form.UploadBtn, form.HelpBtn};
+    const qsizetype start = order.indexOf(reached.first());
+    QVERIFY(start >= 0);
+    for (qsizetype i = 0; i < reached.size(); ++i)
+        QCOMPARE(reached[i], order[(start + i) % order.size()]);
+
+    while (QApplication::focusWidget() != form.UploadBtn)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The focus shows, the words stay.
+    QVERIFY(form.UploadBtn->grab().toImage() != unfocused);
+    BoxWatcher watcher(&form);
+    QTest::keyClick(form.UploadBtn, Qt::Key_Space);
+    QTRY_COMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].text, QString("No logo file open."));
 }
 
 void MainWindowTest::comItemsFormOneRadioGroup() {

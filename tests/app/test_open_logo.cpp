@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,7 @@ private slots:
 
     void dialogHasItsSettings();
     void slowPreviewNeverHoldsTheDialog();
+    void importAsksWithAPreview();
     void openRunsTheRealDialog();
     void acceptedLogoIsShownPackedAndNamed();
     void foreignColoursTurnWhiteOnScreen();
@@ -139,6 +141,34 @@ void OpenLogoTest::slowPreviewNeverHoldsTheDialog() {
     emit dialog.currentChanged(greys);
     QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(100 x 58)"), 10000);
     QVERIFY2(answered.elapsed() < 5000, "the slow picture's read was stopped, not waited for");
+}
+
+// Import picture asks in the same dialog, with the same preview of the
+// picture under the cursor, for any picture the Import window reads.
+void OpenLogoTest::importAsksWithAPreview() {
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    QString title;
+    QString caption;
+    bool withPicture = false;
+    bool looked = false;
+    watcher.onOtherModal = [&](QWidget* modal) {
+        TOpenPictureDialog* dialog = form.ImportPictureDialog;
+        if (dialog == nullptr || modal != dialog || std::exchange(looked, true))
+            return;  // once, not again from the wait's own loop
+        title = dialog->windowTitle();
+        emit dialog->currentChanged(greys);
+        (void)QTest::qWaitFor([&] { return dialog->PreviewCaption()->text() == "(100 x 58)"; }, 10000);
+        caption = dialog->PreviewCaption()->text();
+        withPicture = !dialog->PreviewImage()->pixmap().isNull();
+        dialog->reject();
+    };
+    form.mniImport->trigger();
+    QCOMPARE(title, QString("Import picture"));
+    QCOMPARE(caption, QString("(100 x 58)"));
+    QVERIFY(withPicture);
+    QVERIFY(form.ImportPictureDialog == nullptr);
+    QVERIFY(form.LogoBMP->isHidden());  // cancelled: nothing imported
 }
 
 void OpenLogoTest::openRunsTheRealDialog() {

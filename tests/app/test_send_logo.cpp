@@ -307,7 +307,8 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     // The status bar is low and narrow: nothing of either text is cut off.
     QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     QCOMPARE(tips, QStringList(2, "Not while the logo is being sent to the phone."));
-    QCOMPARE(form.UploadBtn->toolTip(), QString());
+    // Afterwards Send says again where it sends.
+    QVERIFY2(form.UploadBtn->toolTip().contains(form.PortShown()), qPrintable(form.UploadBtn->toolTip()));
 }
 
 void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
@@ -349,10 +350,19 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
         }
         QCOMPARE(steps[10].value, 0);
         QCOMPARE(steps[10].status, QString("Ready."));
+        // The words are those of any "Ready.": a screen reader is told
+        // the logo went, and no count of packets is left for the next time.
+        QCOMPARE(form.StatusBar->accessibleName(), QString("Ready."));
+        QCOMPARE(form.StatusBar->accessibleDescription(), QString("The logo was sent to the phone."));
+        QCOMPARE(form.ProgressBar->accessibleDescription(), QString());
         // The phone holds what the window shows.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
         QCOMPARE(LoadBmpFile(received.toStdString()).Pixels(), form.LogoBMP->Picture().Pixels());
     }
+    // A "Ready." after Open claims no upload.
+    OpenSample();
+    QCOMPARE(form.StatusText(), QString("Ready."));
+    QCOMPARE(form.StatusBar->accessibleDescription(), QString());
 }
 
 // While the line-speed search runs against a silent phone, the event loop

@@ -7,8 +7,11 @@
 #include "forms/about.hpp"
 
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -36,6 +39,8 @@ private slots:
 
     void mainWindowFrameIsCentredOnTheScreen();
     void aboutFrameIsCentredOnTheMainWindowAtEveryShow();
+    void placeKeptOnAnotherScreenIsCentredAgain_data();
+    void placeKeptOnAnotherScreenIsCentredAgain();
 
 private:
     // Opens About and returns its frame once the window manager has framed
@@ -82,6 +87,57 @@ void WindowManagerTest::aboutFrameIsCentredOnTheMainWindowAtEveryShow() {
         QVERIFY(about.size() != windows->about->size());
         QCOMPARE(about.topLeft(), Centred(main, about.size()));
     }
+}
+
+void WindowManagerTest::placeKeptOnAnotherScreenIsCentredAgain_data() {
+    QTest::addColumn<bool>("sameScreen");
+    QTest::newRow("kept on this screen") << true;
+    QTest::newRow("kept on a 4K screen") << false;
+}
+
+// A place kept on this screen is where the window comes back; one kept on a
+// screen of another size, even when it lies on this one (in its bottom
+// right corner, where a 4K screen's centre would be), is no place to look:
+// the window is centred again.
+void WindowManagerTest::placeKeptOnAnotherScreenIsCentredAgain() {
+    QFETCH(bool, sameScreen);
+    TForm1& first = *windows->form;
+    QTRY_VERIFY_WITH_TIMEOUT(Framed(first), 10000);
+    const QRect screen = first.screen()->geometry();
+    const QRect area = first.screen()->availableGeometry();
+    const QSize outer = first.frameGeometry().size();
+    const QSize client = first.size();
+    const QPoint corner(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
+    windows.reset();
+    {
+        QSettings settings;
+        settings.setValue("windows/main/frame", QRect(corner, outer));
+        settings.setValue("windows/main/size", client);
+        settings.setValue("windows/main/screen", sameScreen ? screen : QRect(0, 0, 3840, 2160));
+    }
+    windows = std::make_unique<TestWindows>(TestWindows::KeepSettings);
+    TForm1& form = *windows->form;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY_WITH_TIMEOUT(Framed(form), 10000);
+    if (sameScreen) {
+        // Back in its corner, give or take the decoration's size (the
+        // window manager may take the place for the client's).
+        const QSize decoration = outer - client;
+        const auto nearCorner = [&] {
+            const QPoint off = form.frameGeometry().topLeft() - corner;
+            return std::abs(off.x()) <= decoration.width() && std::abs(off.y()) <= decoration.height();
+        };
+        QVERIFY2(QTest::qWaitFor(nearCorner, 10000), qPrintable(QStringLiteral("%1,%2 for %3,%4")
+                                                                    .arg(form.frameGeometry().x())
+                                                                    .arg(form.frameGeometry().y())
+                                                                    .arg(corner.x())
+                                                                    .arg(corner.y())));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), Centred(area, form.frameGeometry().size()), 10000);
+    }
+    // Closed there, it keeps this screen's geometry with its place.
+    form.close();
+    QCOMPARE(QSettings().value("windows/main/screen").toRect(), screen);
 }
 
 ZEDOVUDE_TEST_MAIN(WindowManagerTest)
