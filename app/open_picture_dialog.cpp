@@ -8,12 +8,15 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kPreviewSide = 160;
+constexpr int kBusyDelayMs = 300;  // as the Import window's busy window
 
 // The folder of the sample logo installed with the program,
 // <prefix>/share/zedovude beside <prefix>/bin; empty when there is none, as
@@ -64,8 +67,26 @@ void TOpenPictureDialog::AddPreviewPane() {
     previewImage->setFixedSize(kPreviewSide, kPreviewSide);
     previewImage->setAlignment(Qt::AlignCenter);
     previewImage->setFrameShape(QFrame::StyledPanel);
+    previewBusy = new QProgressBar(pane);
+    previewBusy->setRange(0, 0);  // busy: how long a decoder takes is not known
+    previewBusy->setTextVisible(false);
+    previewBusy->setMaximumWidth(kPreviewSide);
+    previewBusy->setAccessibleName(tr("Reading the picture"));
+    previewStop = new QPushButton(tr("Stop"), pane);
+    previewStop->setToolTip(tr("Stop reading this picture"));
+    connect(previewStop, &QPushButton::clicked, this, [this] {
+        if (reading)
+            reading->Cancel();
+    });
+    busyDelay = new QTimer(this);
+    busyDelay->setSingleShot(true);
+    busyDelay->setInterval(kBusyDelayMs);
+    connect(busyDelay, &QTimer::timeout, this, [this] { ShowBusy(true); });
+    ShowBusy(false);
     column->addWidget(previewCaption);
     column->addWidget(previewImage);
+    column->addWidget(previewBusy);
+    column->addWidget(previewStop, 0, Qt::AlignHCenter);
     column->addStretch();
     // The non-native dialog lays itself out on a grid whose row 1 holds the
     // file list; the pane takes a new column beside it.
@@ -79,6 +100,7 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     // The safe reader, in the decoder process: a highlighted file may be a
     // pipe, an SVG naming itself or a bomb. The previous file's read stops.
     reading.reset();
+    ShowBusy(false);
     previewImage->clear();
     if (!QFileInfo(path).isFile()) {
         previewCaption->setText(tr("(None)"));
@@ -87,9 +109,23 @@ void TOpenPictureDialog::ShowPreview(const QString& path) {
     previewCaption->setText(tr("(Reading...)"));
     reading = std::make_unique<TPictureReading>(path);
     connect(reading.get(), &TPictureReading::Finished, this, &TOpenPictureDialog::ShowRead);
+    busyDelay->start();
+}
+
+void TOpenPictureDialog::ShowBusy(bool busy) {
+    if (!busy)
+        busyDelay->stop();
+    previewBusy->setVisible(busy);
+    previewStop->setVisible(busy);
 }
 
 void TOpenPictureDialog::ShowRead(const PictureRead& read) {
+    ShowBusy(false);
+    if (read.problem == PictureProblem::Cancelled) {
+        previewCaption->setText(tr("(Stopped)"));
+        previewImage->clear();
+        return;
+    }
     if (!read.grey || read.picture.width <= 0) {
         previewCaption->setText(tr("(None)"));
         previewImage->clear();

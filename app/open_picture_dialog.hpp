@@ -8,7 +8,8 @@
 // with its size; a file that is no picture shows "(None)". The preview is
 // read in the decoder process on a worker thread (app/picture_reading.hpp):
 // the dialog never waits, and moving on to another file or closing the
-// dialog stops the read under way. It starts in the
+// dialog stops the read under way. A read that takes more than a moment
+// shows a busy bar and a Stop button, which ends it. It starts in the
 // folder of the installed sample logo, found beside the executable
 // (<prefix>/bin/../share/zedovude), when there is one; after that it stays
 // where the user last was. The Import command's dialog is the same with
@@ -20,6 +21,9 @@
 #include <memory>
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
 class TPictureReading;
 struct PictureRead;
 
@@ -34,14 +38,20 @@ public:
     // The preview pane's picture and caption, for tests.
     const QLabel* PreviewImage() const { return previewImage; }
     const QLabel* PreviewCaption() const { return previewCaption; }
+    const QProgressBar* PreviewBusy() const { return previewBusy; }
+    QPushButton* PreviewStop() const { return previewStop; }
 
 private:
     void AddHelpButton();
     void AddPreviewPane();
     void ShowPreview(const QString& path);
     void ShowRead(const PictureRead& read);
+    void ShowBusy(bool busy);
 
     QLabel* previewCaption = nullptr;
     QLabel* previewImage = nullptr;
+    QProgressBar* previewBusy = nullptr;
+    QPushButton* previewStop = nullptr;
+    QTimer* busyDelay = nullptr;               // a quick read shows no busy bar
     std::unique_ptr<TPictureReading> reading;  // the preview under way
 };

@@ -14,8 +14,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@ constexpr int kCpuSeconds = 5;            // the child's own limit (decoder/main
 constexpr int kChildMemoryMb = 768;       // likewise
 constexpr int kExitOutOfMemory = 3;       // likewise
 constexpr std::size_t kHeadBytes = 4096;  // what the format is told from
+constexpr int kPipeBytes = 1 << 20;       // the unprivileged maximum by default
 constexpr std::size_t kMaxFrameBytes = 8 * static_cast<std::size_t>(kMaxReadSide) * kMaxReadSide + 65536;
 
 class Fd {
@@ -112,10 +115,9 @@ enum class Stop { None, Wall, Cancel, TooMuch };
 // Reads the child's answer until it closes its end, the bound passes or a
 // cancel comes.
 Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, std::vector<std::uint8_t>& frame) {
-    constexpr std::size_t kPiece = 1 << 16;
     // Address space only, so the frame is read in place and never moved:
     // pages are touched as the answer fills them.
-    frame.reserve(kMaxFrameBytes + kPiece);
+    frame.reserve(kMaxFrameBytes + kPipeBytes);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -128,9 +130,14 @@ Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline
             return Stop::Cancel;
         if (ready <= 0 || fds[0].revents == 0)
             continue;
+        // Grown by what is there, so no page is touched that the answer does
+        // not fill (the end shows as nothing there and a read of nothing).
+        int waiting = 0;
+        if (::ioctl(output, FIONREAD, &waiting) != 0 || waiting <= 0)
+            waiting = 1;
         const std::size_t had = frame.size();
-        frame.resize(had + kPiece);
-        const ssize_t got = ::read(output, frame.data() + had, kPiece);
+        frame.resize(had + static_cast<std::size_t>(waiting));
+        const ssize_t got = ::read(output, frame.data() + had, static_cast<std::size_t>(waiting));
         frame.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
@@ -142,10 +149,12 @@ Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline
 }
 
 // Waits for the child's end, killing it when it does not come by the
-// deadline (it closed its output but went on).
+// deadline (it closed its output but went on). A pidfd wakes this process
+// the moment the child ends; without one it looks every millisecond.
 int Reap(pid_t pid, bool kill, Clock::time_point deadline, rusage& usage) {
     if (kill)
         ::kill(pid, SIGKILL);
+    const Fd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     int status = 0;
     for (;;) {
         const pid_t done = ::wait4(pid, &status, kill ? 0 : WNOHANG, &usage);
@@ -153,9 +162,13 @@ int Reap(pid_t pid, bool kill, Clock::time_point deadline, rusage& usage) {
             return status;
         if (done < 0 && errno != EINTR)
             return status;
-        if (done == 0 && Clock::now() >= deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (done == 0 && left <= 0) {
             ::kill(pid, SIGKILL);
             kill = true;
+        } else if (done == 0 && ended.Get() >= 0) {
+            pollfd end{ended.Get(), POLLIN, 0};
+            ::poll(&end, 1, static_cast<int>(std::min<long long>(left, 1000)));
         } else if (done == 0) {
             ::usleep(1000);
         }
@@ -232,6 +245,10 @@ PictureRead RunDecoder(const std::string& program, const std::string& format, in
         return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
     Fd output(pipeFds[0]);
     Fd childEnd(pipeFds[1]);
+    // Room for a whole ordinary answer, so the child writes it in one go
+    // rather than waking this process for every 64 KB (where the system
+    // allows; the default size works too).
+    ::fcntl(output.Get(), F_SETPIPE_SZ, kPipeBytes);
     const Child child = Spawn(program, format, input, childEnd.Get());
     childEnd.Reset();
     if (child.pid < 0)

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,10 +136,21 @@ void OpenLogoTest::slowPreviewNeverHoldsTheDialog() {
             points + R"("/></svg>)");
     }
     TOpenPictureDialog dialog(&Form());
+    dialog.show();
     QElapsedTimer answered;
     answered.start();
     emit dialog.currentChanged(slow);
     QCOMPARE(dialog.PreviewCaption()->text(), QString("(Reading...)"));
+    // After a moment the pane says it is busy and offers to stop.
+    QVERIFY(!dialog.PreviewBusy()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.PreviewBusy()->isVisible() && dialog.PreviewStop()->isVisible(), 2000);
+    QTest::mouseClick(dialog.PreviewStop(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(Stopped)"), 2000);
+    QVERIFY(!dialog.PreviewBusy()->isVisible() && !dialog.PreviewStop()->isVisible());
+    QVERIFY2(answered.elapsed() < 5000, "Stop ended the read, not its own end");
+    // Moving on from a slow picture stops its read too.
+    answered.restart();
+    emit dialog.currentChanged(slow);
     emit dialog.currentChanged(greys);
     QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(100 x 58)"), 10000);
     QVERIFY2(answered.elapsed() < 5000, "the slow picture's read was stopped, not waited for");
