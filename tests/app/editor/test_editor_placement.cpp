@@ -8,7 +8,17 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
+
+// Where a frame of this size stands centred on the rectangle, each half an
+// integer division, moved inside the area where it would stick out.
+QPoint CentredInside(const QRect& area, const QRect& on, const QSize& frame) {
+    const QPoint centred(on.x() + on.width() / 2 - frame.width() / 2, on.y() + on.height() / 2 - frame.height() / 2);
+    return {std::clamp(centred.x(), area.left(), area.right() + 1 - frame.width()),
+            std::clamp(centred.y(), area.top(), area.bottom() + 1 - frame.height())};
+}
 
 bool Framed(const QWidget& window) {
     return window.frameGeometry().size() != window.geometry().size();
@@ -53,17 +63,14 @@ void EditorPlacementTest::opensCentredOnTheMainWindow() {
     QVERIFY2(area.width() >= 3000, "the test wants a large screen");
     if (moved) {
         form.move(mainAt);
-        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), KeptInside(area, mainAt, form.frameGeometry().size()),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().topLeft(), mainAt, 10000);
     }
     const QRect main = form.frameGeometry();
     form.mniEditClick();
     auto* editor = form.findChild<TEditWindow*>();
     QVERIFY(editor);
     QTRY_VERIFY_WITH_TIMEOUT(Framed(*editor), 10000);
-    const auto expected = [&] {
-        return KeptInside(area, CentredOn(main, editor->frameGeometry().size()), editor->frameGeometry().size());
-    };
+    const auto expected = [&] { return CentredInside(area, main, editor->frameGeometry().size()); };
     QTRY_COMPARE_WITH_TIMEOUT(editor->frameGeometry().topLeft(), expected(), 10000);
     QVERIFY(area.contains(editor->frameGeometry()));
     editor->close();
