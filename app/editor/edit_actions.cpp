@@ -149,7 +149,7 @@ TEditActions TEditActions::Create(QMainWindow& window) {
     a.fitWidth = Checkable(add(tr("&Fit to Width"), "Ctrl+Shift+F"));
     a.fitWidth->setToolTip(tr("Fit to width: the largest size that fits on the logo (%1)")
                                .arg(a.fitWidth->shortcut().toString(QKeySequence::NativeText)));
-    // No theme names "filled shapes": that one is always our own.
+    // Icon themes have no name for filled shapes: that icon is always ours.
     a.filled->setIcon(ArtworkIcon(QStringLiteral(":/icons/filled-shapes.png")));
     const std::initializer_list<std::pair<QAction*, const char*>> themed = {{a.undo, "edit-undo"},
                                                                             {a.redo, "edit-redo"},

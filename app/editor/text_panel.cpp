@@ -48,7 +48,7 @@ TTextPanel::TTextPanel(const TEditActions& commands, QWidget* parent)
     field->installEventFilter(this);
     ListFamilies(*font);
     // As wide as a usual family name, not the longest one: the tool bar
-    // holds its all at the window's first width, in German too.
+    // holds it all at the window's first width, in German too.
     font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     font->setMinimumContentsLength(kFontNameLength);
     font->setAccessibleName(tr("Font"));
