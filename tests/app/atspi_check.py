@@ -139,6 +139,8 @@ def missing_controls(app):
 # told by the checked state and the description.
 SWATCHES = {"White": (True, "Right button"), "Light grey": (False, None), "Dark grey": (False, None),
             "Black": (True, "Left button")}
+# A button that can be checked comes onto the bus as a check box.
+SWATCH_ROLES = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_PUSH_BUTTON)
 
 
 def swatch_faults(app):
@@ -146,7 +148,7 @@ def swatch_faults(app):
     seen = {}
 
     def visit(node):
-        if node.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON) and node.name in SWATCHES:
+        if node.getRole() in SWATCH_ROLES and node.name in SWATCHES:
             seen[node.name] = (node.getState().contains(pyatspi.STATE_CHECKED), node.description or "")
         for child in node:
             if child is not None:
