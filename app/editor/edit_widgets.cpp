@@ -21,6 +21,11 @@ constexpr std::array<const char*, 4> kGreyNames = {
     QT_TRANSLATE_NOOP("TGreyPalette", "White"), QT_TRANSLATE_NOOP("TGreyPalette", "Light grey"),
     QT_TRANSLATE_NOOP("TGreyPalette", "Dark grey"), QT_TRANSLATE_NOOP("TGreyPalette", "Black")};
 
+// The device pixels a pixel takes, whole: 1 at 1.25 and 1.5, 2 at 2.
+int WholeDevicePixels(qreal devicePixelRatio) {
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
+}
+
 QColor GreyOf(std::uint8_t code) {
     return QColor::fromRgb(0xFF000000u | CodeColour(code));
 }
@@ -84,14 +89,15 @@ QImage TCanvasView::Enlarged(qreal ratio) const {
         for (int x = 0; x < kLogoWidth; ++x)
             painter.fillRect(QRect(QPoint(edge(x), edge(y)), QPoint(edge(x + 1) - 1, edge(y + 1) - 1)),
                              image.pixelColor(x, y));
-    // The grid only where squares are big enough to tell apart: one device
-    // pixel wide at every edge.
+    // The grid only where squares are big enough to tell apart: the same
+    // whole number of device pixels wide at every edge.
     if (gridShown && zoom >= 4) {
         const QColor line(0xA0, 0xB0, 0xD0, 0x60);
+        const int weight = WholeDevicePixels(ratio);
         for (int x = 1; x < kLogoWidth; ++x)
-            painter.fillRect(edge(x), 0, 1, enlarged.height(), line);
+            painter.fillRect(edge(x), 0, weight, enlarged.height(), line);
         for (int y = 1; y < kLogoHeight; ++y)
-            painter.fillRect(0, edge(y), enlarged.width(), 1, line);
+            painter.fillRect(0, edge(y), enlarged.width(), weight, line);
     }
     painter.end();
     enlarged.setDevicePixelRatio(ratio);
@@ -180,7 +186,7 @@ void TPhonePreview::paintEvent(QPaintEvent*) {
     // Every logo pixel the same whole number of device pixels (at 1.25 some
     // would be one and some two), centred on the display at a device pixel.
     const qreal ratio = devicePixelRatioF();
-    const int scale = std::max(1, static_cast<int>(std::floor(ratio + 1e-6)));
+    const int scale = WholeDevicePixels(ratio);
     QImage shown = scale > 1 ? logo.scaled(logo.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation) : logo;
     shown.setDevicePixelRatio(ratio);
     const QPointF display = QPointF(kPhoneDisplayOrigin) * ratio;

@@ -1,8 +1,8 @@
 // The logo editor's own controls: the enlarged canvas, the logo at real size
 // in the picture of the phone, and the palette of the four greys. At any
 // display scale both draw in whole device pixels: the canvas's squares and
-// grid lines end on device pixel edges, the phone's logo pixels are each
-// the same whole number of device pixels.
+// grid lines end on device pixel edges, and each grid line and each of the
+// phone's logo pixels is the same whole number of device pixels wide.
 //
 // How it works: the controls only show what they are given and report the
 // mouse in logo pixels; the edit window decides what the input means. The

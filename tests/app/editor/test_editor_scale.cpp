@@ -1,7 +1,7 @@
 // The editor's canvas and phone at fractional display scales (the test runs
 // under QT_SCALE_FACTOR 1.25, 1.5 and 2), read back from what they paint in
-// device pixels: every grid line one device pixel wide, every logo pixel in
-// the phone the same whole number of device pixels.
+// device pixels: every grid line and every logo pixel in the phone the same
+// whole number of device pixels wide (1 at 1.25 and 1.5, 2 at 2).
 #include "app/editor/edit_widgets.hpp"
 #include "forms/artwork.hpp"
 #include "forms/code_image.hpp"
@@ -50,11 +50,11 @@ class EditorScaleTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void gridLinesAreOneDevicePixelWide();
+    void gridLinesAreEvenWholeDevicePixels();
     void phoneShowsLogoPixelsInWholeDevicePixels();
 };
 
-void EditorScaleTest::gridLinesAreOneDevicePixelWide() {
+void EditorScaleTest::gridLinesAreEvenWholeDevicePixels() {
     TCanvasView view;
     view.SetCodes(LogoCodes{});  // all white: only the grid shows
     view.show();
@@ -74,7 +74,7 @@ void EditorScaleTest::gridLinesAreOneDevicePixelWide() {
             if (run.colour != white)
                 lineWidths.insert(run.length), ++lines;
         QCOMPARE(lines, cells - 1);
-        QCOMPARE(lineWidths, std::set<int>{1});
+        QCOMPARE(lineWidths, std::set<int>{WholeScale(ratio)});
     }
 }
 
