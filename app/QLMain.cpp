@@ -599,8 +599,10 @@ void TForm1::mniEditClick() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->EditDocument(*document, *files);
     editor = window;
-    remembered::RestoreGeometry(*window, kEditorGeometryKey);
-    window->show();
+    if (remembered::RestoreGeometry(*window, kEditorGeometryKey))
+        window->show();
+    else
+        window->ShowCentredOn(*this);
 }
 
 void TForm1::ImportPicture(const QString& path) {

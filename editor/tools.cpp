@@ -159,8 +159,9 @@ void TextTool::MoveTo(LogoCanvas& canvas, Point corner) {
 }
 
 void TextTool::Place(LogoCanvas& canvas) {
+    // Placed text is part of the picture, no selection: arrows must not lift it.
     if (Showing(canvas))
-        canvas.Commit();
+        canvas.Deselect();
     Forget();
 }
 

@@ -134,7 +134,8 @@ public:
     // Floats the rendered text at the box (an empty grid shows nothing).
     void Show(LogoCanvas& canvas, const CodeGrid& rendered);
     void MoveTo(LogoCanvas& canvas, Point corner);
-    // Lands the text as the step "Text", or drops it; the box closes.
+    // Lands the text as the step "Text" (nothing stays selected), or drops
+    // it; the box closes.
     void Place(LogoCanvas& canvas);
     void Drop(LogoCanvas& canvas);
     // Another command took the floating text as a plain picture.

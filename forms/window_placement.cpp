@@ -63,7 +63,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window && event->type() == QEvent::Show)
+        // A placement still waiting for the frame keeps the window inside
+        // already; taking it over would keep the place the window had
+        // before it was framed.
+        if (watched == &window && event->type() == QEvent::Show &&
+            window.findChild<QTimer*>(kLookName, Qt::FindDirectChildrenOnly) == nullptr)
             PlaceByFrame(window, [this](const QSize&) { return window.frameGeometry().topLeft(); });
         return QObject::eventFilter(watched, event);
     }

@@ -29,7 +29,8 @@ void PlaceByFrame(QWidget& window, FramePlacer placer);
 
 // At every show the window's frame is brought inside the available area
 // where it stands, as PlaceByFrame keeps it: for windows that the window
-// manager or the toolkit places.
+// manager or the toolkit places. A PlaceByFrame made just before the show
+// stands.
 void KeepOnScreen(QWidget& window);
 
 // Where a frame of outerSize stands centred on the rectangle, each half

@@ -1,11 +1,15 @@
 #include "app/editor/edit_actions.hpp"
 
+#include "forms/artwork.hpp"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -15,18 +19,19 @@ struct ToolInfo {
     ToolKind kind;
     const char* key;
     const char* text;
+    const char* icon;  // its freedesktop name
     std::unique_ptr<Tool> (*make)();
 };
 
 constexpr std::array<ToolInfo, TEditActions::kToolCount> kTools = {{
-    {ToolKind::Pencil, "P", QT_TRANSLATE_NOOP("TEditActions", "&Pencil"), MakePencil},
-    {ToolKind::Line, "L", QT_TRANSLATE_NOOP("TEditActions", "&Line"), MakeLine},
-    {ToolKind::Rectangle, "R", QT_TRANSLATE_NOOP("TEditActions", "&Rectangle"), MakeRectangle},
-    {ToolKind::Ellipse, "E", QT_TRANSLATE_NOOP("TEditActions", "&Ellipse"), MakeEllipse},
-    {ToolKind::Fill, "F", QT_TRANSLATE_NOOP("TEditActions", "&Fill"), MakeFill},
-    {ToolKind::Text, "T", QT_TRANSLATE_NOOP("TEditActions", "&Text"), MakeText},
-    {ToolKind::Select, "S", QT_TRANSLATE_NOOP("TEditActions", "&Select"), MakeSelect},
-    {ToolKind::Picker, "I", QT_TRANSLATE_NOOP("TEditActions", "Pic&k grey"), MakePicker},
+    {ToolKind::Pencil, "P", QT_TRANSLATE_NOOP("TEditActions", "&Pencil"), "draw-freehand", MakePencil},
+    {ToolKind::Line, "L", QT_TRANSLATE_NOOP("TEditActions", "&Line"), "draw-line", MakeLine},
+    {ToolKind::Rectangle, "R", QT_TRANSLATE_NOOP("TEditActions", "&Rectangle"), "draw-rectangle", MakeRectangle},
+    {ToolKind::Ellipse, "E", QT_TRANSLATE_NOOP("TEditActions", "&Ellipse"), "draw-ellipse", MakeEllipse},
+    {ToolKind::Fill, "F", QT_TRANSLATE_NOOP("TEditActions", "&Fill"), "color-fill", MakeFill},
+    {ToolKind::Text, "T", QT_TRANSLATE_NOOP("TEditActions", "&Text"), "draw-text", MakeText},
+    {ToolKind::Select, "S", QT_TRANSLATE_NOOP("TEditActions", "&Select"), "edit-select", MakeSelect},
+    {ToolKind::Picker, "I", QT_TRANSLATE_NOOP("TEditActions", "Pic&k grey"), "color-picker", MakePicker},
 }};
 
 constexpr bool InToolOrder() {
@@ -57,6 +62,14 @@ static_assert(static_cast<std::size_t>(Step::Clear) + 1 == kStepNames.size());
 constexpr std::array<const char*, 4> kGreyNames = {
     QT_TRANSLATE_NOOP("TEditActions", "White"), QT_TRANSLATE_NOOP("TEditActions", "Light grey"),
     QT_TRANSLATE_NOOP("TEditActions", "Dark grey"), QT_TRANSLATE_NOOP("TEditActions", "Black")};
+
+// The icon theme's icon of that freedesktop name, else our own drawing of
+// it (scripts/draw-editor-icons), so the tool bars look right with any
+// theme or none.
+QIcon ThemedIcon(const char* name) {
+    const QString themed = QString::fromLatin1(name);
+    return QIcon::fromTheme(themed, ArtworkIcon(QStringLiteral(":/icons/%1.png").arg(themed)));
+}
 
 // "Pencil (P)": the shortcut in every tooltip, as menus show it.
 void ShowShortcutInToolTip(QAction* action) {
@@ -117,6 +130,7 @@ TEditActions TEditActions::Create(QMainWindow& window) {
     auto* toolGroup = new QActionGroup(&window);
     for (const ToolInfo& info : kTools) {
         QAction* action = Checkable(add(tr(info.text), info.key));
+        action->setIcon(ThemedIcon(info.icon));
         toolGroup->addAction(action);
         a.tools[static_cast<std::size_t>(info.kind)] = action;
     }
@@ -135,6 +149,17 @@ TEditActions TEditActions::Create(QMainWindow& window) {
     a.fitWidth = Checkable(add(tr("&Fit to Width"), "Ctrl+Shift+F"));
     a.fitWidth->setToolTip(tr("Fit to width: the largest size that fits on the logo (%1)")
                                .arg(a.fitWidth->shortcut().toString(QKeySequence::NativeText)));
+    // Icon themes have no name for filled shapes: that icon is always ours.
+    a.filled->setIcon(ArtworkIcon(QStringLiteral(":/icons/filled-shapes.png")));
+    const std::initializer_list<std::pair<QAction*, const char*>> themed = {{a.undo, "edit-undo"},
+                                                                            {a.redo, "edit-redo"},
+                                                                            {a.bold, "format-text-bold"},
+                                                                            {a.alignLeft, "format-justify-left"},
+                                                                            {a.alignCentre, "format-justify-center"},
+                                                                            {a.alignRight, "format-justify-right"},
+                                                                            {a.fitWidth, "zoom-fit-width"}};
+    for (const auto& [action, icon] : themed)
+        action->setIcon(ThemedIcon(icon));
 
     a.grid = Checkable(add(tr("Pixel &Grid"), "G"), true);
     a.zoomIn = add(tr("Zoom &In"), QList<QKeySequence>{QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+="))});

@@ -5,7 +5,9 @@
 // shortcut works wherever the keyboard focus is in it, with its text, its
 // shortcut (portable key names, never translated: Qt shows them in the
 // user's language, and a translated name would not parse) and a tooltip
-// that shows the shortcut. The commands only say what the user asked; the
+// that shows the shortcut; the tools and the tool bars' other commands
+// have icons, the icon theme's by their freedesktop names where it has them,
+// else our own. The commands only say what the user asked; the
 // window connects them to what they do. A tool is a class in
 // editor/tools.hpp and a row of the table in edit_actions.cpp, which makes
 // both the tool and its command. ShowHistory names the step Undo and Redo

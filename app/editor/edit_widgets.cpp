@@ -21,6 +21,11 @@ constexpr std::array<const char*, 4> kGreyNames = {
     QT_TRANSLATE_NOOP("TGreyPalette", "White"), QT_TRANSLATE_NOOP("TGreyPalette", "Light grey"),
     QT_TRANSLATE_NOOP("TGreyPalette", "Dark grey"), QT_TRANSLATE_NOOP("TGreyPalette", "Black")};
 
+// The device pixels a pixel takes, whole: 1 at 1.25 and 1.5, 2 at 2.
+int WholeDevicePixels(qreal devicePixelRatio) {
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
+}
+
 QColor GreyOf(std::uint8_t code) {
     return QColor::fromRgb(0xFF000000u | CodeColour(code));
 }
@@ -73,17 +78,35 @@ QSize TCanvasView::sizeHint() const {
     return {kLogoWidth * zoom, kLogoHeight * zoom};
 }
 
+QImage TCanvasView::Enlarged(qreal ratio) const {
+    // In device pixels, each edge rounded to a whole one: at a scale of 1.25
+    // a grid line drawn between device pixels would come out one or two
+    // pixels wide, and the squares uneven.
+    const auto edge = [this, ratio](int cells) { return static_cast<int>(std::lround(cells * zoom * ratio)); };
+    QImage enlarged(edge(kLogoWidth), edge(kLogoHeight), QImage::Format_RGB32);
+    QPainter painter(&enlarged);
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x)
+            painter.fillRect(QRect(QPoint(edge(x), edge(y)), QPoint(edge(x + 1) - 1, edge(y + 1) - 1)),
+                             image.pixelColor(x, y));
+    // The grid only where squares are big enough to tell apart: the same
+    // whole number of device pixels wide at every edge.
+    if (gridShown && zoom >= 4) {
+        const QColor line(0xA0, 0xB0, 0xD0, 0x60);
+        const int weight = WholeDevicePixels(ratio);
+        for (int x = 1; x < kLogoWidth; ++x)
+            painter.fillRect(edge(x), 0, weight, enlarged.height(), line);
+        for (int y = 1; y < kLogoHeight; ++y)
+            painter.fillRect(0, edge(y), enlarged.width(), weight, line);
+    }
+    painter.end();
+    enlarged.setDevicePixelRatio(ratio);
+    return enlarged;
+}
+
 void TCanvasView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(rect(), image);
-    // The grid only where squares are big enough to tell apart.
-    if (gridShown && zoom >= 4) {
-        painter.setPen(QColor(0xA0, 0xB0, 0xD0, 0x60));
-        for (int x = 1; x < kLogoWidth; ++x)
-            painter.drawLine(x * zoom, 0, x * zoom, height());
-        for (int y = 1; y < kLogoHeight; ++y)
-            painter.drawLine(0, y * zoom, width(), y * zoom);
-    }
+    painter.drawImage(QPoint(0, 0), Enlarged(devicePixelRatioF()));
     if (selection) {
         const QRect frame(selection->x * zoom, selection->y * zoom, selection->width * zoom - 1,
                           selection->height * zoom - 1);
@@ -160,13 +183,24 @@ void TPhonePreview::SetCodes(const LogoCodes& codes) {
 void TPhonePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), background);
-    painter.drawImage(kPhoneDisplayOrigin, logo);
+    // Every logo pixel the same whole number of device pixels (at 1.25 some
+    // would be one and some two), centred on the display at a device pixel.
+    const qreal ratio = devicePixelRatioF();
+    const int scale = WholeDevicePixels(ratio);
+    QImage shown = scale > 1 ? logo.scaled(logo.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation) : logo;
+    shown.setDevicePixelRatio(ratio);
+    const QPointF display = QPointF(kPhoneDisplayOrigin) * ratio;
+    const QSizeF room = QSizeF(logo.size()) * ratio - QSizeF(shown.size());
+    const QPoint at(static_cast<int>(std::lround(display.x() + room.width() / 2)),
+                    static_cast<int>(std::lround(display.y() + room.height() / 2)));
+    painter.drawImage(QPointF(at) / ratio, shown);
 }
 
 TGreySwatch::TGreySwatch(std::uint8_t code, const QString& name, QWidget* parent)
     : QAbstractButton(parent), code(code) {
     setAccessibleName(name);
     setToolTip(name);
+    setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
 }
@@ -174,6 +208,11 @@ TGreySwatch::TGreySwatch(std::uint8_t code, const QString& name, QWidget* parent
 void TGreySwatch::SetMarks(bool newLeft, bool newRight) {
     left = newLeft;
     right = newRight;
+    setChecked(left || right);
+    setAccessibleDescription(left && right ? tr("Left and right button")
+                             : left        ? tr("Left button")
+                             : right       ? tr("Right button")
+                                           : QString());
     update();
 }
 

@@ -1,5 +1,8 @@
 // The logo editor's own controls: the enlarged canvas, the logo at real size
-// in the picture of the phone, and the palette of the four greys.
+// in the picture of the phone, and the palette of the four greys. At any
+// display scale both draw in whole device pixels: the canvas's squares and
+// grid lines end on device pixel edges, and each grid line and each of the
+// phone's logo pixels is the same whole number of device pixels wide.
 //
 // How it works: the controls only show what they are given and report the
 // mouse in logo pixels; the edit window decides what the input means. The
@@ -10,8 +13,9 @@
 // shows the keyboard cursor as a frame; arrows (Shift: eight pixels) and
 // Space are reported for the window to route. The palette is four swatch
 // buttons, reachable with Tab and named for screen readers, with the left
-// and right buttons' greys marked; a click (or Space) picks the left
-// button's grey, a right click the right button's.
+// and right buttons' greys marked from the start: drawn as "L" and "R", and
+// for a screen reader checked and described ("Left button"); a click (or
+// Space) picks the left button's grey, a right click the right button's.
 #pragma once
 
 #include "editor/drawing.hpp"
@@ -43,6 +47,8 @@ public:
     Point PixelAt(QPoint position) const;
     // The centre of a logo pixel in the control.
     QPoint CentreOf(Point pixel) const;
+    // The squares and the grid as painted for a device pixel ratio.
+    QImage Enlarged(qreal devicePixelRatio) const;
 
     QSize sizeHint() const override;
 
@@ -91,6 +97,7 @@ private:
 };
 
 // One grey of the palette as a button; "L" and "R" mark the buttons' greys.
+// It is checked while a mouse button draws in it; only the marks change that.
 class TGreySwatch : public QAbstractButton {
     Q_OBJECT
 
@@ -106,6 +113,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void nextCheckState() override {}
 
 private:
     std::uint8_t code;

@@ -74,6 +74,7 @@ TEditWindow::TEditWindow(const LogoCodes& codes, const QString& filePath, QWidge
     addToolBarBreak();
     BuildTextPanel();
     SetTool(Tool::Pencil);
+    SetCodes(leftCode, rightCode);  // the marks show from the start
     UpdateTitle();
     UpdatePaste();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TEditWindow::UpdatePaste);
@@ -511,6 +512,12 @@ void TEditWindow::EditDocument(TLogoDocumentModel& model, TLogoFiles& logoFiles)
     commands.use->setVisible(false);  // every change reaches the main window already
     commands.use->setEnabled(false);
     Follow(model);
+}
+
+void TEditWindow::ShowCentredOn(const QWidget& mainWindow) {
+    const QRect main = mainWindow.frameGeometry();
+    PlaceByFrame(*this, [main](const QSize& outerSize) { return CentredOn(main, outerSize); });
+    show();
 }
 
 void TEditWindow::Follow(TLogoDocumentModel& model) {

@@ -38,7 +38,7 @@
 #include <optional>
 
 class QCheckBox;
-class QFontComboBox;
+class QComboBox;
 class QPlainTextEdit;
 class QSpinBox;
 class TLogoDocumentModel;
@@ -86,13 +86,16 @@ public:
     // Edits the program's document from now on, saving through its files
     // (see above).
     void EditDocument(TLogoDocumentModel& model, TLogoFiles& files);
+    // Shows the window with its frame centred on the main window's, as far
+    // as the screen lets it: where the user is looking.
+    void ShowCentredOn(const QWidget& mainWindow);
 
     // The controls and commands, for the tests.
     TCanvasView* canvasView = nullptr;
     TPhonePreview* phone = nullptr;
     TGreyPalette* greys = nullptr;
     QPlainTextEdit* textEdit = nullptr;
-    QFontComboBox* textFont = nullptr;
+    QComboBox* textFont = nullptr;
     QSpinBox* textSize = nullptr;
     QCheckBox* textSmooth = nullptr;
     using Actions = TEditActions;

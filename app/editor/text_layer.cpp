@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -84,4 +85,18 @@ int FittingPixelSize(const QString& text, TextStyle style, int smallest, int lar
         const CodeGrid grid = RenderTextCodes(text, style);
         return Extent{grid.width, grid.height};
     });
+}
+
+QStringList FamiliesOnce(const QStringList& families) {
+    QStringList once;
+    QSet<QString> seen;
+    for (const QString& family : families) {
+        const qsizetype foundry = family.endsWith(u']') ? family.lastIndexOf(QStringLiteral(" [")) : -1;
+        const QString name = foundry > 0 ? family.left(foundry) : family;
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            once << name;
+        }
+    }
+    return once;
 }

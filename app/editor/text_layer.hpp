@@ -11,13 +11,15 @@
 // so the text lies on whatever it is placed over. StackLines (editor core)
 // aligns the lines and crops the block to its ink; an empty text, or one
 // with no ink, gives an empty grid. FittingPixelSize finds the largest size
-// at which the block fits on the logo.
+// at which the block fits on the logo. FamiliesOnce names each font family
+// once, as the user knows it, whatever foundries make it.
 #pragma once
 
 #include "editor/text_layout.hpp"
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 enum class TextEdges { Sharp, Smooth };
 
@@ -34,3 +36,7 @@ CodeGrid RenderTextCodes(const QString& text, const TextStyle& style);
 // The largest pixel size in [smallest, largest] at which the text fits in
 // the logo's 100 x 58, or smallest.
 int FittingPixelSize(const QString& text, TextStyle style, int smallest, int largest);
+
+// The families in their order, each once: "C059 [urw]" and "C059 [UKWN]"
+// (one family from two foundries) are "C059", which Qt matches to either.
+QStringList FamiliesOnce(const QStringList& families);

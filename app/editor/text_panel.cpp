@@ -4,7 +4,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFontComboBox>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -15,11 +16,27 @@ constexpr int kFirstTextSize = 6;
 constexpr int kLastTextSize = 58;
 constexpr int kFirstShownSize = 14;
 constexpr int kShiftStep = 8;
+constexpr int kFontNameLength = 14;
+
+// Every family once, shown in its own letters where they are Latin (a
+// symbol font's name in its symbols could not be read).
+void ListFamilies(QComboBox& box) {
+    QStringList families = QFontDatabase::families();
+    families.removeIf([](const QString& family) { return QFontDatabase::isPrivateFamily(family); });
+    for (const QString& family : FamiliesOnce(families)) {
+        box.addItem(family);
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
+            box.setItemData(box.count() - 1, QFont(family), Qt::FontRole);
+    }
+    const int standard = box.findText(QStringLiteral("DejaVu Sans"));
+    box.setCurrentIndex(standard >= 0 ? standard
+                                      : box.findText(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()));
+}
 
 }  // namespace
 
 TTextPanel::TTextPanel(const TEditActions& commands, QWidget* parent)
-    : QToolBar(tr("Text"), parent), field(new QPlainTextEdit(this)), font(new QFontComboBox(this)),
+    : QToolBar(tr("Text"), parent), field(new QPlainTextEdit(this)), font(new QComboBox(this)),
       size(new QSpinBox(this)), smooth(new QCheckBox(tr("Smooth edges"), this)), commands(commands) {
     setObjectName(QStringLiteral("text"));
     field->setPlaceholderText(tr("Text to place"));
@@ -29,8 +46,11 @@ TTextPanel::TTextPanel(const TEditActions& commands, QWidget* parent)
     field->setTabChangesFocus(true);
     field->setFixedSize(220, 3 * field->fontMetrics().lineSpacing() + 12);
     field->installEventFilter(this);
-    font->setEditable(false);
-    font->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+    ListFamilies(*font);
+    // As wide as a usual family name, not the longest one: the tool bar
+    // holds it all at the window's first width, in German too.
+    font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    font->setMinimumContentsLength(kFontNameLength);
     font->setAccessibleName(tr("Font"));
     size->setRange(kFirstTextSize, kLastTextSize);
     size->setValue(kFirstShownSize);
@@ -46,7 +66,7 @@ TTextPanel::TTextPanel(const TEditActions& commands, QWidget* parent)
     NameOverflowButton(*this, tr("More"));
 
     connect(field, &QPlainTextEdit::textChanged, this, &TTextPanel::TextEdited);
-    connect(font, &QFontComboBox::currentFontChanged, this, &TTextPanel::StyleChanged);
+    connect(font, &QComboBox::currentIndexChanged, this, &TTextPanel::StyleChanged);
     connect(size, &QSpinBox::valueChanged, this, [this] {
         // Choosing a size by hand ends fitting.
         if (!size->signalsBlocked())
@@ -80,7 +100,7 @@ void TTextPanel::StartNewText() {
 }
 
 TextStyle TTextPanel::Style(std::uint8_t code) const {
-    QFont chosen = font->currentFont();
+    QFont chosen(font->currentText());
     chosen.setBold(commands.bold->isChecked());
     chosen.setPixelSize(size->value());
     const Align align = commands.alignCentre->isChecked()  ? Align::Centre

@@ -7,7 +7,8 @@
 // that grid on the canvas and decides where. A change of the text emits
 // TextEdited, a change of its style StyleChanged. Fit to width renders at
 // the largest size at which the text fits on the logo and shows that size
-// in the size box; choosing a size by hand ends fitting. Alt+arrows in the
+// in the size box; the font list names each family once, each in its own
+// letters where they are Latin ones; choosing a size by hand ends fitting. Alt+arrows in the
 // field (Shift: eight pixels) emit Nudged, to move the text while typing.
 #pragma once
 
@@ -16,7 +17,7 @@
 #include <QToolBar>
 
 class QCheckBox;
-class QFontComboBox;
+class QComboBox;
 class QPlainTextEdit;
 class QSpinBox;
 struct TEditActions;
@@ -37,7 +38,7 @@ public:
     void StartNewText();
 
     QPlainTextEdit* const field;
-    QFontComboBox* const font;
+    QComboBox* const font;
     QSpinBox* const size;
     QCheckBox* const smooth;
 

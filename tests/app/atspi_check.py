@@ -12,7 +12,8 @@ program's accessible tree. Fails on a top-level window that is not a
 window, frame or dialog, on a control a user acts on or reads (a button, a
 field, a picture, a canvas...) that has no name, and when a control the
 program is known to have is missing, so that an empty or cut tree cannot
-pass. The program runs in English; those known controls are found by their
+pass, and when the editor's grey swatches do not tell, checked and
+described, which grey each mouse button draws. The program runs in English; those known controls are found by their
 role and English name, the windows by their role and number.
 """
 
@@ -137,6 +138,36 @@ def missing_controls(app):
     return [f"{role} {name!r}" for role, name in REQUIRED if (role, name) not in found]
 
 
+# The editor's grey swatches as it opens: which grey each mouse button draws,
+# told by the checked state and the description.
+SWATCHES = {"White": (True, "Right button"), "Light grey": (False, None), "Dark grey": (False, None),
+            "Black": (True, "Left button")}
+# A button that can be checked comes onto the bus as a check box.
+SWATCH_ROLES = (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_PUSH_BUTTON)
+
+
+def swatch_faults(app):
+    """How the swatches shown differ from what they must tell, as texts."""
+    seen = {}
+
+    def visit(node):
+        if node.getRole() in SWATCH_ROLES and node.name in SWATCHES:
+            seen[node.name] = (node.getState().contains(pyatspi.STATE_CHECKED), node.description or "")
+        for child in node:
+            if child is not None:
+                visit(child)
+
+    for window in showing_windows(app):
+        visit(window)
+    faults = []
+    for name, (checked, description) in SWATCHES.items():
+        if name not in seen:
+            faults.append(f"no grey swatch {name!r}")
+        elif seen[name][0] != checked or (description is not None and seen[name][1] != description):
+            faults.append(f"grey swatch {name!r} tells {seen[name]}, not checked={checked} {description!r}")
+    return faults
+
+
 def lines_path(node):
     path = []
     parent = node.parent
@@ -191,6 +222,7 @@ def check(program, exe, env, picture, deadline):
         raise
     lines, faults = survey(app)
     faults += [f"no {control}" for control in missing_controls(app)]
+    faults += swatch_faults(app)
     if faults:
         print("\n".join(lines))
         print(f"\n{len(faults)} fault(s):", *faults, sep="\n  ", file=sys.stderr)

@@ -324,10 +324,24 @@ TEST_F(TextToolTest, StartsAtTheClickAndLandsOnAClickOutside) {
     EXPECT_FALSE(canvas.HasFloating());
     EXPECT_TRUE(SameCodes(canvas.Codes(), WithPicture(Drawn({"...."}), 30, 20, {"#-#", "###"})));
     EXPECT_EQ(canvas.UndoStep(), Step::Text);
+    EXPECT_FALSE(canvas.Selection());
     // The next click starts a new text box where it is, not on the last one.
     Click({5, 40});
     EXPECT_EQ(text.Box(), (Point{5, 40}));
     EXPECT_FALSE(canvas.HasFloating());
+}
+
+// Placed (Ctrl+Enter) the text is picture: nothing selected is left for
+// the arrows to lift, which would leave white where it was.
+TEST_F(TextToolTest, PlacedTextIsNoLongerSelected) {
+    Click({1, 0});
+    text.Show(canvas, kText);
+    text.Place(canvas);
+    EXPECT_FALSE(text.Box());
+    EXPECT_FALSE(canvas.Selection());
+    canvas.Lift();
+    EXPECT_TRUE(SameCodes(canvas.Composed(), Drawn({".#.#", "-###"})));
+    EXPECT_EQ(canvas.UndoStep(), Step::Text);
 }
 
 TEST_F(TextToolTest, AnEmptyBoxMovesToTheNextClick) {

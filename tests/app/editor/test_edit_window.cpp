@@ -5,17 +5,24 @@
 
 #include "app/editor/edit_window.hpp"
 #include "app/editor/text_layer.hpp"
+#include "forms/artwork.hpp"
 #include "logo/bmp_reader.hpp"
 #include "tests/support/code_picture.hpp"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QFileDialog>
-#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTranslator>
 
@@ -47,7 +54,7 @@ private:
     void Poll() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             texts << (box->informativeText().startsWith("Do you") ? box->text()
-                                                                 : box->text() + ' ' + box->informativeText());
+                                                                  : box->text() + ' ' + box->informativeText());
             box->button(answer)->click();
         }
     }
@@ -116,6 +123,10 @@ private slots:
     void typedTextStartsAtTheKeyboardCursor();
     void shopNameInBigLettersInSixSteps();
     void greysAndControlsAreNamedForTheKeyboard();
+    void swatchesTellEachButtonsGreyFromTheStart();
+    void fontListNamesEachFamilyOnce();
+    void toolBarsShowIconsOwnWithoutATheme();
+    void toolBarsFitTheFirstWidthInGerman();
     void everyMenuHasDistinctMnemonics();
     void textsAndShortcutsUnderATranslation();
     void saveAsAsksBeforeReplacingTheSuffixedFile_data();
@@ -569,8 +580,14 @@ void EditWindowTest::typedTextStartsAtTheKeyboardCursor() {
     QCOMPARE(window->commands.undo->text(), QString("&Undo Text"));
     const LogoCodes placed = window->Codes();
     QVERIFY(placed != Blank());
-    // The next text starts under the last one, not on top of it.
+    // Placed, it is no longer selected: no frame, and Alt+Up moves the
+    // keyboard cursor, not the text.
+    QVERIFY(!window->Canvas().Selection());
     QVERIFY(window->canvasView->hasFocus());
+    Press(Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(Same(window->Codes(), placed));
+    Press(Qt::Key_Down, Qt::AltModifier);
+    // The next text starts under the last one, not on top of it.
     Keys("T");
     Type("Hi");
     const Rect second = *window->Canvas().Selection();
@@ -609,7 +626,7 @@ void EditWindowTest::shopNameInBigLettersInSixSteps() {
     const int gap = int(std::count(inkedRows.begin() + top, inkedRows.begin() + bottom, 0));
     QVERIFY(gap >= 1);
     // One size larger would not fit.
-    QFont font(window->textFont->currentFont());
+    QFont font(window->textFont->currentText());
     font.setPixelSize(window->textSize->value() + 1);
     const CodeGrid larger = RenderTextCodes("ZEDO\nSHOP", {font, 3, TextEdges::Sharp, Align::Centre});
     QVERIFY(larger.width > kLogoWidth || larger.height > kLogoHeight);
@@ -637,6 +654,123 @@ void EditWindowTest::greysAndControlsAreNamedForTheKeyboard() {
     Press(Qt::Key_Tab);
     Press(Qt::Key_Space);
     QCOMPARE(window->LeftCode(), std::uint8_t{1});
+}
+
+void EditWindowTest::swatchesTellEachButtonsGreyFromTheStart() {
+    // What a screen reader reads of each swatch: checked, and for which
+    // button; the "L" and "R" marks show the same.
+    const auto read = [this] {
+        QStringList told;
+        for (std::uint8_t code = 0; code < 4; ++code) {
+            QAccessibleInterface* swatch = QAccessible::queryAccessibleInterface(window->greys->Swatch(code));
+            const QAccessible::State state = swatch->state();
+            const char* box = !state.checkable ? "" : state.checked ? "[x] " : "[ ] ";
+            told << QStringLiteral("%1%2 %3").arg(box, swatch->text(QAccessible::Name),
+                                                  swatch->text(QAccessible::Description));
+        }
+        return told.join(" | ");
+    };
+    // An unchecked swatch has no description of its own: its tooltip stands in.
+    const QString light = "Light grey", dark = "Dark grey";
+    QCOMPARE(read(), QString("[x] White Right button | [ ] Light grey %1 | [ ] Dark grey %2 | [x] Black Left button")
+                         .arg(light, dark));
+    Keys("X");
+    QCOMPARE(read(), QString("[x] White Left button | [ ] Light grey %1 | [ ] Dark grey %2 | [x] Black Right button")
+                         .arg(light, dark));
+    Keys("4");
+    QCOMPARE(read(), QString("[ ] White White | [ ] Light grey %1 | [ ] Dark grey %2 | [x] Black Left and right button")
+                         .arg(light, dark));
+    // Clicking a swatch picks it and never unchecks it: the check is the
+    // buttons' state, not the click's.
+    QTest::mouseClick(window->greys->Swatch(3), Qt::LeftButton);
+    QVERIFY(window->greys->Swatch(3)->isChecked());
+    QTest::mouseClick(window->greys->Swatch(2), Qt::LeftButton);
+    QCOMPARE(
+        read(),
+        QString("[ ] White White | [ ] Light grey %1 | [x] Dark grey Left button | [x] Black Right button").arg(light));
+}
+
+void EditWindowTest::fontListNamesEachFamilyOnce() {
+    // One family from two foundries is one name; a bracket inside a name stays.
+    QCOMPARE(
+        FamiliesOnce({"C059 [UKWN]", "C059 [urw]", "DejaVu Sans", "Nimbus Sans [UKWN]", "Nimbus Sans", "Odd [1] Face"}),
+        QStringList({"C059", "DejaVu Sans", "Nimbus Sans", "Odd [1] Face"}));
+    QStringList listed;
+    for (int i = 0; i < window->textFont->count(); ++i)
+        listed << window->textFont->itemText(i);
+    QVERIFY(!listed.isEmpty());
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+    const QRegularExpression foundry(QStringLiteral(" \\[[^]]*\\]$"));
+    for (const QString& family : listed)
+        QVERIFY2(!foundry.match(family).hasMatch(), qPrintable(family));
+    // Every family of the desktop is there, under its plain name.
+    for (const QString& family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            QVERIFY2(listed.contains(family.left(family.indexOf(foundry))), qPrintable(family));
+}
+
+void EditWindowTest::toolBarsShowIconsOwnWithoutATheme() {
+    // No icon theme at all: the icons are our own files, the twice-size one
+    // drawn afresh for two device pixels to a pixel.
+    window.reset();
+    const QStringList searched = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    window = std::make_unique<TEditWindow>();
+    QIcon::setThemeSearchPaths(searched);
+    const QList<std::pair<QAction*, QString>> expected = {{window->commands.tools[0], "draw-freehand"},
+                                                          {window->commands.tools[1], "draw-line"},
+                                                          {window->commands.tools[2], "draw-rectangle"},
+                                                          {window->commands.tools[3], "draw-ellipse"},
+                                                          {window->commands.tools[4], "color-fill"},
+                                                          {window->commands.tools[5], "draw-text"},
+                                                          {window->commands.tools[6], "edit-select"},
+                                                          {window->commands.tools[7], "color-picker"},
+                                                          {window->commands.filled, "filled-shapes"},
+                                                          {window->commands.undo, "edit-undo"},
+                                                          {window->commands.redo, "edit-redo"},
+                                                          {window->commands.bold, "format-text-bold"},
+                                                          {window->commands.alignLeft, "format-justify-left"},
+                                                          {window->commands.alignCentre, "format-justify-center"},
+                                                          {window->commands.alignRight, "format-justify-right"},
+                                                          {window->commands.fitWidth, "zoom-fit-width"}};
+    for (const auto& [action, name] : expected) {
+        const QImage once = ReadArtwork(QStringLiteral(":/icons/%1.png").arg(name));
+        const QImage twice = ReadArtwork(QStringLiteral(":/icons/%1@2x.png").arg(name));
+        QCOMPARE(once.size(), QSize(24, 24));
+        QCOMPARE(twice.size(), QSize(48, 48));
+        const auto pixels = [](const QImage& image) {
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        QVERIFY2(pixels(action->icon().pixmap(QSize(24, 24), 1.0).toImage()) == pixels(once), qPrintable(name));
+        QVERIFY2(pixels(action->icon().pixmap(QSize(24, 24), 2.0).toImage()) == pixels(twice), qPrintable(name));
+    }
+    // On the tool bars each shows as its icon, its name and key in the tooltip.
+    for (const QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions())
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+                QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+                QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+                QVERIFY(!action->toolTip().isEmpty());
+            }
+    QCOMPARE(window->commands.tools[0]->toolTip(), QString("Pencil (P)"));
+}
+
+void EditWindowTest::toolBarsFitTheFirstWidthInGerman() {
+    window.reset();
+    auto* application = static_cast<ZedovudeApplication*>(QCoreApplication::instance());
+    QVERIFY(application->LoadTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    window = std::make_unique<TEditWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(window->textSmooth->text(), QString("Glatte Kanten"));
+    // Nothing behind the tool bars' » button: every control is shown.
+    for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
+        const auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY2(more == nullptr || !more->isVisible(), qPrintable(bar->windowTitle()));
+    }
+    QVERIFY(window->textSmooth->isVisible());
+    QVERIFY(window->textSize->isVisible());
+    application->LoadTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void EditWindowTest::everyMenuHasDistinctMnemonics() {
