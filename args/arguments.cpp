@@ -1,6 +1,7 @@
 #include "args/arguments.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -302,4 +303,45 @@ OptionRule VersionOption() {
     OptionRule option{.name = "version", .help = "show the version"};
     option.standalone = true;
     return option;
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// Edits (insert, delete, substitute, swap two neighbours) from a to b.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> NearestWord(std::string_view word, const std::vector<std::string>& candidates) {
+    const std::string typed = Lower(word);
+    const std::size_t allowed = typed.size() <= 4 ? 1 : 2;
+    std::optional<std::string> nearest;
+    std::size_t best = allowed + 1;
+    for (const std::string& candidate : candidates)
+        if (const std::size_t distance = EditDistance(typed, Lower(candidate)); distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    return nearest;
 }

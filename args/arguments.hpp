@@ -91,3 +91,10 @@ std::string OptionsText(const CommandGrammar& grammar);
 // The --help option every program has ("-h" where given).
 OptionRule HelpOption(char alias = 'h');
 OptionRule VersionOption();
+
+// The candidate nearest to a mistyped word, for a "did you mean" hint: the
+// fewest letters added, dropped, changed or swapped with a neighbour, case
+// ignored; none when even the nearest is too far to be a slip of the fingers
+// (more than one edit for a word of up to four letters, more than two for a
+// longer one). A tie goes to the earlier candidate.
+std::optional<std::string> NearestWord(std::string_view word, const std::vector<std::string>& candidates);

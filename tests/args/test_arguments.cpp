@@ -141,3 +141,29 @@ TEST(Arguments, HelpIsMadeFromTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "did you mean" hint: a slip of the fingers (one edit up to four
+// letters, two beyond), case ignored, a swap of neighbours being one edit.
+TEST(NearestWord, FindsSlipsAndNothingElse) {
+    const std::vector<std::string> commands{"help", "check", "convert", "packets", "ports", "preview", "send"};
+    const struct {
+        std::string word;
+        std::optional<std::string> nearest;
+    } cases[] = {
+        {"chek", "check"},      {"CHECK", "check"},        {"chekc", "check"},
+        {"cheeck", "check"},    {"snd", "send"},           {"sned", "send"},
+        {"prots", "ports"},     {"port", "ports"},         {"convrt", "convert"},
+        {"cnovert", "convert"}, {"packet", "packets"},     {"preveiw", "preview"},
+        {"hlep", "help"},       {"chk", std::nullopt},     {"sd", std::nullopt},
+        {"x", std::nullopt},    {"", std::nullopt},        {"frobnicate", std::nullopt},
+        {"chckk", "check"},     {"prvwx", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NearestWord(c.word, commands), c.nearest) << c.word;
+    EXPECT_EQ(NearestWord("pots", {"ports", "posts"}), "ports") << "a tie goes to the earlier";
+    EXPECT_EQ(NearestWord("anything", {}), std::nullopt);
+}
+
+}  // namespace

@@ -10,7 +10,12 @@ namespace {
 // check, packets and preview: one BMP file and nothing else.
 CliCommand FileCommand(std::string name, std::string summary, std::string about) {
     CommandGrammar grammar{"zedovude-cli " + name, {{"FILE"}}, {HelpOption()}};
-    return {std::move(name), std::move(summary), std::move(grammar), std::move(about), {}};
+    return {std::move(name),
+            std::move(summary),
+            std::move(grammar),
+            std::move(about),
+            {},
+            {kExitOk, kExitInvalidLogo, kExitUnreadable, kExitNotWritten, kExitUsage}};
 }
 
 CliCommand SendRow() {
@@ -40,8 +45,9 @@ CliCommand SendRow() {
                    "name, its device, and 'Ready.' or what went wrong. The exit status is 0\n"
                    "when every phone took the logo, else the lowest status of the failed ports\n"
                    "(130 or 143 when cancelled); Ctrl+C stops all and releases every port.\n",
-                   {}};
-    row.listsExitStatuses = true;
+                   {},
+                   {kExitOk, kExitInvalidLogo, kExitUnreadable, kExitPortNotOpened, kExitNoResponse, kExitPacketRefused,
+                    kExitNotWritten, kExitUsage, kExitInterrupted, kExitTerminated}};
     return row;
 }
 
@@ -57,8 +63,8 @@ CliCommand PortsRow() {
                    "Then the other serial ports found. A port you may not open is marked, with\n"
                    "the reason and what to do. 'send --port' takes com1 .. com4, a device path,\n"
                    "a device name in /dev as listed here, or a name in /dev/serial/by-id.\n",
-                   {}};
-    row.listsExitStatuses = true;
+                   {},
+                   {kExitOk, kExitNotWritten, kExitUsage}};
     return row;
 }
 
@@ -122,7 +128,6 @@ std::string CommandHelp(const CliCommand& command) {
         UsageText(command.grammar) + "\n" + command.about + "\nOptions:\n" + OptionsText(command.grammar);
     if (!command.epilogue.empty())
         text += "\n" + command.epilogue;
-    if (command.listsExitStatuses)
-        text += "\n" + ExitStatusHelp();
+    text += "\n" + ExitStatusHelp(command.exitStatuses);
     return text;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "args/arguments.hpp"
+#include "tools/cli/exit_status.hpp"
 
 #include <string>
 #include <string_view>
@@ -18,9 +19,9 @@ struct CliCommand {
     std::string name;
     std::string summary;  // its line in the overall help
     CommandGrammar grammar;
-    std::string about;     // the help between the usage line and the options
-    std::string epilogue;  // the help after the options; may be empty
-    bool listsExitStatuses = false;
+    std::string about;                       // the help between the usage line and the options
+    std::string epilogue;                    // the help after the options; may be empty
+    std::vector<ExitStatus> exitStatuses{};  // those the command can end with
 };
 
 const std::vector<CliCommand>& CliCommands();

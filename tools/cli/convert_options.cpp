@@ -38,10 +38,13 @@ CliCommand ConvertCommandRow() {
                      {"center", "cover keeps the middle"}}},
         HelpOption(),
     };
-    return {"convert", "turn any picture into a logo file", std::move(grammar),
+    return {"convert",
+            "turn any picture into a logo file",
+            std::move(grammar),
             "Turns PICTURE (PNG, JPEG, GIF, BMP, WebP, TIFF, SVG...) into a logo file the\n"
             "phone takes: 100 x 58 pixels, 16 colours, drawn in the four greys.\n",
-            "OUT is replaced only once the whole file is written.\n"};
+            "OUT is replaced only once the whole file is written.\n",
+            {kExitOk, kExitUnreadable, kExitNotWritten, kExitUsage}};
 }
 
 ConvertSettings ConvertSettingsOf(const ParsedArguments& args) {

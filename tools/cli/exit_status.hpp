@@ -2,6 +2,7 @@
 // made from.
 #pragma once
 
+#include <span>
 #include <string>
 
 enum ExitStatus : int {
@@ -35,5 +36,6 @@ inline constexpr ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitTerminated, "cancelled by SIGTERM"},
 };
 
-// "Exit status: 0 success, 1 invalid logo, ..." wrapped at 80 columns.
-std::string ExitStatusHelp();
+// "Exit status: 0 success, 1 invalid logo, ..." wrapped at 80 columns, for
+// the statuses given in the table's order; all of them when none are given.
+std::string ExitStatusHelp(std::span<const ExitStatus> statuses = {});

@@ -7,10 +7,37 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 namespace {
+
+// The word as a shell takes it back: quoted when it holds anything but
+// letters, digits and ._-+/,:=@%.
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && std::ranges::all_of(word, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               std::string_view("._-+/,:=@%").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The command that turns the picture into a logo file, ending the refusal
+// with what to do: "zedovude-cli convert photo.jpg logo.bmp makes one."
+void PrintConvertHint(const std::string& path, const char* makes) {
+    const std::string out = std::filesystem::path(path).filename() == "logo.bmp" ? "new-logo.bmp" : "logo.bmp";
+    std::cerr << "zedovude-cli convert " << (path.starts_with('-') ? "-- " : "") << ShellWord(path) << ' ' << out << ' '
+              << makes << '\n';
+}
 
 std::optional<LogoImage> Load(const std::string& path, int& status) {
     try {
@@ -19,6 +46,8 @@ std::optional<LogoImage> Load(const std::string& path, int& status) {
         PrintError(error.what());  // it names the file already
     } catch (const BmpError& error) {
         PrintError(path + ": " + error.what());
+        if (std::string_view(error.Text().source) == "Not a BMP file.")
+            PrintConvertHint(path, "makes one.");
     }
     status = kExitUnreadable;
     return std::nullopt;
@@ -30,6 +59,7 @@ std::string BitsPerPixel(int bits) {
 
 void PrintRefusal(const std::string& path, const LogoVerdict& verdict) {
     PrintError(path + ": Invalid logo file. " + English(verdict.reason));
+    PrintConvertHint(path, "makes a logo of it.");
 }
 
 int CountForeignPixels(const LogoImage& image) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,21 @@ int UsageError(const std::string& message, const std::string& usage) {
     return kExitUsage;
 }
 
+// One line, not the whole help: the nearest command when the word looks like
+// a slip, and where the list of commands is.
+int UnknownCommand(const std::string& word) {
+    std::vector<std::string> names{"help"};
+    for (const CliCommand& command : CliCommands())
+        names.push_back(command.name);
+    std::string message = "unknown command '" + word + "'; ";
+    if (const auto nearest = NearestWord(word, names); nearest && *nearest != word)
+        message += "did you mean '" + *nearest + "'? See";
+    else
+        message += "see";
+    PrintError(message + " 'zedovude-cli --help'.");
+    return kExitUsage;
+}
+
 int RunCommand(const CliCommand& command, const std::vector<std::string>& words) {
     const ParsedArguments args = ParseArguments(command.grammar, words);
     if (!args.Ok())
@@ -90,11 +106,11 @@ int main(int argc, char** argv) {
             return UsageError("unexpected argument '" + words[1] + "'", CliHelp());
         const CliCommand* command = words.empty() ? nullptr : FindCliCommand(words.front());
         if (!words.empty() && command == nullptr)
-            return UsageError("unknown command '" + words.front() + "'", CliHelp());
+            return UnknownCommand(words.front());
         std::cout << (command != nullptr ? CommandHelp(*command) : CliHelp());
         return Delivered(kExitOk);
     }
     if (const CliCommand* command = FindCliCommand(name))
         return RunCommand(*command, words);
-    return UsageError("unknown command '" + name + "'", CliHelp());
+    return UnknownCommand(name);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -39,8 +40,12 @@ public:
 
     void PacketTaken(int sequence) override { DrawBar(sequence * 10); }
 
+    // The status line is the failure's first line, with the tool's name as
+    // every failure has; the message box's lines, the cause and the remedy
+    // follow it.
     void Failing(const TransferError& error) override {
-        Status(TransferStatusWords(error.failure));
+        EndBar();
+        PrintError(TransferStatusWords(error.failure));
         if (error.failure == TransferFailure::Cancelled)
             return;
         std::cerr << TransferMessageWords(error.failure) << '\n' << TransferCauseWords(error);
@@ -70,6 +75,29 @@ private:
     const bool redraw_;
     bool barShown_ = false;
 };
+
+// The complaint about a --port that names no COM port and no device, when it
+// looks meant as one ("com5", "COM0", "com", "con2"): a missing device of any
+// other name is the cable's fault, told when the port cannot be opened.
+std::optional<std::string> ComNameMistake(const std::string& name) {
+    if (ComNumber(name) != 0)
+        return std::nullopt;
+    std::error_code error;
+    if (std::filesystem::exists(cPortRS232::DevicePath(name.c_str()), error))
+        return std::nullopt;
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const bool comWord = name.size() >= 3 && lower(name[0]) == 'c' && lower(name[1]) == 'o' && lower(name[2]) == 'm';
+    // "com5" is a number out of range; "coml" or "con2" a slip.
+    const bool number = comWord && std::all_of(name.begin() + 3, name.end(),
+                                               [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    const auto nearest = number ? std::nullopt : NearestWord(name, {"com1", "com2", "com3", "com4"});
+    if (!comWord && !nearest)
+        return std::nullopt;
+    return "no port '" + name + "': " + (nearest ? "did you mean '" + *nearest + "'? " : "") +
+           "COM numbers run from 1 to 4 (com1 .. com4)\n"
+           "Any other port goes by its device: a path such as /dev/ttyUSB0, or its name in /dev\n"
+           "such as ttyS0 ('zedovude-cli ports' lists them).";
+}
 
 // The ports a batch goes to: every --port, or with --all every port the
 // user may open; nullopt, with the reason told, when they cannot be taken.
@@ -107,6 +135,11 @@ int SendCommand(const Arguments& args) {
         PrintError("--all and --port exclude each other");
         return kExitUsage;
     }
+    for (const std::string& port : args.Values("port"))
+        if (const auto mistake = ComNameMistake(port)) {
+            PrintError(*mistake);
+            return kExitUsage;
+        }
     const std::string& file = args.operands.front();
     int status = kExitOk;
     const auto logo = LoadAcceptedLogo(file, status);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -143,8 +145,8 @@ TEST(Cli, OutputThatCannotBeWrittenFails) {
 }
 
 TEST(Cli, UsageErrorsAndHelp) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"check"}, {"check", "a", "b"}, {"packets", "--bogus"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"check"}, {"check", "a", "b"}, {"packets", "--bogus"}}) {
         const auto r = Cli(args);
         EXPECT_EQ(r.exitStatus, 64);
         EXPECT_NE(r.err.find("Usage: zedovude-cli"), std::string::npos) << r.err;
@@ -154,6 +156,161 @@ TEST(Cli, UsageErrorsAndHelp) {
         const auto r = Cli(args);
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_NE(r.out.find("Usage: zedovude-cli"), std::string::npos) << r.out;
+    }
+}
+
+// A mistyped command gets one line: the nearest command when it is a slip
+// of the fingers, and where the commands are listed; never the whole help.
+TEST(Cli, MistypedCommandNamesTheNearest) {
+    const struct {
+        std::vector<std::string> args;
+        std::string word;
+        std::string nearest;  // empty: nothing is near enough
+    } cases[] = {
+        {{"chek", kSample}, "chek", "check"},
+        {{"CHECK", kSample}, "CHECK", "check"},
+        {{"snd", kSample}, "snd", "send"},
+        {{"prots"}, "prots", "ports"},
+        {{"convret", "a.jpg", "b.bmp"}, "convret", "convert"},
+        {{"preveiw", kSample}, "preveiw", "preview"},
+        {{"packet", kSample}, "packet", "packets"},
+        {{"hlep"}, "hlep", "help"},
+        {{"help", "chek"}, "chek", "check"},
+        {{"frobnicate"}, "frobnicate", ""},
+        {{"x"}, "x", ""},
+        {{"chk"}, "chk", ""},
+        {{"help", "help"}, "help", ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = Cli(c.args);
+        EXPECT_EQ(r.exitStatus, 64) << c.word;
+        EXPECT_EQ(r.out, "") << c.word;
+        const std::string expected = "zedovude-cli: unknown command '" + c.word + "'; " +
+                                     (c.nearest.empty() ? "see" : "did you mean '" + c.nearest + "'? See") +
+                                     " 'zedovude-cli --help'.\n";
+        EXPECT_EQ(r.err, expected) << c.word;
+    }
+}
+
+// A picture that is no BMP, or a BMP the phone cannot take, ends with the
+// command that makes a logo of it; the hint, run as written, does.
+TEST_F(CliFiles, RefusedFilesSayHowToMakeALogo) {
+    const std::vector<std::uint8_t> jpeg = ReadBytes(std::string(ZEDOVUDE_SOURCE_DIR) + "/docs/screenshots/photo.jpg");
+    Save("photo.jpg", jpeg);
+    Save("my photo's.jpg", jpeg);
+    Save("big.bmp", EncodeWithPpmtobmp(Picture(200, 116, 0x808080), 24));
+    Save("logo.bmp", EncodeWithPpmtobmp(Picture(100, 58, 0), 1));
+    const struct {
+        std::string file;
+        int status;
+        std::string hint;
+    } cases[] = {
+        // First: the others' hints write logo.bmp.
+        {"logo.bmp", 1, "zedovude-cli convert logo.bmp new-logo.bmp makes a logo of it."},
+        {"photo.jpg", 2, "zedovude-cli convert photo.jpg logo.bmp makes one."},
+        {"my photo's.jpg", 2, "zedovude-cli convert 'my photo'\\''s.jpg' logo.bmp makes one."},
+        {"big.bmp", 1, "zedovude-cli convert big.bmp logo.bmp makes a logo of it."},
+    };
+    const std::string folder = dir_.Path().string();
+    for (const auto& c : cases) {
+        for (const char* command : {"check", "packets", "preview", "send"}) {
+            const auto r = RunCommand({ZEDOVUDE_CLI, command, c.file}, {}, folder);
+            EXPECT_EQ(r.exitStatus, c.status) << command << ' ' << c.file;
+            const auto lines = Lines(r.err);
+            ASSERT_EQ(lines.size(), 2U) << command << ' ' << r.err;
+            EXPECT_TRUE(lines[0].starts_with("zedovude-cli: " + c.file + ": ")) << r.err;
+            EXPECT_EQ(lines[1], c.hint) << command;
+        }
+        std::string hinted = c.hint.substr(0, c.hint.find(" make"));
+        hinted.replace(0, std::string("zedovude-cli").size(), "\"$0\"");
+        const auto made = RunCommand({"/bin/sh", "-c", hinted, ZEDOVUDE_CLI}, {}, folder);
+        ASSERT_EQ(made.exitStatus, 0) << hinted << ": " << made.err;
+        const std::string out = c.file == "logo.bmp" ? "new-logo.bmp" : "logo.bmp";
+        EXPECT_EQ(RunCommand({ZEDOVUDE_CLI, "check", out}, {}, folder).exitStatus, 0) << hinted;
+        std::filesystem::remove(dir_.Path() / out);
+    }
+}
+
+// A --port meant as a COM port that is none says what COM numbers there are
+// and what a device looks like, before the file is read: a usage error.
+// Any other missing device is the cable's fault, and the upload says so.
+TEST_F(CliFiles, PortNamesThatAreNoComPort) {
+    const struct {
+        std::string port;
+        std::string nearest;
+    } mistakes[] = {
+        {"com5", ""},      {"COM5", ""},     {"com0", ""},     {"com", ""},      {"Com12", ""},
+        {"com-1", "com1"}, {"con2", "com2"}, {"cmo1", "com1"}, {"coml", "com1"}, {"cm3", "com3"},
+    };
+    const std::string missing = (dir_.Path() / "missing.bmp").string();
+    for (const auto& m : mistakes) {
+        for (const std::string& file : {kSample, missing}) {
+            const auto r = Cli({"send", file, "--port", m.port});
+            EXPECT_EQ(r.exitStatus, 64) << m.port << ": " << r.err;
+            EXPECT_TRUE(r.err.starts_with("zedovude-cli: no port '" + m.port + "': ")) << r.err;
+            EXPECT_NE(r.err.find("COM numbers run from 1 to 4 (com1 .. com4)"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("/dev/ttyUSB0"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("ttyS0"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("did you mean") != std::string::npos, !m.nearest.empty()) << r.err;
+            if (!m.nearest.empty()) {
+                EXPECT_NE(r.err.find("did you mean '" + m.nearest + "'?"), std::string::npos) << r.err;
+            }
+        }
+        const auto batch = Cli({"send", kSample, "--port", "/dev/zedovude-no-such-port", "--port", m.port});
+        EXPECT_EQ(batch.exitStatus, 64) << m.port << ": " << batch.err;
+    }
+
+    const EnvGuard com3("ZEDOVUDE_COM3", "/dev/zedovude-no-such-port");
+    for (const char* port : {"com3", "COM3", "/dev/zedovude-no-such-port", "zedovude-no-such-port"}) {
+        const auto r = Cli({"send", kSample, "--port", port});
+        EXPECT_EQ(r.exitStatus, 3) << port << ": " << r.err;
+        EXPECT_EQ(r.err.find("COM numbers"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+    }
+}
+
+// An upload's failure starts with the tool's name, as every failure on
+// standard error does; the window's words follow as they are.
+TEST(Cli, UploadFailureCarriesTheToolsName) {
+    const auto r = Cli({"send", kSample, "--port", "/dev/zedovude-no-such-port"});
+    EXPECT_EQ(r.exitStatus, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("Connecting...\n"
+                                  "zedovude-cli: Connection error.\n"
+                                  "Cannot open communication port.\n"
+                                  "Please check cable and communication port.\n"
+                                  "Cause: /dev/zedovude-no-such-port: No such file or directory"))
+        << r.err;
+}
+
+// Each command's help lists the exit statuses that command can end with,
+// and only those; the overall help lists them all.
+TEST(Cli, EachHelpListsItsOwnExitStatuses) {
+    const std::string all = "0 1 2 3 4 5 6 64 130 143";
+    const struct {
+        std::vector<std::string> args;
+        std::string statuses;
+    } cases[] = {
+        {{"--help"}, all},
+        {{"check", "--help"}, "0 1 2 6 64"},
+        {{"convert", "--help"}, "0 2 6 64"},
+        {{"packets", "--help"}, "0 1 2 6 64"},
+        {{"ports", "--help"}, "0 6 64"},
+        {{"preview", "--help"}, "0 1 2 6 64"},
+        {{"send", "--help"}, all},
+        {{"help", "ports"}, "0 6 64"},
+    };
+    const std::regex status(R"((?:^|[ :\n])(\d+) [a-z])");
+    for (const auto& c : cases) {
+        const auto r = Cli(c.args);
+        ASSERT_EQ(r.exitStatus, 0) << c.args.front();
+        const std::size_t start = r.out.find("Exit status:");
+        ASSERT_NE(start, std::string::npos) << r.out;
+        const std::string listed = r.out.substr(start + std::string("Exit status:").size());
+        std::string numbers;
+        for (auto it = std::sregex_iterator(listed.begin(), listed.end(), status); it != std::sregex_iterator(); ++it)
+            numbers += (numbers.empty() ? "" : " ") + (*it)[1].str();
+        EXPECT_EQ(numbers, c.statuses) << c.args.front() << ' ' << (c.args.size() > 1 ? c.args[1] : "");
     }
 }
 
