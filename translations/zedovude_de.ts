@@ -1023,14 +1023,6 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
         <translation>Ungültige Logodatei.</translation>
     </message>
     <message>
-        <source>Import picture</source>
-        <translation>Bild importieren</translation>
-    </message>
-    <message>
-        <source>Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;All files (*)</source>
-        <translation>Bilder (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Cannot import the picture.</source>
         <translation>Das Bild kann nicht importiert werden.</translation>
     </message>
@@ -1074,6 +1066,38 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
         <source>%1[*] - %2</source>
         <translation>%1[*] - %2</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Open a logo file</source>
+        <translation>Eine Logodatei öffnen</translation>
+    </message>
+    <message>
+        <source>Send the logo to the phone on %1</source>
+        <translation>Das Logo über %1 an das Telefon senden</translation>
+    </message>
+    <message>
+        <source>Show the help</source>
+        <translation>Die Hilfe anzeigen</translation>
+    </message>
+    <message>
+        <source>COM %1 (%2)</source>
+        <translation>COM %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Send to phone uses %1</source>
+        <translation>„An Telefon senden“ verwendet %1</translation>
+    </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Schnittstelle: %1</translation>
+    </message>
+    <message>
+        <source>The logo was sent to the phone.</source>
+        <translation>Das Logo wurde an das Telefon gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>TGreyPalette</name>
@@ -1111,6 +1135,18 @@ X vertauscht sie</translation>
     <message>
         <source>R</source>
         <translation>R</translation>
+    </message>
+    <message>
+        <source>Left and right button</source>
+        <translation>Linke und rechte Maustaste</translation>
+    </message>
+    <message>
+        <source>Left button</source>
+        <translation>Linke Maustaste</translation>
+    </message>
+    <message>
+        <source>Right button</source>
+        <translation>Rechte Maustaste</translation>
     </message>
 </context>
 <context>
@@ -1199,6 +1235,26 @@ X vertauscht sie</translation>
         <source>C&amp;ontrast:</source>
         <translation>&amp;Kontrast:</translation>
     </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation>&amp;Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Back to the settings a new picture starts with</source>
+        <translation>Zurück zu den Einstellungen, mit denen ein neues Bild beginnt</translation>
+    </message>
+    <message>
+        <source>&amp;Picture</source>
+        <translation>Bil&amp;d</translation>
+    </message>
+    <message>
+        <source>On the phone</source>
+        <translation>Auf dem Telefon</translation>
+    </message>
+    <message>
+        <source>Logo, enlarged</source>
+        <translation>Logo, vergrößert</translation>
+    </message>
 </context>
 <context>
     <name>TLogoFiles</name>
@@ -1248,6 +1304,34 @@ X vertauscht sie</translation>
     <message>
         <source>(Reading...)</source>
         <translation>(Wird gelesen...)</translation>
+    </message>
+    <message>
+        <source>Import picture</source>
+        <translation>Bild importieren</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg)</source>
+        <translation>Bilder (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Reading the picture</source>
+        <translation>Das Bild wird gelesen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stop reading this picture</source>
+        <translation>Das Lesen dieses Bildes anhalten</translation>
+    </message>
+    <message>
+        <source>(Stopped)</source>
+        <translation>(Angehalten)</translation>
     </message>
 </context>
 <context>
