@@ -6,18 +6,9 @@
 # Usage: test_desktop_entry.sh ENTRY.desktop METAINFO.xml
 set -uo pipefail
 entry=$1 metainfo=$2
-passed=0 failed=0
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
-check() { # what condition...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $what"
-    fi
-}
 
 # The value of KEY in the [Desktop Entry] group, "" when missing.
 value() {
@@ -49,5 +40,4 @@ if command -v appstreamcli >/dev/null; then
     check "appstreamcli validate --pedantic: no remark ($out)" bash -c '! grep -qE "^[EWIP]:" <<<"$1"' _ "$out"
 fi
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+checks_done

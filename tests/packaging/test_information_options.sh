@@ -6,18 +6,10 @@
 set -uo pipefail
 program=$1 expected_version=$2
 name=$(basename "$program")
-passed=0 failed=0
+label=$name
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
-check() { # what condition...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name: $what"
-    fi
-}
 
 run() { # argument: sets out, err, status
     local errfile
@@ -39,5 +31,4 @@ check "--help starts with 'Usage: $name'" grep -qx "Usage: $name\( .*\)\?" <<<"$
 check "--help lists --version" grep -q -- '--version' <<<"$out"
 check "--help is silent on stderr (got '$err')" test -z "$err"
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+checks_done

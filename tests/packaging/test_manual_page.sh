@@ -10,18 +10,10 @@ set -uo pipefail
 page=$1
 shift
 name=$(basename "$page" .1.gz)
-passed=0 failed=0
+label=$name
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
-check() { # what condition...
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name: $what"
-    fi
-}
 
 sections=() words=() others=()
 while [[ $# -gt 0 && $1 != -- ]]; do sections+=("$1"); shift; done
@@ -66,5 +58,4 @@ check "SEE ALSO does not name the page itself" bash -c '! grep -qE "(^|[ ,])$1\(
 check "ENVIRONMENT says something" grep -q '[a-z]' <<<"$(section ENVIRONMENT)"
 check "EXAMPLES shows $name run" grep -qF "$name" <<<"$(section EXAMPLES)"
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+checks_done
