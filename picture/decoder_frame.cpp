@@ -1,5 +1,7 @@
 #include "picture/decoder_frame.hpp"
 
+#include "picture/prefault.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -153,7 +155,7 @@ bool GetPicture(Reader& in, PictureRead& read, std::size_t& pixelsAt) {
     read.picture.width = width;
     read.picture.height = height;
     if (in.Get<std::uint8_t>() != 0) {
-        GreyPicture grey{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
+        GreyPicture grey{width, height, PrefaultedVector<float>(static_cast<std::size_t>(width) * height)};
         GreyRowFromRgba8({reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size()}, grey.grey);
         read.grey = std::move(grey);
         return in.Ok();

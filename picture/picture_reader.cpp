@@ -1,6 +1,7 @@
 #include "picture/picture_reader.hpp"
 
 #include "picture/picture_source.hpp"
+#include "picture/prefault.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -136,6 +137,7 @@ Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline
         if (::ioctl(output, FIONREAD, &waiting) != 0 || waiting <= 0)
             waiting = 1;
         const std::size_t had = frame.size();
+        PrefaultForWriting(frame.data() + had, static_cast<std::size_t>(waiting));
         frame.resize(had + static_cast<std::size_t>(waiting));
         const ssize_t got = ::read(output, frame.data() + had, static_cast<std::size_t>(waiting));
         frame.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));

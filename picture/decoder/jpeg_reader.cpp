@@ -1,5 +1,7 @@
 #include "picture/decoder/jpeg_reader.hpp"
 
+#include "picture/prefault.hpp"
+
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
@@ -173,7 +175,7 @@ bool Decode(std::string_view bytes, RgbaPicture& stored, PictureSize& size, int&
     }
     jpeg_start_decompress(&info);
     stored = {static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-              std::vector<std::uint8_t>(static_cast<std::size_t>(info.output_width) * info.output_height * 4)};
+              PrefaultedVector<std::uint8_t>(static_cast<std::size_t>(info.output_width) * info.output_height * 4)};
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = &stored.rgba[static_cast<std::size_t>(info.output_scanline) * info.output_width * 4];
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
