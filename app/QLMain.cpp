@@ -46,6 +46,19 @@ constexpr int kLogoNameRoom = 392 - 160;
 const char kGeometryKey[] = "windows/main";
 const char kEditorGeometryKey[] = "windows/editor";
 
+// The file chosen in Open's or Import's dialog, its folder remembered for
+// next time; `shown` points at the dialog while it is up, for tests.
+std::optional<QString> ChooseIn(TOpenPictureDialog& dialog, TOpenPictureDialog*& shown, remembered::Folder kept) {
+    shown = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    shown = nullptr;
+    const QStringList files = dialog.selectedFiles();
+    if (!accepted || files.isEmpty())
+        return std::nullopt;
+    remembered::RememberFolderOf(kept, files.first());
+    return files.first();
+}
+
 // A failure's status line and message; a cancel has a status line only.
 QString FailureStatus(TransferFailure failure) {
     switch (failure) {
@@ -398,14 +411,7 @@ std::optional<QString> TForm1::RunOpenPictureDialog() {
     TOpenPictureDialog dialog(this);
     if (const QString folder = remembered::LastFolder(remembered::Folder::OpenLogo); !folder.isEmpty())
         dialog.setDirectory(folder);
-    OpenPictureDialog = &dialog;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    OpenPictureDialog = nullptr;
-    const QStringList files = dialog.selectedFiles();
-    if (!accepted || files.isEmpty())
-        return std::nullopt;
-    remembered::RememberFolderOf(remembered::Folder::OpenLogo, files.first());
-    return files.first();
+    return ChooseIn(dialog, OpenPictureDialog, remembered::Folder::OpenLogo);
 }
 
 void TForm1::SetLogoNameCaption(const QString& text) {
@@ -575,15 +581,8 @@ void TForm1::mniImportClick() {
     // The same dialog as Open's, with its preview of the picture.
     TOpenPictureDialog dialog(this, TOpenPictureDialog::Purpose::ImportPicture);
     dialog.setDirectory(folder);
-    ImportPictureDialog = &dialog;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    ImportPictureDialog = nullptr;
-    const QStringList chosen = dialog.selectedFiles();
-    if (!accepted || chosen.isEmpty())
-        return;
-    const QString path = chosen.first();
-    remembered::RememberFolderOf(remembered::Folder::ImportPicture, path);
-    ImportPicture(path);
+    if (const std::optional<QString> path = ChooseIn(dialog, ImportPictureDialog, remembered::Folder::ImportPicture))
+        ImportPicture(*path);
 }
 
 void TForm1::mniEditClick() {
