@@ -29,6 +29,7 @@ QString InstalledSampleFolder() {
 }  // namespace
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(parent) {
+    KeepDecoderReady();  // the previews and the picture chosen skip the decoder's start
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);

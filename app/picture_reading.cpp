@@ -36,6 +36,7 @@ void TPictureReading::Start(std::function<PictureRead(const PictureCancel*)> rea
         PictureRead result = read(&cancel);
         QMetaObject::invokeMethod(
             this, [this, result = std::move(result)] { emit Finished(result); }, Qt::QueuedConnection);
+        KeepDecoderReady();  // for the next picture, once this one is on its way
     });
 }
 

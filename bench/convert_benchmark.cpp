@@ -19,7 +19,7 @@ namespace {
 
 // A photograph-like grey picture: smooth shading, fine texture, a hard edge.
 GreyPicture PhotoLike(int width, int height) {
-    GreyPicture picture{width, height, std::vector<float>(static_cast<std::size_t>(width * height))};
+    GreyPicture picture{width, height, Samples<float>(static_cast<std::size_t>(width * height))};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float shade = 0.5f + 0.4f * std::sin(x * 0.013f) * std::cos(y * 0.021f);

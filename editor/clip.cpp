@@ -66,7 +66,7 @@ CodeGrid GridFromPicture(const GreyPicture& picture) {
         picture.width > kLogoWidth || picture.height > kLogoHeight ? ContainedPart(picture) : picture;
     // The conversion works on the whole logo: the part is tiled over it, so
     // the automatic dither weighs the part's own greys, not a white margin.
-    GreyPicture tiled{kLogoWidth, kLogoHeight, std::vector<float>(kLogoWidth * kLogoHeight)};
+    GreyPicture tiled{kLogoWidth, kLogoHeight, Samples<float>(kLogoWidth * kLogoHeight)};
     for (int y = 0; y < kLogoHeight; ++y)
         for (int x = 0; x < kLogoWidth; ++x)
             tiled.grey[static_cast<std::size_t>(y * kLogoWidth + x)] = part.At(x % part.width, y % part.height);

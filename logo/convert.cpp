@@ -109,7 +109,7 @@ float Inverted(float v) {
 // Brightness shifts and contrast stretches around mid-grey on the perceptual
 // scale, where equal steps look equal.
 std::vector<float> Toned(const GreyPicture& scaled, const ConvertSettings& settings) {
-    std::vector<float> grey = scaled.grey;
+    std::vector<float> grey(scaled.grey.begin(), scaled.grey.end());
     if (settings.invert)
         for (float& v : grey)
             v = Inverted(v);
@@ -230,7 +230,7 @@ void GreyRowFromRgba16(std::span<const std::uint16_t> rgba, std::span<float> gre
 }
 
 GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit) {
-    GreyPicture logo{kLogoWidth, kLogoHeight, std::vector<float>(kLogoWidth * kLogoHeight, 1.0f)};
+    GreyPicture logo{kLogoWidth, kLogoHeight, Samples<float>(kLogoWidth * kLogoHeight, 1.0f)};
     if (source.width <= 0 || source.height <= 0)
         return logo;
     const double w = source.width;
@@ -257,14 +257,14 @@ GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit) {
 }
 
 GreyPicture ScaleGrey(const GreyPicture& source, int width, int height) {
-    GreyPicture scaled{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
+    GreyPicture scaled{width, height, Samples<float>(static_cast<std::size_t>(width) * height)};
     Resample(source, 0, source.width, 0, source.height, 0, 0, width, height, scaled);
     return scaled;
 }
 
 GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
                             const std::optional<PictureArea>& shown) {
-    GreyPicture logo{kLogoWidth, kLogoHeight, std::vector<float>(kLogoWidth * kLogoHeight, 1.0f)};
+    GreyPicture logo{kLogoWidth, kLogoHeight, Samples<float>(kLogoWidth * kLogoHeight, 1.0f)};
     const PictureArea whole{0, 0, static_cast<double>(source.width), static_cast<double>(source.height)};
     const PictureArea clip = shown.value_or(whole);
     const double inX0 = std::max({area.x0, clip.x0, 0.0});

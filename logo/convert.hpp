@@ -19,6 +19,7 @@
 
 #include "logo/convert_modes.hpp"
 #include "logo/logo_codes.hpp"
+#include "logo/sample_memory.hpp"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@
 struct GreyPicture {
     int width = 0;
     int height = 0;
-    std::vector<float> grey;
+    Samples<float> grey;
 
     float At(int x, int y) const { return grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x]; }
 };

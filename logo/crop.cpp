@@ -39,7 +39,7 @@ CropRect ClampedPosition(CropRect frame, const FrameLimits& limits) {
 GreyPicture Halved(const GreyPicture& picture) {
     const int width = (picture.width + 1) / 2;
     const int height = (picture.height + 1) / 2;
-    GreyPicture half{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
+    GreyPicture half{width, height, Samples<float>(static_cast<std::size_t>(width) * height)};
     for (int y = 0; y < height; ++y) {
         const int y0 = 2 * y;
         const int y1 = std::min(y0 + 1, picture.height - 1);

@@ -162,7 +162,7 @@ bool GetPicture(Reader& in, PictureRead& read, std::size_t& pixelsAt) {
     }
     if (!in.Side(width, height))
         return false;
-    GreyPicture grey{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
+    GreyPicture grey{width, height, Samples<float>(static_cast<std::size_t>(width) * height)};
     const std::string_view samples = in.Bytes(grey.grey.size() * sizeof(float));
     if (!in.Ok())
         return false;
@@ -229,15 +229,15 @@ std::vector<std::string_view> DecoderFramePieces(const PictureRead& read, Decode
     return out.Pieces(small);
 }
 
-std::vector<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown) {
+Samples<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown) {
     std::string small;
-    std::vector<std::uint8_t> frame;
+    Samples<std::uint8_t> frame;
     for (const std::string_view piece : DecoderFramePieces(read, lockdown, small))
         frame.insert(frame.end(), piece.begin(), piece.end());
     return frame;
 }
 
-DecoderFrame DecodeDecoderFrame(std::vector<std::uint8_t> bytes, const std::string& name) {
+DecoderFrame DecodeDecoderFrame(Samples<std::uint8_t> bytes, const std::string& name) {
     DecoderFrame frame;
     Reader in({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     const bool ours = in.Bytes(kMagic.size()) == kMagic && in.Get<std::uint16_t>() == kVersion;

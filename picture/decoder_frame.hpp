@@ -38,7 +38,7 @@ struct DecoderLockdown {
 std::vector<std::string_view> DecoderFramePieces(const PictureRead& read, DecoderLockdown lockdown, std::string& small);
 std::vector<std::string_view> DeclinedFramePieces(DecoderLockdown lockdown, std::string& small);
 // The same, whole.
-std::vector<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown);
+Samples<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown);
 
 struct DecoderFrame {
     PictureRead read;  // a refusal of kind NoDecoder when the frame is malformed
@@ -49,7 +49,7 @@ struct DecoderFrame {
 
 // `name` becomes the refusal's %1. The picture's pixels keep the frame's
 // own buffer.
-DecoderFrame DecodeDecoderFrame(std::vector<std::uint8_t> bytes, const std::string& name);
+DecoderFrame DecodeDecoderFrame(Samples<std::uint8_t> bytes, const std::string& name);
 
 // The same text, kept for good.
 const char* InternedSource(std::string_view source);

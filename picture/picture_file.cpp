@@ -292,7 +292,7 @@ Shares SharesOf(int from, int to) {
 // so that no full-size grey copy is ever made.
 GreyPicture GreyOf(const QImage& image, QSize size) {
     GreyPicture grey{size.width(), size.height(),
-                     std::vector<float>(static_cast<std::size_t>(size.width()) * size.height())};
+                     Samples<float>(static_cast<std::size_t>(size.width()) * size.height())};
     const bool deep = image.depth() >= 64 || image.format() == QImage::Format_Grayscale16;
     const auto width = static_cast<std::size_t>(image.width());
     const bool whole = size == image.size();
@@ -333,7 +333,7 @@ GreyPicture GreyOf(const QImage& image, QSize size) {
 RgbaPicture RgbaOf(const QImage& image) {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     RgbaPicture picture{rgba.width(), rgba.height(),
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(rgba.width()) * rgba.height() * 4)};
+                        Samples<std::uint8_t>(static_cast<std::size_t>(rgba.width()) * rgba.height() * 4)};
     const auto row = static_cast<std::size_t>(rgba.width()) * 4;
     for (int y = 0; y < rgba.height(); ++y)
         std::memcpy(&picture.rgba[static_cast<std::size_t>(y) * row], rgba.constScanLine(y), row);

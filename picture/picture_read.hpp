@@ -41,7 +41,7 @@ enum class PictureProblem : std::uint8_t {
 struct RgbaPicture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    Samples<std::uint8_t> rgba;
 };
 
 struct PictureSize {

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -18,6 +22,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +46,11 @@ public:
     ~Fd() { Reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        Reset(other.Release());
+        return *this;
+    }
     int Get() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
     void Reset(int fd = -1) {
@@ -82,7 +92,31 @@ struct Child {
     int error = 0;  // errno of a failed start
 };
 
-Child Spawn(const std::string& program, const std::string& format, int input, int output) {
+// The environment a decoder starts with: this one, with the C library's
+// allocator told to take memory in large steps of transparent huge pages. A
+// decoder is a fresh process whose every page of heap is new, and the first
+// touch of each small page costs a trap (a 400 x 300 GIF took 1,300 of them,
+// a third of its time on a virtual machine). Tunables the user set come
+// first, so these decide.
+std::vector<std::string> DecoderEnvironment() {
+    constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
+    constexpr std::string_view kOurs =
+        "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.top_pad=8388608";
+    std::vector<std::string> variables;
+    std::string tunables(kTunables);
+    for (char** each = environ; *each != nullptr; ++each) {
+        if (std::string_view(*each).starts_with(kTunables))
+            tunables.append(*each + kTunables.size()).append(":");
+        else
+            variables.emplace_back(*each);
+    }
+    variables.push_back(tunables.append(kOurs));
+    return variables;
+}
+
+// The decoder `program` with one argument, `input` its standard input and
+// `output` its standard output.
+Child Spawn(const std::string& program, std::string argument, int input, int output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
@@ -100,10 +134,14 @@ Child Spawn(const std::string& program, const std::string& format, int input, in
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_USEVFORK);
     std::string path = program;
-    std::string formatArgument = "--format=" + format;
-    char* argv[] = {path.data(), formatArgument.data(), nullptr};
+    char* argv[] = {path.data(), argument.data(), nullptr};
     Child child;
-    child.error = ::posix_spawn(&child.pid, path.c_str(), &actions, &attributes, argv, environ);
+    std::vector<std::string> variables = DecoderEnvironment();
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    child.error = ::posix_spawn(&child.pid, path.c_str(), &actions, &attributes, argv, environment.data());
     if (child.error != 0)
         child.pid = -1;
     posix_spawnattr_destroy(&attributes);
@@ -115,7 +153,7 @@ enum class Stop { None, Wall, Cancel, TooMuch };
 
 // Reads the child's answer until it closes its end, the bound passes or a
 // cancel comes.
-Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, std::vector<std::uint8_t>& frame) {
+Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, Samples<std::uint8_t>& frame) {
     // Address space only, so the frame is read in place and never moved:
     // pages are touched as the answer fills them.
     frame.reserve(kMaxFrameBytes + kPipeBytes);
@@ -177,7 +215,7 @@ int Reap(pid_t pid, bool kill, Clock::time_point deadline, rusage& usage) {
     }
 }
 
-PictureRead Ending(int status, Stop stop, std::vector<std::uint8_t> frame, const std::string& name,
+PictureRead Ending(int status, Stop stop, Samples<std::uint8_t> frame, const std::string& name,
                    PictureReadReport& report, const PictureReadLimits& limits, bool& declined) {
     if (stop == Stop::Cancel)
         return Refusal(PictureProblem::Cancelled, name,
@@ -236,33 +274,153 @@ std::string FormatHint(std::string_view bytes, const std::string& name) {
     return format;
 }
 
-// One child's run over the bytes in `input`.
+// A decoder started: its process and the pipe its answer comes on.
+struct Started {
+    Child child;
+    Fd output;
+};
+
+// The pipe for an answer: the end to read, the end for the child.
+bool AnswerPipe(Fd& output, Fd& childEnd) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+    output.Reset(pipeFds[0]);
+    childEnd.Reset(pipeFds[1]);
+    // Room for a whole ordinary answer, so the child writes it in one go
+    // rather than waking this process for every 64 KB (where the system
+    // allows; the default size works too).
+    ::fcntl(output.Get(), F_SETPIPE_SZ, kPipeBytes);
+    return true;
+}
+
+Started StartFresh(const std::string& program, const std::string& format, int input) {
+    Started started;
+    Fd childEnd;
+    if (!AnswerPipe(started.output, childEnd)) {
+        started.child.error = errno;
+        return started;
+    }
+    started.child = Spawn(program, "--format=" + format, input, childEnd.Get());
+    return started;
+}
+
+// A Qt decoder started ahead (zedovude-decode --standby): it has loaded its
+// libraries and waits on `job`, its standard input and one end of a socket
+// pair, for the picture's format with its memory file beside it.
+struct Standby {
+    Started started;
+    Fd job;
+};
+
+struct StandbySlot {
+    std::mutex mutex;
+    std::optional<Standby> ready;
+};
+
+StandbySlot& Slot() {
+    static StandbySlot slot;
+    return slot;
+}
+
+std::optional<Standby> StartStandby(const std::string& folder) {
+    Standby standby;
+    int jobFds[2];
+    Fd childEnd;
+    if (!AnswerPipe(standby.started.output, childEnd) ||
+        ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, jobFds) != 0)
+        return std::nullopt;
+    standby.job.Reset(jobFds[0]);
+    const Fd childJob(jobFds[1]);
+    standby.started.child = Spawn(folder + "/zedovude-decode", "--standby", childJob.Get(), childEnd.Get());
+    if (standby.started.child.pid < 0)
+        return std::nullopt;
+    return standby;
+}
+
+// Hands the format and the picture's memory file to a waiting decoder.
+bool SendPicture(int job, const std::string& format, int input) {
+    iovec part{const_cast<char*>(format.data()), format.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &input, sizeof input);
+    ssize_t sent = -1;
+    do
+        sent = ::sendmsg(job, &message, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent == static_cast<ssize_t>(format.size());
+}
+
+// The decoder says it took the picture (one byte back), so that one which
+// died while it waited (the out-of-memory killer chooses idle processes)
+// is told from one that died decoding.
+bool Taken(int job, const PictureCancel* cancel, Clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd fds[2] = {{job, POLLIN, 0}, {cancel ? cancel->Fd() : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (fds[1].revents != 0)
+            return false;
+        if (ready > 0 && fds[0].revents != 0) {
+            char taken = 0;
+            return ::recv(job, &taken, 1, 0) == 1;
+        }
+    }
+}
+
+// The waiting decoder, given the picture in `input`; nothing when none
+// waits or it is gone (then it is reaped here).
+std::optional<Started> StartReady(const std::string& format, int input, const PictureCancel* cancel,
+                                  Clock::time_point deadline) {
+    std::optional<Standby> standby;
+    {
+        StandbySlot& slot = Slot();
+        const std::lock_guard lock(slot.mutex);
+        standby.swap(slot.ready);
+    }
+    if (!standby)
+        return std::nullopt;
+    if (!SendPicture(standby->job.Get(), format, input) || !Taken(standby->job.Get(), cancel, deadline)) {
+        rusage usage{};
+        Reap(standby->started.child.pid, true, Clock::now() + std::chrono::seconds(1), usage);
+        return std::nullopt;
+    }
+    return std::move(standby->started);
+}
+
+// One child's run over the bytes in `input`: the waiting Qt decoder when
+// there is one, else `program` started now.
 PictureRead RunDecoder(const std::string& program, const std::string& format, int input, const std::string& name,
                        const PictureCancel* cancel, Clock::time_point deadline, PictureReadReport& report,
                        const PictureReadLimits& limits, bool& declined) {
     if (::lseek(input, 0, SEEK_SET) != 0)
         return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
-    Fd output(pipeFds[0]);
-    Fd childEnd(pipeFds[1]);
-    // Room for a whole ordinary answer, so the child writes it in one go
-    // rather than waking this process for every 64 KB (where the system
-    // allows; the default size works too).
-    ::fcntl(output.Get(), F_SETPIPE_SZ, kPipeBytes);
-    const Child child = Spawn(program, format, input, childEnd.Get());
-    childEnd.Reset();
-    if (child.pid < 0)
+    const bool qtDecoder = !program.ends_with("-jpeg");
+    std::optional<Started> ready = qtDecoder ? StartReady(format, input, cancel, deadline) : std::nullopt;
+    report.startedAhead = ready.has_value();
+    Started started = ready ? std::move(*ready) : StartFresh(program, format, input);
+    if (started.child.pid < 0)
         return Refusal(PictureProblem::NoDecoder, name,
                        QT_TRANSLATE_NOOP("Picture", "%1: the picture decoder %2 could not be started: %3"),
-                       {program, std::strerror(child.error)});
+                       {program, std::strerror(started.child.error)});
     ++report.children;
-    std::vector<std::uint8_t> frame;
-    const Stop stop = Collect(output.Get(), cancel, deadline, frame);
-    output.Reset();
+    Samples<std::uint8_t> frame;
+    const Stop stop = Collect(started.output.Get(), cancel, deadline, frame);
+    started.output.Reset();
     rusage usage{};
-    const int status = Reap(child.pid, stop != Stop::None, deadline + std::chrono::seconds(1), usage);
+    const int status = Reap(started.child.pid, stop != Stop::None, deadline + std::chrono::seconds(1), usage);
     report.peakKilobytes = std::max(report.peakKilobytes, usage.ru_maxrss);
     return Ending(status, stop, std::move(frame), name, report, limits, declined);
 }
@@ -369,6 +527,14 @@ PictureRead ReadPicture(const std::string& path, const PictureCancel* cancel, Pi
     const ssize_t got = ::pread(input.Get(), head.data(), head.size(), 0);
     head.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     return ReadSealed(input.Get(), head, path, cancel, said, limits);
+}
+
+void KeepDecoderReady() {
+    StandbySlot& slot = Slot();
+    const std::lock_guard lock(slot.mutex);
+    if (!slot.ready)
+        if (const std::string folder = DecoderFolder(); !folder.empty())
+            slot.ready = StartStandby(folder);
 }
 
 std::optional<CoreText> LockdownNotice(const PictureReadReport& report) {

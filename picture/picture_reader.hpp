@@ -64,6 +64,7 @@ struct PictureReadReport {
     long peakKilobytes = 0;  // the children's largest resident size
     double seconds = 0;      // wall time from the first spawn to the last child's end
     int children = 0;        // 2 when the JPEG decoder declined
+    bool startedAhead = false;  // the Qt decoder was one started ahead (KeepDecoderReady)
 };
 
 // The picture file at `path`, decoded in the child.
@@ -74,6 +75,14 @@ PictureRead ReadPicture(const std::string& path, const PictureCancel* cancel = n
 // picture handed over by a second start); `name` names them in the reasons.
 PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const PictureCancel* cancel = nullptr,
                              PictureReadReport* report = nullptr, PictureReadLimits limits = {});
+
+// For windows, which read pictures seconds apart: starts a Qt decoder ahead
+// unless one waits already. It loads its libraries and waits for its
+// picture, and the next read that needs it skips the decoder's start (tens
+// of milliseconds). A window calls it when a picture may come (a picture
+// dialog opens) and after each read; the command-line tool, which reads
+// once, never does.
+void KeepDecoderReady();
 
 // The sentence to show, once in the program's life, when the kernel lacks a
 // layer of the lockdown; nothing when every layer held (or it was said).

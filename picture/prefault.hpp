@@ -8,15 +8,16 @@
 // they are written, as before.
 #pragma once
 
+#include "logo/sample_memory.hpp"
+
 #include <cstddef>
-#include <vector>
 
 void PrefaultForWriting(void* data, std::size_t size);
 
 // A vector of `count` value-initialised elements whose pages came in at once.
 template <typename T>
-std::vector<T> PrefaultedVector(std::size_t count) {
-    std::vector<T> values;
+Samples<T> PrefaultedVector(std::size_t count) {
+    Samples<T> values;
     values.reserve(count);
     PrefaultForWriting(values.data(), count * sizeof(T));
     values.resize(count);

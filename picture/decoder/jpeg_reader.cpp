@@ -76,7 +76,7 @@ RgbaPicture Oriented(RgbaPicture stored, int orientation) {
         return stored;
     const bool transposed = orientation >= 5;
     RgbaPicture shown{transposed ? stored.height : stored.width, transposed ? stored.width : stored.height,
-                      std::vector<std::uint8_t>(stored.rgba.size())};
+                      Samples<std::uint8_t>(stored.rgba.size())};
     for (int y = 0; y < shown.height; ++y) {
         for (int x = 0; x < shown.width; ++x) {
             int sx = 0, sy = 0;
@@ -99,7 +99,7 @@ RgbaPicture Oriented(RgbaPicture stored, int orientation) {
 // An area average of the colour picture, for showing it (gamma space, as Qt
 // shows a reduced picture).
 RgbaPicture Reduced(const RgbaPicture& picture, int width, int height) {
-    RgbaPicture out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    RgbaPicture out{width, height, Samples<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int oy = 0; oy < height; ++oy) {
         const int top = oy * picture.height / height;
         const int bottom = std::max(top + 1, (oy + 1) * picture.height / height);
@@ -204,8 +204,7 @@ std::optional<PictureRead> ReadPlainJpeg(std::string_view bytes) {
         read.picture = std::move(shown);
         return read;
     }
-    GreyPicture grey{shown.width, shown.height,
-                     std::vector<float>(static_cast<std::size_t>(shown.width) * shown.height)};
+    GreyPicture grey{shown.width, shown.height, Samples<float>(static_cast<std::size_t>(shown.width) * shown.height)};
     GreyRowFromRgba8(shown.rgba, grey.grey);
     read.grey = ScaleGrey(grey, kept.width, kept.height);
     read.picture = Reduced(shown, kept.width, kept.height);

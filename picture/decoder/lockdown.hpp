@@ -17,6 +17,7 @@
 // layers hold, and the parent says so once.
 #pragma once
 
+#include "logo/sample_memory.hpp"
 #include "picture/decoder_frame.hpp"
 #include "wording/core_text.hpp"
 
@@ -44,12 +45,13 @@ inline constexpr int kDecoderOutOfMemory = 3;
 // Irreversible. Returns which kernel layers are in force.
 DecoderLockdown LockDown(const DecoderLimits& limits);
 
-// The picture on standard input: mapped at once when it is a file (the
-// parent's sealed memory file), read whole otherwise; up to the file cap.
+// The picture on standard input, read whole up to the file cap (the
+// parent's sealed memory file at once, by its size).
 struct DecoderInput {
     std::string_view bytes;
-    std::string read;  // holds the bytes when they were read
-    CoreText error;    // naming the picture as %1
+    Samples<char> held;  // holds the bytes of a file
+    std::string read;    // holds the bytes read from a stream
+    CoreText error;      // naming the picture as %1
 };
 DecoderInput ReadInput();
 

@@ -10,7 +10,10 @@
 // locks itself down (lockdown.hpp): from there on no file can be opened.
 // Then it reads the picture and decodes it with the in-process reader
 // (picture_file.hpp), which reduces it to at most 2048 pixels a side, and
-// writes one frame. Running out of memory ends it with exit status 3
+// writes one frame. Started ahead for a window (--standby), it first reads
+// the plugins' index and then waits on standard input, a socket, for one
+// message: the format, with the picture's memory file passed beside it,
+// which then becomes standard input; the rest goes as above. Running out of memory ends it with exit status 3
 // (operator new) or a refusal of kind TooMuchMemory (Qt's image code saying
 // an allocation failed or passed its limit); the CPU limit ends it with
 // SIGXCPU.
@@ -23,9 +26,13 @@
 #include <QImageReader>
 
 #include <malloc.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -71,15 +78,55 @@ void Preload(const QByteArray& format) {
         LoadPlugin(each);
 }
 
+// A decoder started ahead: the format of its picture, whose memory file
+// becomes standard input; false when the parent sent nothing usable (or is
+// gone).
+bool ReceivePicture(QByteArray& format) {
+    char text[16];
+    iovec part{text, sizeof text};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = -1;
+    do
+        got = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+    while (got < 0 && errno == EINTR);
+    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    if (got < 0 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0 || header == nullptr ||
+        header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
+        header->cmsg_len != CMSG_LEN(sizeof(int)))
+        return false;
+    int picture = -1;
+    std::memcpy(&picture, CMSG_DATA(header), sizeof picture);
+    const char taken = 1;  // so the parent knows this process took it
+    const bool moved =
+        ::send(STDIN_FILENO, &taken, 1, MSG_NOSIGNAL) == 1 && ::dup2(picture, STDIN_FILENO) == STDIN_FILENO;
+    ::close(picture);
+    format = QByteArray(text, static_cast<qsizetype>(got));
+    return moved;
+}
+
 }  // namespace
 
 ZEDOVUDE_DECODER_SANITIZER_OPTIONS
 
 int main(int argc, char** argv) {
     QByteArray format;
-    for (int i = 1; i < argc; ++i)
-        if (const std::string_view arg = argv[i]; arg.starts_with("--format="))
+    bool standby = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--format="))
             format = QByteArray(arg.substr(9).data(), static_cast<qsizetype>(arg.size() - 9));
+        standby = standby || arg == "--standby";
+    }
+    if (standby) {
+        QImageReader::supportedImageFormats();
+        if (!ReceivePicture(format))
+            return 1;
+    }
     // One heap: every thread's own arena would reserve address space.
     ::mallopt(M_ARENA_MAX, 1);
     std::set_new_handler([] { std::_Exit(kDecoderOutOfMemory); });

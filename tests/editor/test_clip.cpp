@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Clip, BadClipData, testing::ValuesIn(kBadClips),
                          [](const auto& info) { return info.param.name; });
 
 GreyPicture Picture(int width, int height, float grey) {
-    return {width, height, std::vector<float>(static_cast<std::size_t>(width * height), grey)};
+    return {width, height, Samples<float>(static_cast<std::size_t>(width * height), grey)};
 }
 
 TEST(ClipPicture, SmallDrawingKeepsItsSizeAndGreys) {

@@ -75,7 +75,7 @@ TEST(AutoTone, StretchesTheLevelsToBlackAndWhite) {
 TEST(AutoTone, TheToneSettingsApplyOnTop) {
     // A dull picture: mid grey 0.2..0.3 in linear light, which dithers to
     // dark grey and black only; stretched, the whole range shows.
-    GreyPicture dull{400, 232, std::vector<float>(400 * 232)};
+    GreyPicture dull{400, 232, Samples<float>(400 * 232)};
     for (int y = 0; y < 232; ++y)
         for (int x = 0; x < 400; ++x)
             dull.grey[static_cast<std::size_t>(y * 400 + x)] = 0.2f + 0.1f * static_cast<float>(x) / 399;

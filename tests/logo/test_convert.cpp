@@ -15,7 +15,7 @@ namespace {
 constexpr float kWhite = 1.0f, kLight = 0.527115f, kDark = 0.215861f, kBlack = 0.0f;
 
 GreyPicture Flat(int width, int height, float grey) {
-    return {width, height, std::vector<float>(static_cast<std::size_t>(width * height), grey)};
+    return {width, height, Samples<float>(static_cast<std::size_t>(width * height), grey)};
 }
 
 // Four upright stripes of equal width: black, dark grey, light grey, white.

@@ -26,7 +26,7 @@ void ExpectRect(const CropRect& actual, const CropRect& expected, const char* wh
 }
 
 GreyPicture Flat(int width, int height, float grey) {
-    return {width, height, std::vector<float>(static_cast<std::size_t>(width) * height, grey)};
+    return {width, height, Samples<float>(static_cast<std::size_t>(width) * height, grey)};
 }
 
 // Four upright stripes of equal width: black, dark grey, light grey, white.

@@ -1,0 +1,111 @@
+// Reading pictures through a decoder started ahead, as the windows do: it
+// must give exactly what a decoder started for the read gives, hold the same
+// lockdown, and never leave a process behind; a ready decoder that died
+// while it waited is replaced by a fresh one. The pictures come from
+// ImageMagick.
+#include "picture/picture_reader.hpp"
+#include "tests/support/bmp_encoders.hpp"
+#include "tests/support/run_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <dirent.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// This process's children (every thread's), as /proc lists them.
+std::vector<pid_t> Children() {
+    std::vector<pid_t> children;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t pid = 0; list >> pid;)
+            children.push_back(pid);
+    }
+    return children;
+}
+
+struct Made {
+    const char* name;
+    std::vector<std::string> magick;  // ImageMagick's arguments before the file
+};
+
+class StartedAhead : public testing::TestWithParam<Made> {};
+
+TEST_P(StartedAhead, ReadsExactlyWhatAFreshDecoderReads) {
+    const TempDir dir;
+    const fs::path file = dir / GetParam().name;
+    std::vector<std::string> argv = {"/usr/bin/convert"};
+    argv.insert(argv.end(), GetParam().magick.begin(), GetParam().magick.end());
+    argv.push_back(file.string());
+    ASSERT_EQ(RunCommand(argv).exitStatus, 0);
+    const std::string bytes = Slurp(file);
+
+    PictureReadReport freshReport, aheadReport;
+    const PictureRead fresh = ReadPictureBytes(bytes, GetParam().name, nullptr, &freshReport);
+    KeepDecoderReady();
+    const PictureRead ahead = ReadPictureBytes(bytes, GetParam().name, nullptr, &aheadReport);
+
+    EXPECT_FALSE(freshReport.startedAhead);
+    EXPECT_TRUE(aheadReport.startedAhead);
+    ASSERT_TRUE(fresh.grey.has_value()) << fresh.error.source;
+    ASSERT_TRUE(ahead.grey.has_value()) << ahead.error.source;
+    EXPECT_EQ(ahead.grey->width, fresh.grey->width);
+    EXPECT_EQ(ahead.grey->height, fresh.grey->height);
+    EXPECT_TRUE(ahead.grey->grey == fresh.grey->grey);
+    EXPECT_TRUE(ahead.picture.rgba == fresh.picture.rgba);
+    EXPECT_EQ(ahead.size, fresh.size);
+    EXPECT_EQ(aheadReport.lockdown.landlock, freshReport.lockdown.landlock);
+    EXPECT_EQ(aheadReport.lockdown.seccomp, freshReport.lockdown.seccomp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, StartedAhead,
+    testing::Values(Made{"plasma.png", {"-seed", "3", "-size", "160x90", "plasma:red-blue"}},
+                    Made{"plasma.gif", {"-seed", "3", "-size", "160x90", "plasma:green-yellow"}},
+                    Made{"cmyk.jpg", {"-size", "120x80", "gradient:cyan-yellow", "-colorspace", "CMYK"}},
+                    Made{"grey.bmp", {"-size", "64x48", "gradient:black-white", "-type", "Grayscale"}},
+                    Made{"tiny.tif", {"-size", "3x2", "xc:gray40"}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '.', '_');
+        return name;
+    });
+
+// A ready decoder that died while it waited is not used: a fresh one reads
+// the picture, and no process is left behind, over many reads.
+TEST(StartedAheadDecoder, DeadOneIsReplacedAndNoneIsLeftBehind) {
+    const TempDir dir;
+    ASSERT_EQ(RunCommand({"/usr/bin/convert", "-size", "40x30", "xc:navy", (dir / "navy.png").string()}).exitStatus, 0);
+    const std::string bytes = Slurp(dir / "navy.png");
+    for (int round = 0; round < 6; ++round) {
+        KeepDecoderReady();
+        // Every read before was waited for, so the one waiting is the only child.
+        const std::vector<pid_t> children = Children();
+        ASSERT_EQ(children.size(), 1u) << "round " << round;
+        const bool kill = round % 2 == 1;
+        if (kill)
+            ::kill(children.front(), SIGKILL);
+        PictureReadReport report;
+        const PictureRead read = ReadPictureBytes(bytes, "navy.png", nullptr, &report);
+        EXPECT_TRUE(read.grey.has_value()) << "round " << round << ": " << read.error.source;
+        EXPECT_EQ(report.startedAhead, !kill) << "round " << round;
+        EXPECT_TRUE(Children().empty()) << "round " << round;
+    }
+}
+
+}  // namespace
