@@ -3,7 +3,7 @@
 #include "args/arguments.hpp"
 #include "zedovude_version.hpp"
 
-#include <iostream>
+#include <cstdio>
 
 namespace {
 
@@ -53,11 +53,11 @@ std::string ProgramHelp() {
 
 std::optional<int> AnswerWithoutWindow(const ProgramCommandLine& line) {
     switch (line.action) {
-    case ProgramCommandLine::Action::Help: std::cout << ProgramHelp(); return 0;
-    case ProgramCommandLine::Action::Version: std::cout << "zedovude " << kZedovudeVersion << '\n'; return 0;
+    case ProgramCommandLine::Action::Help: std::fputs(ProgramHelp().c_str(), stdout); return 0;
+    case ProgramCommandLine::Action::Version: std::printf("zedovude %s\n", kZedovudeVersion); return 0;
     case ProgramCommandLine::Action::UsageError:
-        std::cerr << "zedovude: " << line.error << '\n'
-                  << UsageText(ProgramGrammar()) << "'zedovude --help' tells more.\n";
+        std::fprintf(stderr, "zedovude: %s\n%s'zedovude --help' tells more.\n", line.error.c_str(),
+                     UsageText(ProgramGrammar()).c_str());
         return kExitUsage;
     case ProgramCommandLine::Action::Run: break;
     }

@@ -19,10 +19,10 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <cstdio>
 
 #include <exception>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -133,12 +133,12 @@ int main(int argc, char** argv) {
         const QCoreApplication handing(qtArgc, qtArgv);
         if (HandToRunningCopy(InstanceSocketPath(kInstanceGuardName), file))
             return 0;
-        std::cerr << "zedovude: the running copy does not answer"
-                  << (file.isEmpty() ? std::string() : "; " + line.file + " was not opened") << '\n';
+        const std::string unopened = file.isEmpty() ? std::string() : "; " + line.file + " was not opened";
+        std::fprintf(stderr, "zedovude: the running copy does not answer%s\n", unopened.c_str());
         return 1;
     }
     if (guard.Status() == InstanceGuard::State::Unavailable)
-        std::cerr << "zedovude: starting without the single-instance guard: " << guard.Problem() << '\n';
+        std::fprintf(stderr, "zedovude: starting without the single-instance guard: %s\n", guard.Problem().c_str());
 
     PreferX11UnderWayland();
     ZedovudeApplication application(qtArgc, qtArgv);

@@ -316,6 +316,14 @@ struct Standby {
 struct StandbySlot {
     std::mutex mutex;
     std::optional<Standby> ready;
+
+    // The one still waiting when the program ends goes with it.
+    ~StandbySlot() {
+        if (!ready)
+            return;
+        rusage usage{};
+        Reap(ready->started.child.pid, true, Clock::now() + std::chrono::seconds(1), usage);
+    }
 };
 
 StandbySlot& Slot() {
