@@ -493,9 +493,10 @@ void TForm1::OpenAfterDialogs() {
     });
 }
 
-void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details) {
+void TForm1::ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details, const QString& reason) {
     QMessageBox box(icon, tr("Error"), text, QMessageBox::Ok, this);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setInformativeText(reason);
     if (!details.isEmpty())
         box.setDetailedText(details);
     box.exec();
@@ -608,8 +609,8 @@ void TForm1::ImportPicture(const QString& path) {
     QString error;
     const auto dialog = TImportDialog::ForPicture(path, error, this);
     if (!dialog) {
-        if (!error.isEmpty())  // nothing to say when the user stopped it
-            ShowErrorBox(tr("Cannot import the picture."), QMessageBox::Warning, error);
+        if (!error.isEmpty())  // nothing to say when the user stopped it; why, in plain sight
+            ShowErrorBox(tr("Cannot import the picture."), QMessageBox::Warning, {}, error);
         return;
     }
     files->Used(path);

@@ -170,7 +170,9 @@ private:
     void StopProgressBusy();
     void ShowLineSpeed(const QString& text);
     void SetCommandsEnabled(bool enabled);
-    void ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details = {});
+    // `reason` shows below the text; `details` under Show Details.
+    void ShowErrorBox(const QString& text, QMessageBox::Icon icon, const QString& details = {},
+                      const QString& reason = {});
     // A step of the transfer, shown as the user knows it; they come in
     // their order, one at a time.
     void ShowTransferStep(const TransferStep& step);

@@ -52,6 +52,7 @@ void BoxWatcher::Poll() {
     BoxSeen entry;
     entry.title = box->windowTitle();
     entry.text = box->text();
+    entry.reason = box->informativeText();
     entry.details = box->detailedText();
     entry.icon = box->icon();
     if (form != nullptr) {

@@ -34,6 +34,7 @@ bool MakeBrokenBmp(const QString& path);
 struct BoxSeen {
     QString title;
     QString text;
+    QString reason;   // below the text
     QString details;  // under Show Details
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString statusText;
@@ -119,8 +120,8 @@ bool StatusBarShowsWhole(const TForm1& form, QString& why);
 #define ZEDOVUDE_TEST_MAIN(TestClass)                                                                                  \
     int main(int argc, char** argv) {                                                                                  \
         QStandardPaths::setTestModeEnabled(true); /* the settings stay away from the user's */                         \
-        const QTemporaryDir settingsHome;         /* and from other test programs running beside */                     \
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());                         \
+        const QTemporaryDir settingsHome;         /* and from other test programs running beside */                    \
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());                        \
         ZedovudeApplication application(argc, argv);                                                                   \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -75,6 +75,8 @@ private slots:
     void undecodableFileGoesToTheExceptionDisplay();
     void secondOpenReplacesTheFirst();
     void fileFromOutsideOpensOrImports();
+    void refusedPictureSaysWhyInPlainSight_data();
+    void refusedPictureSaysWhyInPlainSight();
 
 private:
     TForm1& Form() { return *windows->form; }
@@ -405,6 +407,42 @@ void OpenLogoTest::fileFromOutsideOpensOrImports() {
     form.OpenOrImport(png);
     QCOMPARE(otherModal, QString("TImportDialog"));
     QCOMPARE(watcher.seen.size(), size_t(2));
+}
+
+void OpenLogoTest::refusedPictureSaysWhyInPlainSight_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    const QByteArray sheet = QFile::encodeName(dir.filePath("sheet.css"));
+    QTest::newRow("style sheet") << "sheet.svg"
+                                 << "<?xml-stylesheet type=\"text/css\" href=\"" + sheet +
+                                        "\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"58\"/>"
+                                 << "refers to a style sheet";
+    QTest::newRow("overflowing size") << "wide.svg"
+                                      << QByteArray(
+                                             R"(<svg xmlns="http://www.w3.org/2000/svg" width="2e9" height="1"/>)")
+                                      << "declares a width of 2e+09 pixels";
+}
+
+// A picture that cannot be imported says why below the words "Cannot import
+// the picture.", where the user reads it, not behind Show Details.
+void OpenLogoTest::refusedPictureSaysWhyInPlainSight() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    form.OpenOrImport(path);
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].text, QString("Cannot import the picture."));
+    QVERIFY2(watcher.seen[0].reason.contains(name), qPrintable(watcher.seen[0].reason));
+    QVERIFY2(watcher.seen[0].reason.contains(says), qPrintable(watcher.seen[0].reason));
+    QVERIFY(watcher.seen[0].details.isEmpty());
 }
 
 ZEDOVUDE_TEST_MAIN(OpenLogoTest)
