@@ -1,5 +1,8 @@
 #include "forms/artwork.hpp"
 
+#include "logo/bmp_reader.hpp"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -17,7 +20,30 @@ QString TwiceSizeFile(const QString& path) {
 
 }  // namespace
 
+// Our BMP artwork, through the logo's own BMP reader: Qt's reader would
+// first list every image plugin installed, which the first frame has no
+// use for.
+QImage ReadBmpArtwork(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    try {
+        const LogoImage picture = DecodeBmp(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+        for (const std::uint32_t rgb : picture.Pixels())
+            *pixels++ = 0xff000000u | rgb;  // the reader's 0xRRGGBB, opaque
+        return image;
+    } catch (const BmpError&) {
+        return {};
+    }
+}
+
 QImage ReadArtwork(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
+        return ReadBmpArtwork(path);
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     return reader.read();
