@@ -408,15 +408,17 @@ std::optional<Started> StartReady(const std::string& format, int input, const Pi
     return std::move(standby->started);
 }
 
-// One child's run over the bytes in `input`: the waiting Qt decoder when
-// there is one, else `program` started now.
-PictureRead RunDecoder(const std::string& program, const std::string& format, int input, const std::string& name,
-                       const PictureCancel* cancel, Clock::time_point deadline, PictureReadReport& report,
-                       const PictureReadLimits& limits, bool& declined) {
+enum class Decoder { Jpeg, Qt };
+
+// One child's run over the bytes in `input`: for the Qt decoder the one
+// waiting when there is one, else the program started now.
+PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::string& format, int input,
+                       const std::string& name, const PictureCancel* cancel, Clock::time_point deadline,
+                       PictureReadReport& report, const PictureReadLimits& limits, bool& declined) {
     if (::lseek(input, 0, SEEK_SET) != 0)
         return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
-    const bool qtDecoder = !program.ends_with("-jpeg");
-    std::optional<Started> ready = qtDecoder ? StartReady(format, input, cancel, deadline) : std::nullopt;
+    const std::string program = folder + (decoder == Decoder::Qt ? "/zedovude-decode" : "/zedovude-decode-jpeg");
+    std::optional<Started> ready = decoder == Decoder::Qt ? StartReady(format, input, cancel, deadline) : std::nullopt;
     report.startedAhead = ready.has_value();
     Started started = ready ? std::move(*ready) : StartFresh(program, format, input);
     if (started.child.pid < 0)
@@ -486,10 +488,9 @@ PictureRead ReadSealed(int input, std::string_view head, const std::string& name
     bool declined = false;
     PictureRead read;
     if (format == "jpeg")
-        read = RunDecoder(folder + "/zedovude-decode-jpeg", format, input, name, cancel, deadline, report, limits,
-                          declined);
+        read = RunDecoder(folder, Decoder::Jpeg, format, input, name, cancel, deadline, report, limits, declined);
     if (format != "jpeg" || declined)
-        read = RunDecoder(folder + "/zedovude-decode", format, input, name, cancel, deadline, report, limits, declined);
+        read = RunDecoder(folder, Decoder::Qt, format, input, name, cancel, deadline, report, limits, declined);
     report.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (declined)  // the full decoder never declines
         return Refusal(PictureProblem::NoDecoder, name,

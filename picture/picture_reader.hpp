@@ -22,6 +22,13 @@
 // CPU limit (SIGXCPU), the wall-clock bound, a forbidden system call
 // (SIGSYS), a crash, or no decoder at all.
 //
+// A window keeps a Qt decoder started ahead (KeepDecoderReady): it waits on
+// a socket, and the read hands it the format and the memory file
+// (SCM_RIGHTS) instead of starting one; it answers a byte when it took them,
+// so one that died while it waited is reaped and a fresh one started. The
+// decoders start with glibc's allocator set for huge pages, and the large
+// buffers on both sides are huge pages too (logo/sample_memory.hpp).
+//
 // Blocking: the command-line tool calls it directly; a window calls it on a
 // worker thread and keeps a PictureCancel to stop it. No Qt: the
 // command-line tool reads pictures without loading it.
@@ -60,10 +67,10 @@ struct PictureReadLimits {
 // notice about missing kernel layers.
 struct PictureReadReport {
     DecoderLockdown lockdown;
-    bool frameRead = false;  // the child answered (else lockdown says nothing)
-    long peakKilobytes = 0;  // the children's largest resident size
-    double seconds = 0;      // wall time from the first spawn to the last child's end
-    int children = 0;        // 2 when the JPEG decoder declined
+    bool frameRead = false;     // the child answered (else lockdown says nothing)
+    long peakKilobytes = 0;     // the children's largest resident size
+    double seconds = 0;         // wall time from the first spawn to the last child's end
+    int children = 0;           // 2 when the JPEG decoder declined
     bool startedAhead = false;  // the Qt decoder was one started ahead (KeepDecoderReady)
 };
 

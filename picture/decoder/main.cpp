@@ -10,13 +10,16 @@
 // locks itself down (lockdown.hpp): from there on no file can be opened.
 // Then it reads the picture and decodes it with the in-process reader
 // (picture_file.hpp), which reduces it to at most 2048 pixels a side, and
-// writes one frame. Started ahead for a window (--standby), it first reads
-// the plugins' index and then waits on standard input, a socket, for one
-// message: the format, with the picture's memory file passed beside it,
-// which then becomes standard input; the rest goes as above. Running out of memory ends it with exit status 3
+// writes one frame. Running out of memory ends it with exit status 3
 // (operator new) or a refusal of kind TooMuchMemory (Qt's image code saying
 // an allocation failed or passed its limit); the CPU limit ends it with
 // SIGXCPU.
+//
+// Started ahead for a window (--standby), it first reads the plugins'
+// index, then waits on standard input, a socket, for one message: the
+// format, with the picture's memory file passed beside it. It answers one
+// byte to say it took it, moves the file onto standard input, and the rest
+// goes as above.
 #include "picture/decoder/lockdown.hpp"
 #include "picture/decoder_frame.hpp"
 #include "picture/picture_file.hpp"
