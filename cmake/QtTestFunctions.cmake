@@ -4,7 +4,8 @@
 # One ctest per test function of a Qt Test program, named name.function, so
 # that a long window test program spreads over the parallel test slots and a
 # failure names its function. ctest runs "WRAPPER program function" with the
-# ENVIRONMENT and TIMEOUT given.
+# ENVIRONMENT and TIMEOUT given; those under tests/support/run-with-wm run
+# alone.
 #
 # The functions are those the built program lists itself (-functions),
 # written beside it after each link, so a new test function needs no change
@@ -55,6 +56,12 @@ function(zedovude_add_qt_tests)
   endif()
   if(arg_TIMEOUT)
     string(APPEND properties " TIMEOUT ${arg_TIMEOUT}")
+  endif()
+  # Under a window manager, one at a time: openbox started beside other
+  # tests now and then left a new window unframed or unfocused for good
+  # (never when it ran alone, however busy the processors).
+  if(arg_WRAPPER MATCHES "run-with-wm")
+    string(APPEND properties " RUN_SERIAL TRUE")
   endif()
   # Read by ctest: the listing is there only once the program is built.
   set(content "set(functions \"\")
