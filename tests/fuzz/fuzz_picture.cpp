@@ -15,6 +15,14 @@
 #include <cstdlib>
 #include <string>
 
+// The decoder process runs with its address space capped 768 MB above what
+// it had mapped, so an allocation past that fails there rather than
+// succeeding untouched (libpng asks for a text chunk's declared length, up
+// to 2 GB, before reading it). Here too it fails, and the path must cope.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=768";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // An SVG's text needs the font database; the offscreen platform needs
     // no display. Qt's warnings about bad input are expected here.
