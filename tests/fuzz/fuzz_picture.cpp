@@ -23,6 +23,12 @@ extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1:max_allocation_size_mb=768";
 }
 
+// fontconfig drops a block of its configuration when the font database
+// first loads, for the first SVG with text: once a process, no input's leak.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // An SVG's text needs the font database; the offscreen platform needs
     // no display. Qt's warnings about bad input are expected here.
