@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -149,7 +151,12 @@ TEST(Batch, AllTakesEveryPortTheUserMayOpen) {
     Phones phones(std::vector<std::vector<std::string>>(2));
     const auto r = RunCommand(argv, {"ZEDOVUDE_COM1=" + phones.Device(0), "ZEDOVUDE_COM3=" + phones.Device(1)});
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "com1  " + phones.Device(0) + "  Ready.\ncom3  " + phones.Device(1) + "  Ready.\n");
+    // The device column is as wide as its longest name (/dev/pts/9 beside /dev/pts/10).
+    const std::size_t width = std::max(phones.Device(0).size(), phones.Device(1).size());
+    const auto line = [&](const std::string& name, const std::string& device) {
+        return name + "  " + device + std::string(width - device.size(), ' ') + "  Ready.\n";
+    };
+    EXPECT_EQ(r.out, line("com1", phones.Device(0)) + line("com3", phones.Device(1)));
     EXPECT_TRUE(phones.HoldsTheSample(0));
     EXPECT_TRUE(phones.HoldsTheSample(1));
 }
