@@ -2,11 +2,14 @@
 
 #include "logo/bmp_reader.hpp"
 
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QStyle>
+
+#include <unordered_map>
 
 namespace {
 
@@ -18,7 +21,39 @@ QString TwiceSizeFile(const QString& path) {
     return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
 }
 
-}  // namespace
+// An 8-bit picture keeps its colour table: a quarter of the memory a 32-bit
+// copy takes, and Qt paints it as it is.
+QImage IndexedImage(const LogoImage& picture) {
+    QImage image(picture.Width(), picture.Height(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    std::unordered_map<std::uint32_t, uchar> index;
+    std::uint32_t last = 0;
+    uchar lastIndex = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        uchar* const row = image.scanLine(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint32_t rgb = picture.Pixel(x, y);
+            if (table.isEmpty() || rgb != last) {
+                const auto [at, added] = index.try_emplace(rgb, static_cast<uchar>(table.size()));
+                if (added)
+                    table.append(0xff000000u | rgb);  // the reader's 0xRRGGBB, opaque
+                last = rgb;
+                lastIndex = at->second;
+            }
+            row[x] = lastIndex;
+        }
+    }
+    image.setColorTable(table);
+    return image;
+}
+
+QImage TrueColourImage(const LogoImage& picture) {
+    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    for (const std::uint32_t rgb : picture.Pixels())
+        *pixels++ = 0xff000000u | rgb;
+    return image;
+}
 
 // Our BMP artwork, through the logo's own BMP reader: Qt's reader would
 // first list every image plugin installed, which the first frame has no
@@ -31,15 +66,22 @@ QImage ReadBmpArtwork(const QString& path) {
     try {
         const LogoImage picture = DecodeBmp(
             {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-        QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
-        auto* pixels = reinterpret_cast<QRgb*>(image.bits());
-        for (const std::uint32_t rgb : picture.Pixels())
-            *pixels++ = 0xff000000u | rgb;  // the reader's 0xRRGGBB, opaque
-        return image;
+        return picture.BitsPerPixel() <= 8 ? IndexedImage(picture) : TrueColourImage(picture);
     } catch (const BmpError&) {
         return {};
     }
 }
+
+// Without a pixmap a label would reach screen readers as text; the
+// artwork is a picture.
+QAccessibleInterface* AccessibleArtwork(const QString& className, QObject* object) {
+    if (className != QLatin1String(TArtwork::staticMetaObject.className()) || object == nullptr ||
+        !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
+}  // namespace
 
 QImage ReadArtwork(const QString& path) {
     if (QFileInfo(path).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
@@ -70,28 +112,42 @@ QIcon ArtworkIcon(const QString& path) {
     return icon;
 }
 
-TArtwork::TArtwork(QWidget* parent) : QLabel(parent) {}
+TArtwork::TArtwork(QWidget* parent) : QLabel(parent) {
+    static const bool accessible = (QAccessible::installFactory(AccessibleArtwork), true);
+    Q_UNUSED(accessible);
+}
 
 void TArtwork::SetArtwork(const QString& path) {
     file = path;
-    setPixmap(QPixmap::fromImage(ReadArtwork(path)));
+    design = ReadArtwork(path);
     twice.reset();
+    updateGeometry();
     update();
 }
 
-void TArtwork::paintEvent(QPaintEvent* event) {
-    if (devicePixelRatioF() > 1 && !twice) {
-        twice = QPixmap::fromImage(ReadArtwork(TwiceSizeFile(file)));
+QSize TArtwork::sizeHint() const {
+    return design.size().grownBy(contentsMargins());
+}
+
+QSize TArtwork::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void TArtwork::paintEvent(QPaintEvent*) {
+    const bool sharp = devicePixelRatioF() > 1;
+    if (sharp && !twice) {
+        twice = ReadArtwork(TwiceSizeFile(file));
         // Its pixels are half a pixel each: it covers the design size.
         twice->setDevicePixelRatio(2);
     }
-    if (devicePixelRatioF() <= 1 || twice->isNull()) {
-        QLabel::paintEvent(event);
-        return;
-    }
     QPainter painter(this);
     drawFrame(&painter);
+    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                                            design.size(), contentsRect());
+    if (!sharp || twice->isNull()) {
+        painter.drawImage(place, design);
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize designSize = pixmap().deviceIndependentSize().toSize();
-    painter.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), designSize, contentsRect()), *twice);
+    painter.drawImage(place, *twice);
 }

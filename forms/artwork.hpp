@@ -2,13 +2,14 @@
 //
 // How it works: each picture comes as two files drawn by the scripts in
 // assets/, NAME.bmp at its design size and NAME@2x.bmp drawn afresh at twice
-// that size (not enlarged). The control is an ordinary label holding the
-// design-size picture, so its size, place and pixmap() are those of the
-// design. At paint time, on a screen with more than one device pixel to a
-// pixel, it draws the twice-size file in the same place instead: pixel for
-// pixel at 2x, shrunk smoothly between 1x and 2x; that file is read the
-// first time it is needed, so a 1x screen never holds it. A picture without
-// a twice-size file is shown as a plain label shows it.
+// that size (not enlarged). The control is a label that paints the
+// design-size picture itself, as it was read (an 8-bit file stays 8-bit: a
+// quarter of a 32-bit pixmap), its size and place those of the design, and
+// reaches screen readers as a picture. At paint time, on a screen with more
+// than one device pixel to a pixel, it draws the twice-size file in the
+// same place instead: pixel for pixel at 2x, shrunk smoothly between 1x and
+// 2x; that file is read the first time it is needed, so a 1x screen never
+// holds it. A picture without a twice-size file is drawn at its design size.
 // Every picture is read as the format its name says, built into Qt (BMP,
 // PNG): guessing it would load every image format plugin Qt has, and the
 // libraries behind them, before the first window is shown.
@@ -21,7 +22,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QPoint>
 #include <QString>
 
@@ -54,13 +54,19 @@ public:
 
     QString Artwork() const { return file; }
     void SetArtwork(const QString& path);
+    // The design-size picture's size.
+    QSize DesignSize() const { return design.size(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString file;
+    QImage design;  // as read: an 8-bit file stays 8-bit
     // Read when first drawn on a screen that needs it; null when the
     // picture has no twice-size file.
-    std::optional<QPixmap> twice;
+    std::optional<QImage> twice;
 };

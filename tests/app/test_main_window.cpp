@@ -82,7 +82,7 @@ void MainWindowTest::layoutMatchesTheDesign() {
     QVERIFY(order.indexOf(form.LogoBMP) < order.indexOf(form.BrowseBtn));
     QVERIFY(order.indexOf(form.LogoName) < order.indexOf(form.ProgressBar));
 
-    QCOMPARE(form.bmpBackground->pixmap().size(), QSize(400, 255));
+    QCOMPARE(form.bmpBackground->DesignSize(), QSize(400, 255));
     // The buttons show their words as text, no picture; a screen reader reads the same words.
     const std::pair<TSpeedButton*, QString> words[] = {
         {form.BrowseBtn, "Open file"}, {form.UploadBtn, "Send to phone"}, {form.HelpBtn, "Help"}};

@@ -2,6 +2,7 @@
 // state machine, the link's outcomes (with a stand-in opener and with stub
 // xdg-open programs run for real), where it opens and how it closes.
 #include "forms/about.hpp"
+#include "forms/artwork.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -211,7 +212,7 @@ private slots:
         for (const QPoint point :
              {QPoint(85, 52), QPoint(86, 53), QPoint(75, 52), QPoint(96, 53), QPoint(85, 42), QPoint(86, 63)})
             QCOMPARE(picture.pixel(point), red);
-        QCOMPARE(Child<QLabel>("bmpAboutLogo")->pixmap().size(), QSize(109, 134));
+        QCOMPARE(Child<TArtwork>("bmpAboutLogo")->DesignSize(), QSize(109, 134));
 
         const QImage glyph(":/forms/about-ok.bmp");
         QCOMPARE(glyph.size(), QSize(72, 23));
