@@ -1,10 +1,11 @@
-// Time to the first frame and peak memory of two window programs, side by
+// Time to the first frame and peak memory of window programs, side by
 // side: each is started RUNS times, by turns, with
 // ZEDOVUDE_EXIT_AFTER_FIRST_FRAME set, so that it ends as soon as its first
 // frame is drawn; the time is from fork to its end, the memory its peak
-// resident set (wait4). Both run on the same display in the same empty home,
-// runtime and settings folders. Prints the medians and their ratio.
-// Usage: startup_timing RUNS BASELINE PROGRAM   (on an X display)
+// resident set (wait4). All run on the same display in the same empty home,
+// runtime and settings folders. Prints the medians and each program's ratio
+// to the first, the baseline.
+// Usage: startup_timing RUNS BASELINE PROGRAM...   (on an X display)
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -86,43 +87,42 @@ std::string PrivateFolders() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "Usage: startup_timing RUNS BASELINE PROGRAM\n");
+    if (argc < 4 || std::atoi(argv[1]) < 1) {
+        std::fprintf(stderr, "Usage: startup_timing RUNS BASELINE PROGRAM...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    const char* programs[] = {argv[2], argv[3]};
+    const std::vector<const char*> programs(argv + 2, argv + argc);
     const std::string home = PrivateFolders();
     ::setenv("ZEDOVUDE_EXIT_AFTER_FIRST_FRAME", "1", 1);
     for (const char* program : programs)  // the files in the page cache
         StartOnce(program);
-    std::vector<Run> seen[2];
+    std::vector<std::vector<Run>> seen(programs.size());
     for (int i = 0; i < runs; ++i) {
-        for (int p = 0; p < 2; ++p)
+        for (std::size_t p = 0; p < programs.size(); ++p)
             seen[p].push_back(StartOnce(programs[p]));
     }
     std::filesystem::remove_all(home);
 
-    double ms[2];
-    double cpu[2];
-    double mb[2];
-    for (int p = 0; p < 2; ++p) {
+    std::vector<Run> medians;
+    for (const std::vector<Run>& starts : seen) {
         std::vector<double> times, cpus, peaks;
-        for (const Run& run : seen[p]) {
+        for (const Run& run : starts) {
             times.push_back(run.ms);
             cpus.push_back(run.cpuMs);
             peaks.push_back(run.peakMb);
         }
-        ms[p] = Median(times);
-        cpu[p] = Median(cpus);
-        mb[p] = Median(peaks);
+        medians.push_back({Median(times), Median(cpus), Median(peaks)});
     }
     std::printf("Start-up to the first frame, median of %d starts each, by turns on one display:\n", runs);
-    std::printf("  %-24s %10s %10s %12s\n", "", "time", "CPU time", "peak RSS");
-    for (int p = 0; p < 2; ++p) {
-        const std::string name = std::filesystem::path(programs[p]).filename().string();
-        std::printf("  %-24s %7.1f ms %7.1f ms %8.1f MiB\n", name.c_str(), ms[p], cpu[p], mb[p]);
-    }
-    std::printf("  %-24s %7.2f x  %7.2f x  %8.2f x\n", "ratio", ms[1] / ms[0], cpu[1] / cpu[0], mb[1] / mb[0]);
+    std::printf("  %-34s %10s %10s %12s\n", "", "time", "CPU time", "peak RSS");
+    const auto name = [&](std::size_t p) { return std::filesystem::path(programs[p]).filename().string(); };
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        std::printf("  %-34s %7.1f ms %7.1f ms %8.1f MiB\n", name(p).c_str(), medians[p].ms, medians[p].cpuMs,
+                    medians[p].peakMb);
+    const Run& base = medians.front();
+    for (std::size_t p = 1; p < programs.size(); ++p)
+        std::printf("  %-34s %7.2f x  %7.2f x  %8.2f x\n", (name(p) + " / " + name(0)).c_str(), medians[p].ms / base.ms,
+                    medians[p].cpuMs / base.cpuMs, medians[p].peakMb / base.peakMb);
     return 0;
 }
