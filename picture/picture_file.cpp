@@ -430,6 +430,24 @@ std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
     return static_cast<int>(present * 100 / rows);
 }
 
+// Whether a PNG's chunks run past the end of its file: cut short, or a
+// length field corrupted. libpng would first ask for as much memory as a
+// text chunk declares (up to 2 GB), so the file is refused as damaged, in
+// its own words, before it is decoded.
+bool PngChunksOverrun(const QByteArray& bytes) {
+    const auto word = [&](qsizetype at) { return BigEndian16(bytes, at) << 16 | BigEndian16(bytes, at + 2); };
+    qsizetype at = 8;  // past the signature
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = word(at);
+        if (length > 0x7fffffffu || static_cast<qsizetype>(length) + 12 > bytes.size() - at)
+            return true;
+        if (bytes.mid(at + 4, 4) == "IEND")
+            return false;
+        at += 12 + static_cast<qsizetype>(length);
+    }
+    return false;
+}
+
 // How much of a picture whose decoder ran out of data was really read: it
 // is decoded again with fillers after its data, each a different kind of
 // nonsense to its decoder (zeros, 0xff, ones); the rows that come out the
@@ -493,6 +511,11 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
                                                                            "this format is decoded whole, and at most "
                                                                            "100 million pixels (400 MB) are"),
                                               {std::to_string(screen.width()), std::to_string(screen.height())}));
+    if (format == "png" && PngChunksOverrun(bytes))
+        return Failure(name,
+                       {QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: the file ends before the "
+                                                     "picture does (it was cut short, or its data is corrupted)."),
+                        {}});
     if (format == "bmp") {
         if (const auto percent = BmpRowsPercent(bytes); percent && *percent == 0)
             return Failure(name, StoredBottomUp(bytes, format)

@@ -366,6 +366,10 @@
         <source>%1: the picture refers to a style sheet (&quot;%2&quot;); only what it holds itself can be drawn</source>
         <translation>%1: Das Bild verweist auf ein Stylesheet („%2“); nur was es selbst enthält, kann gezeichnet werden</translation>
     </message>
+    <message>
+        <source>%1: The picture is damaged: the file ends before the picture does (it was cut short, or its data is corrupted).</source>
+        <translation>%1: Das Bild ist beschädigt: Die Datei endet vor dem Bild (sie wurde abgeschnitten, oder ihre Daten sind verfälscht).</translation>
+    </message>
 </context>
 <context>
     <name>Ports</name>

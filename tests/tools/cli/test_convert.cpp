@@ -262,8 +262,9 @@ TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
         {.picture = Save("empty.png", ""), .says = "the file is empty"},
         {.picture = dir_ / "folder.png", .says = "is a folder"},
         {.picture = Save("text.png", "just some words\n"), .says = "Unsupported image format"},
+        // Its first chunk declares 2 GB.
         {.picture = Save("corrupt.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x')),
-         .says = "Unable to read image data"},
+         .says = "The picture is damaged: the file ends before the picture does"},
         // Past what is decoded even reduced: refused from its header.
         {.picture = Save("huge.png", HugePngHeader()), .says = "declares 20000 x 20000 pixels"},
         // Its data could not hold a single row: refused before decoding.

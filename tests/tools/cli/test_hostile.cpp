@@ -148,6 +148,13 @@ protected:
              R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="1"><rect width="300" height="1"/></svg>)",
              ""},
             {"grey.png", GreyPng(16000), "declares 16000 x 16000 pixels"},
+            // A text chunk after the picture declaring 1.6 GB in a file of a
+            // hundred bytes: libpng would ask for all of it first.
+            {"text-chunk.png",
+             GreyPng(8).substr(0, GreyPng(8).size() - 12) + Big(0x65000025) + "tEXtdate:modify\0" + "2027",
+             "The picture is damaged: the file ends before the picture does"},
+            {"cut-short.png", GreyPng(600).substr(0, GreyPng(600).size() / 2),
+             "The picture is damaged: the file ends before the picture does"},
             {"screen.gif", ScreenGif(10000, 9999), "too complex to draw", true},
             {"largest.gif", ScreenGif(65535, 65535), "declares 65535 x 65535 pixels"},
             {"lossless.webp", WebpHeader(16383, 16383), "declares 16383 x 16383 pixels"},
