@@ -2,30 +2,15 @@
 // main window's size with one line of text (any window that says anything
 // loads the fonts), and nothing else. With ZEDOVUDE_EXIT_AFTER_FIRST_FRAME
 // set it ends as the program does, once its first frame is drawn.
+#include "bench/exit_after_first_frame.hpp"
+
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
-
-#include <cstdlib>
-
-namespace {
-
-class BareWindow : public QWidget {
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::Paint && !qEnvironmentVariableIsEmpty("ZEDOVUDE_EXIT_AFTER_FIRST_FRAME"))
-            QTimer::singleShot(0, [] { std::_Exit(0); });
-        return QWidget::event(event);
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    BareWindow window;
+    ExitAfterFirstFrame<QWidget> window;
     window.setWindowTitle(QStringLiteral("Bare window"));
     window.setFixedSize(400, 293);
     const QLabel text(QStringLiteral("A bare window"), &window);

@@ -7,28 +7,17 @@
 // itself takes for those controls, so what the program adds is what is left.
 // With ZEDOVUDE_EXIT_AFTER_FIRST_FRAME set it ends as the program does, once
 // its first frame is drawn.
+#include "bench/exit_after_first_frame.hpp"
+
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
-
-#include <cstdlib>
 
 namespace {
-
-class ControlsWindow : public QMainWindow {
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::Paint && !qEnvironmentVariableIsEmpty("ZEDOVUDE_EXIT_AFTER_FIRST_FRAME"))
-            QTimer::singleShot(0, [] { std::_Exit(0); });
-        return QMainWindow::event(event);
-    }
-};
 
 void AddMenu(QMenuBar& bar, const QString& title, const QStringList& items) {
     QMenu* const menu = bar.addMenu(title);
@@ -40,7 +29,7 @@ void AddMenu(QMenuBar& bar, const QString& title, const QStringList& items) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    ControlsWindow window;
+    ExitAfterFirstFrame<QMainWindow> window;
     window.setWindowTitle(QStringLiteral("Controls window"));
     QMenuBar& bar = *window.menuBar();
     AddMenu(bar, QStringLiteral("&File"),

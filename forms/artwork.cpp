@@ -1,8 +1,8 @@
 #include "forms/artwork.hpp"
 
+#include "forms/accessible_role.hpp"
 #include "logo/bmp_reader.hpp"
 
-#include <QAccessibleWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -72,15 +72,6 @@ QImage ReadBmpArtwork(const QString& path) {
     }
 }
 
-// Without a pixmap a label would reach screen readers as text; the
-// artwork is a picture.
-QAccessibleInterface* AccessibleArtwork(const QString& className, QObject* object) {
-    if (className != QLatin1String(TArtwork::staticMetaObject.className()) || object == nullptr ||
-        !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-}
-
 }  // namespace
 
 QImage ReadArtwork(const QString& path) {
@@ -113,7 +104,9 @@ QIcon ArtworkIcon(const QString& path) {
 }
 
 TArtwork::TArtwork(QWidget* parent) : QLabel(parent) {
-    static const bool accessible = (QAccessible::installFactory(AccessibleArtwork), true);
+    // Without a pixmap a label would reach screen readers as text; the
+    // artwork is a picture.
+    static const bool accessible = (QAccessible::installFactory(AccessibleAs<TArtwork, QAccessible::Graphic>), true);
     Q_UNUSED(accessible);
 }
 

@@ -1,12 +1,11 @@
 #include "forms/guideLines.hpp"
 
+#include "forms/accessible_role.hpp"
 #include "forms/pixel_fonts.hpp"
 #include "forms/resources.hpp"
 #include "forms/window_placement.hpp"
 #include "ui_guideLines.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFont>
 #include <QPalette>
@@ -24,15 +23,6 @@ void PaintAsSheet(QWidget& panel, const QColor& sheet) {
     panel.setPalette(palette);
 }
 
-// Without it the window would reach screen readers as a plain widget (a
-// filler) instead of a window with its title.
-QAccessibleInterface* AccessibleGuidelines(const QString& className, QObject* object) {
-    if (className != QLatin1String(TQLGuidelines::staticMetaObject.className()) || object == nullptr ||
-        !object->isWidgetType())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
-
 }  // namespace
 
 TQLGuidelines::TQLGuidelines(QWidget* parent)
@@ -40,7 +30,10 @@ TQLGuidelines::TQLGuidelines(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::TQLGuidelines>()) {
     InitFormsResources();
-    static const bool accessible = (QAccessible::installFactory(AccessibleGuidelines), true);
+    // Else the window would reach screen readers as a plain widget (a
+    // filler) instead of a window with its title.
+    static const bool accessible =
+        (QAccessible::installFactory(AccessibleAs<TQLGuidelines, QAccessible::Window>), true);
     Q_UNUSED(accessible);
     ui->setupUi(this);
     setFixedSize(323, 292);
