@@ -419,8 +419,12 @@ std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
     const std::uint32_t offset = word(10), header = word(14), compression = word(30);
     const auto width = static_cast<std::int32_t>(word(18)), height = static_cast<std::int32_t>(word(22));
     const int bits = static_cast<std::uint8_t>(bytes[28]) | static_cast<std::uint8_t>(bytes[29]) << 8;
-    if (header < 40 || (compression != 0 && compression != 3) || width <= 0 || height == 0 || height == INT32_MIN ||
-        bits == 0 || bits > 32 || offset > static_cast<std::uint32_t>(bytes.size()))
+    if (header < 40 || width <= 0 || height == 0 || height == INT32_MIN || bits == 0 || bits > 32)
+        return std::nullopt;
+    // Pixels said to start past the end of the file are none, however packed.
+    if (offset >= static_cast<std::uint32_t>(bytes.size()))
+        return 0;
+    if (compression != 0 && compression != 3)
         return std::nullopt;
     const long long rowBytes = (static_cast<long long>(width) * bits + 31) / 32 * 4;
     const long long rows = std::abs(static_cast<long long>(height));

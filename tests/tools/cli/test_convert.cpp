@@ -242,6 +242,17 @@ std::string HugeBmpHeader() {
     return "BM" + LittleEndian(54, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) + info;
 }
 
+// A BMP of 10000 x 10000 whose pixels are said to start past the end of its
+// file, a hundred bytes after its headers: top-down at 24 bits, or
+// run-length coded at 8 bits.
+std::string FarPixelsBmp(bool runLength) {
+    const std::uint32_t height = runLength ? 10000 : static_cast<std::uint32_t>(-10000);
+    const std::string info = LittleEndian(40, 4) + LittleEndian(10000, 4) + LittleEndian(height, 4) +
+                             LittleEndian(1, 2) + LittleEndian(runLength ? 8 : 24, 2) +
+                             LittleEndian(runLength ? 1 : 0, 4) + std::string(20, '\0');
+    return "BM" + LittleEndian(154, 4) + LittleEndian(0, 4) + LittleEndian(65398, 4) + info + std::string(100, 'x');
+}
+
 class ConvertFiles : public testing::Test {
 protected:
     fs::path Save(const std::string& name, const std::string& bytes) {
@@ -269,6 +280,10 @@ TEST_F(ConvertFiles, WhatIsNoPictureIsRefusedAndLosesNothing) {
         {.picture = Save("huge.png", HugePngHeader()), .says = "declares 20000 x 20000 pixels"},
         // Its data could not hold a single row: refused before decoding.
         {.picture = Save("huge.bmp", HugeBmpHeader()),
+         .says = "The picture is damaged: only the bottom 0 % could be read."},
+        {.picture = Save("far.bmp", FarPixelsBmp(false)),
+         .says = "The picture is damaged: only the top 0 % could be read."},
+        {.picture = Save("far-rle.bmp", FarPixelsBmp(true)),
          .says = "The picture is damaged: only the bottom 0 % could be read."},
     };
     const fs::path out = Save("older.bmp", "the older file");
