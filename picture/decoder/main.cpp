@@ -7,7 +7,8 @@
 // so only that image plugin is loaded (all of them when it does not know),
 // and for an SVG a Gui application is started on the offscreen platform
 // and made to draw text once, so that its fonts are open. Then the process
-// locks itself down (lockdown.hpp): from there on no file can be opened.
+// locks itself down (lockdown.hpp): from there on no file can be opened;
+// and it starts the one thread Qt's image conversions may use.
 // Then it reads the picture and decodes it with the in-process reader
 // (picture_file.hpp), which reduces it to at most 2048 pixels a side, and
 // writes one frame. Running out of memory ends it with exit status 3
@@ -27,6 +28,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <malloc.h>
 #include <sys/socket.h>
@@ -79,6 +81,19 @@ void Preload(const QByteArray& format) {
     }
     for (const QByteArray& each : QImageReader::supportedImageFormats())
         LoadPlugin(each);
+}
+
+// Qt converts and scales a large image in pieces on its global thread pool
+// and waits for them; with the memory nearly spent a new thread may fail to
+// start, and the wait would never end. One thread, started while memory is
+// still free and kept for good, takes every piece. It is started after the
+// lock-down, which a thread inherits only from the one that makes it.
+void KeepOneConversionThread() {
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    pool.setStackSize(256 * 1024);  // a piece of a conversion needs little; the rest stays the picture's
+    pool.start([] {});
 }
 
 // A decoder started ahead: the format of its picture, whose memory file
@@ -146,6 +161,7 @@ int main(int argc, char** argv) {
     Preload(format);
     const DecoderLimits limits = StandardLimits();
     const DecoderLockdown lockdown = LockDown(limits);
+    KeepOneConversionThread();
 
     const DecoderInput input = ReadInput();
     // The name's suffix is the format hint the reader gives Qt (a TGA has no signature).
@@ -155,7 +171,9 @@ int main(int argc, char** argv) {
                             QStringLiteral("picture.") + QString::fromLatin1(format))
             : PictureRefusal(PictureProblem::Unreadable, "", input.error.source,
                              {input.error.values.begin() + 1, input.error.values.end()});
-    if (!read.grey && allocationRefused)
+    // Qt gives a null image when an allocation fails, at any step: a read
+    // left with a grey but no colours ran out of memory too.
+    if ((!read.grey && allocationRefused) || (read.grey && read.picture.rgba.empty()))
         read = PictureRefusal(PictureProblem::TooMuchMemory, "",
                               QT_TRANSLATE_NOOP("Picture", "%1: decoding the picture needs more than %2 MB of "
                                                            "memory, more than a picture may take"),

@@ -61,6 +61,36 @@ std::string GreyPng(std::uint32_t side) {
            Chunk("IDAT", packed) + Chunk("IEND", "");
 }
 
+std::string Little32(std::uint32_t v) {
+    return Little16(v & 0xffff) + Little16(v >> 16);
+}
+
+// A 24-bit BMP of side x side pixels cut short after its bottom `rows`
+// rows. Large enough that measuring the damage takes most of a decoder's
+// memory: Qt then converts in pieces on threads it may not be able to start.
+std::string CutShortBmp(std::uint32_t side, std::uint32_t rows) {
+    const std::uint32_t rowBytes = (side * 3 + 3) / 4 * 4;
+    std::string row(rowBytes, '\0');
+    for (std::uint32_t x = 0; x < rowBytes; ++x)
+        row[x] = static_cast<char>(x * 7 % 251);
+    std::string pixels;
+    pixels.reserve(static_cast<std::size_t>(rowBytes) * rows);
+    for (std::uint32_t y = 0; y < rows; ++y)
+        pixels += row;
+    const std::string info =
+        Little32(40) + Little32(side) + Little32(side) + Little16(1) + Little16(24) + std::string(24, '\0');
+    return "BM" + Little32(static_cast<std::uint32_t>(54 + pixels.size())) + Little32(0) + Little32(54) + info + pixels;
+}
+
+// A run-length coded 8-bit BMP of 10000 x 10000 with a hundred bytes of data.
+std::string RunShortBmp() {
+    const std::string info = Little32(40) + Little32(10000) + Little32(10000) + Little16(1) + Little16(8) +
+                             Little32(1) + std::string(20, '\0');
+    const std::string palette(256 * 4, '\0');
+    return "BM" + Little32(54 + 1024 + 100) + Little32(0) + Little32(54 + 1024) + info + palette +
+           std::string(100, 'x');
+}
+
 // A GIF with a large logical screen and one 1 x 1 frame.
 std::string ScreenGif(unsigned width, unsigned height) {
     return "GIF89a" + Little16(width) + Little16(height) + std::string("\x80\0\0", 3) +
@@ -97,6 +127,7 @@ struct Case {
     std::string bytes;
     std::string says;         // in the message; empty: converts (exit 0)
     bool mayConvert = false;  // near the CPU limit: a fast machine draws it in time
+    std::string orSays = {};  // near the memory limit: the message may hold this instead
 };
 
 class Hostile : public testing::TestWithParam<bool> {
@@ -155,6 +186,11 @@ protected:
              "The picture is damaged: the file ends before the picture does"},
             {"cut-short.png", GreyPng(600).substr(0, GreyPng(600).size() / 2),
              "The picture is damaged: the file ends before the picture does"},
+            {"cut-short.bmp", CutShortBmp(9000, 900), "The picture is damaged: only the bottom 10 % could be read."},
+            // A hundred bytes of run-length data for 100 million pixels:
+            // measuring the damage leaves too little memory for the colours.
+            {"run-short.bmp", RunShortBmp(), "needs more than 768 MB of memory", false,
+             "The picture is damaged: only the bottom 0 % could be read."},
             {"screen.gif", ScreenGif(10000, 9999), "too complex to draw", true},
             {"largest.gif", ScreenGif(65535, 65535), "declares 65535 x 65535 pixels"},
             {"lossless.webp", WebpHeader(16383, 16383), "declares 16383 x 16383 pixels"},
@@ -193,7 +229,9 @@ TEST_P(Hostile, EachEndsBoundedWithItsMessageAndOpensNothingItNames) {
         }
         EXPECT_EQ(r.exitStatus, 2) << c.name << ": " << r.err;
         EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + picture.string() + ": ")) << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_TRUE(r.err.find(c.says) != std::string::npos ||
+                    (!c.orSays.empty() && r.err.find(c.orSays) != std::string::npos))
+            << c.name << ": " << r.err;
     }
 }
 
