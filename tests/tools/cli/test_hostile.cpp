@@ -158,7 +158,7 @@ protected:
             stops += R"(<stop offset=")" + std::to_string(i / 100000.0) + R"(" stop-color="#)" +
                      (i % 2 ? "000" : "fff") + R"("/>)";
         const std::string inner = SvgWithImage((dir_ / "canary.png").string());
-        return {
+        std::vector<Case> cases{
             {"stylesheet-pipe.svg", Stylesheet(pipe), "refers to a style sheet"},
             {"stylesheet-zero.svg", Stylesheet("/dev/zero"), "refers to a style sheet"},
             {"stylesheet-file.svg", Stylesheet((dir_ / "canary.css").string()), "refers to a style sheet"},
@@ -186,15 +186,21 @@ protected:
              "The picture is damaged: the file ends before the picture does"},
             {"cut-short.png", GreyPng(600).substr(0, GreyPng(600).size() / 2),
              "The picture is damaged: the file ends before the picture does"},
-            {"cut-short.bmp", CutShortBmp(9000, 900), "The picture is damaged: only the bottom 10 % could be read."},
-            // A hundred bytes of run-length data for 100 million pixels:
-            // measuring the damage leaves too little memory for the colours.
-            {"run-short.bmp", RunShortBmp(), "needs more than 768 MB of memory", false,
-             "The picture is damaged: only the bottom 0 % could be read."},
             {"screen.gif", ScreenGif(10000, 9999), "too complex to draw", true},
             {"largest.gif", ScreenGif(65535, 65535), "declares 65535 x 65535 pixels"},
             {"lossless.webp", WebpHeader(16383, 16383), "declares 16383 x 16383 pixels"},
         };
+#if !defined(__SANITIZE_ADDRESS__)
+        // Near the decoder's memory limit, which a sanitizer's allocator
+        // meets first, in words of its own.
+        cases.push_back(
+            {"cut-short.bmp", CutShortBmp(9000, 900), "The picture is damaged: only the bottom 10 % could be read."});
+        // A hundred bytes of run-length data for 100 million pixels:
+        // measuring the damage leaves too little memory for the colours.
+        cases.push_back({"run-short.bmp", RunShortBmp(), "needs more than 768 MB of memory", false,
+                         "The picture is damaged: only the bottom 0 % could be read."});
+#endif
+        return cases;
     }
 
     TempDir dir_;
