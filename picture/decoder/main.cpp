@@ -8,7 +8,7 @@
 // and for an SVG a Gui application is started on the offscreen platform
 // and made to draw text once, so that its fonts are open. Then the process
 // locks itself down (lockdown.hpp): from there on no file can be opened;
-// and it starts the one thread Qt's image conversions may use.
+// and it starts the few threads Qt's image conversions may use.
 // Then it reads the picture and decodes it with the in-process reader
 // (picture_file.hpp), which reduces it to at most 2048 pixels a side, and
 // writes one frame. Running out of memory ends it with exit status 3
@@ -28,16 +28,20 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -85,15 +89,26 @@ void Preload(const QByteArray& format) {
 
 // Qt converts and scales a large image in pieces on its global thread pool
 // and waits for them; with the memory nearly spent a new thread may fail to
-// start, and the wait would never end. One thread, started while memory is
-// still free and kept for good, takes every piece. It is started after the
-// lock-down, which a thread inherits only from the one that makes it.
-void KeepOneConversionThread() {
+// start, and the wait would never end. A few threads, started while memory
+// is still free and kept for good, take every piece. They are started
+// after the lock-down, which a thread inherits only from the one that
+// makes it.
+void KeepConversionThreads() {
     QThreadPool& pool = *QThreadPool::globalInstance();
-    pool.setMaxThreadCount(1);
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, 4);
+    pool.setMaxThreadCount(threads);
     pool.setExpiryTimeout(-1);
     pool.setStackSize(256 * 1024);  // a piece of a conversion needs little; the rest stays the picture's
-    pool.start([] {});
+    // Each waits until all have started, so that each has a thread of its own.
+    const auto started = std::make_shared<QSemaphore>();
+    const auto go = std::make_shared<QSemaphore>();
+    for (int i = 0; i < threads; ++i)
+        pool.start([started, go] {
+            started->release();
+            go->acquire();
+        });
+    started->acquire(threads);
+    go->release(threads);
 }
 
 // A decoder started ahead: the format of its picture, whose memory file
@@ -161,7 +176,7 @@ int main(int argc, char** argv) {
     Preload(format);
     const DecoderLimits limits = StandardLimits();
     const DecoderLockdown lockdown = LockDown(limits);
-    KeepOneConversionThread();
+    KeepConversionThreads();
 
     const DecoderInput input = ReadInput();
     // The name's suffix is the format hint the reader gives Qt (a TGA has no signature).
