@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -61,6 +65,7 @@ std::string GreyPng(std::uint32_t side) {
            Chunk("IDAT", packed) + Chunk("IEND", "");
 }
 
+#if !defined(__SANITIZE_ADDRESS__)  // the rows near the memory limit
 std::string Little32(std::uint32_t v) {
     return Little16(v & 0xffff) + Little16(v >> 16);
 }
@@ -90,6 +95,7 @@ std::string RunShortBmp() {
     return "BM" + Little32(54 + 1024 + 100) + Little32(0) + Little32(54 + 1024) + info + palette +
            std::string(100, 'x');
 }
+#endif
 
 // A GIF with a large logical screen and one 1 x 1 frame.
 std::string ScreenGif(unsigned width, unsigned height) {
@@ -122,15 +128,103 @@ std::string Stylesheet(const std::string& href) {
            R"(<rect width="50" height="58"/></svg>)";
 }
 
-struct Case {
-    std::string name;
-    std::string bytes;
-    std::string says;         // in the message; empty: converts (exit 0)
+// A row of the table: the picture's name, its bytes as made in the test's
+// folder (some name the folder's pipe or canaries), and how it must end.
+struct Row {
+    const char* name;
+    std::string (*bytes)(const fs::path& dir);
+    const char* says;         // in the message; empty: converts (exit 0)
     bool mayConvert = false;  // near the CPU limit: a fast machine draws it in time
-    std::string orSays = {};  // near the memory limit: the message may hold this instead
+    const char* orSays = "";  // near the memory limit: the message may hold this instead
 };
 
-class Hostile : public testing::TestWithParam<bool> {
+std::string Polyline(const fs::path&) {
+    std::string points;
+    for (int i = 0; i < 300000; ++i)
+        points += std::to_string(i % 100) + "," + std::to_string(i * 7 % 58) + " ";
+    return std::string(kSvgOpen) + R"(<polyline stroke="black" fill="none" points=")" + points + R"("/></svg>)";
+}
+
+std::string GradientStops(const fs::path&) {
+    std::string stops;
+    for (int i = 0; i < 100000; ++i)
+        stops += R"(<stop offset=")" + std::to_string(i / 100000.0) + R"(" stop-color="#)" + (i % 2 ? "000" : "fff") +
+                 R"("/>)";
+    return std::string(kSvgOpen) + R"(<defs><linearGradient id="g">)" + stops +
+           R"x(</linearGradient></defs><rect width="100" height="58" fill="url(#g)"/></svg>)x";
+}
+
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> table{
+            {"stylesheet-pipe.svg", [](const fs::path& dir) { return Stylesheet((dir / "pipe").string()); },
+             "refers to a style sheet"},
+            {"stylesheet-zero.svg", [](const fs::path&) { return Stylesheet("/dev/zero"); }, "refers to a style sheet"},
+            {"stylesheet-file.svg", [](const fs::path& dir) { return Stylesheet((dir / "canary.css").string()); },
+             "refers to a style sheet"},
+            {"marker-after-comma.svg",
+             [](const fs::path& dir) {
+                 const std::string inner = SvgWithImage((dir / "canary.png").string());
+                 return SvgWithImage("data:image/svg+xml,base64," + Base64(inner));
+             },
+             "refers to another file"},
+            {"upper-case-data.svg",
+             [](const fs::path& dir) { return SvgWithImage("DATA:x/" + (dir / "canary.png").string()); },
+             "refers to another file"},
+            {"image-pipe.svg", [](const fs::path& dir) { return SvgWithImage((dir / "pipe").string()); },
+             "refers to another file"},
+            {"polyline.svg", Polyline, "too complex to draw"},
+            {"stops.svg", GradientStops, "too complex to draw", true},
+            {"overflow.svg",
+             [](const fs::path&) {
+                 return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="2e9" height="1"/>)");
+             },
+             "declares a width of 2e+09 pixels"},
+            {"thin.svg",
+             [](const fs::path&) {
+                 return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="1">)"
+                                    R"(<rect width="300" height="1"/></svg>)");
+             },
+             ""},
+            {"grey.png", [](const fs::path&) { return GreyPng(16000); }, "declares 16000 x 16000 pixels"},
+            // A text chunk after the picture declaring 1.6 GB in a file of a
+            // hundred bytes: libpng would ask for all of it first.
+            {"text-chunk.png",
+             [](const fs::path&) {
+                 const std::string png = GreyPng(8);
+                 return png.substr(0, png.size() - 12) + Big(0x65000025) + std::string("tEXtdate:modify\0", 16) +
+                        "2027";
+             },
+             "The picture is damaged: the file ends before the picture does"},
+            {"cut-short.png",
+             [](const fs::path&) {
+                 const std::string png = GreyPng(600);
+                 return png.substr(0, png.size() / 2);
+             },
+             "The picture is damaged: the file ends before the picture does"},
+            {"screen.gif", [](const fs::path&) { return ScreenGif(10000, 9999); }, "too complex to draw", true},
+            {"largest.gif", [](const fs::path&) { return ScreenGif(65535, 65535); }, "declares 65535 x 65535 pixels"},
+            {"lossless.webp", [](const fs::path&) { return WebpHeader(16383, 16383); },
+             "declares 16383 x 16383 pixels"},
+        };
+#if !defined(__SANITIZE_ADDRESS__)
+        // Near the decoder's memory limit, which a sanitizer's allocator
+        // meets first, in words of its own.
+        table.push_back({"cut-short.bmp", [](const fs::path&) { return CutShortBmp(9000, 900); },
+                         "The picture is damaged: only the bottom 10 % could be read."});
+        // A hundred bytes of run-length data for 100 million pixels:
+        // measuring the damage leaves too little memory for the colours.
+        table.push_back({"run-short.bmp", [](const fs::path&) { return RunShortBmp(); },
+                         "needs more than 768 MB of memory", false,
+                         "The picture is damaged: only the bottom 0 % could be read."});
+#endif
+        return table;
+    }();
+    return rows;
+}
+
+// Each row with the kernel's lockdown and without it.
+class Hostile : public testing::TestWithParam<std::tuple<std::size_t, bool>> {
 protected:
     void SetUp() override {
         ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
@@ -148,101 +242,51 @@ protected:
         return ::read(watch_, events, sizeof events) > 0;
     }
 
-    std::vector<Case> Cases() const {
-        const std::string pipe = (dir_ / "pipe").string();
-        std::string points;
-        for (int i = 0; i < 300000; ++i)
-            points += std::to_string(i % 100) + "," + std::to_string(i * 7 % 58) + " ";
-        std::string stops;
-        for (int i = 0; i < 100000; ++i)
-            stops += R"(<stop offset=")" + std::to_string(i / 100000.0) + R"(" stop-color="#)" +
-                     (i % 2 ? "000" : "fff") + R"("/>)";
-        const std::string inner = SvgWithImage((dir_ / "canary.png").string());
-        std::vector<Case> cases{
-            {"stylesheet-pipe.svg", Stylesheet(pipe), "refers to a style sheet"},
-            {"stylesheet-zero.svg", Stylesheet("/dev/zero"), "refers to a style sheet"},
-            {"stylesheet-file.svg", Stylesheet((dir_ / "canary.css").string()), "refers to a style sheet"},
-            {"marker-after-comma.svg", SvgWithImage("data:image/svg+xml,base64," + Base64(inner)),
-             "refers to another file"},
-            {"upper-case-data.svg", SvgWithImage("DATA:x/" + (dir_ / "canary.png").string()), "refers to another file"},
-            {"image-pipe.svg", SvgWithImage(pipe), "refers to another file"},
-            {"polyline.svg",
-             std::string(kSvgOpen) + R"(<polyline stroke="black" fill="none" points=")" + points + R"("/></svg>)",
-             "too complex to draw"},
-            {"stops.svg",
-             std::string(kSvgOpen) + R"(<defs><linearGradient id="g">)" + stops +
-                 R"x(</linearGradient></defs><rect width="100" height="58" fill="url(#g)"/></svg>)x",
-             "too complex to draw", true},
-            {"overflow.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2e9" height="1"/>)",
-             "declares a width of 2e+09 pixels"},
-            {"thin.svg",
-             R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="1"><rect width="300" height="1"/></svg>)",
-             ""},
-            {"grey.png", GreyPng(16000), "declares 16000 x 16000 pixels"},
-            // A text chunk after the picture declaring 1.6 GB in a file of a
-            // hundred bytes: libpng would ask for all of it first.
-            {"text-chunk.png",
-             GreyPng(8).substr(0, GreyPng(8).size() - 12) + Big(0x65000025) + "tEXtdate:modify\0" + "2027",
-             "The picture is damaged: the file ends before the picture does"},
-            {"cut-short.png", GreyPng(600).substr(0, GreyPng(600).size() / 2),
-             "The picture is damaged: the file ends before the picture does"},
-            {"screen.gif", ScreenGif(10000, 9999), "too complex to draw", true},
-            {"largest.gif", ScreenGif(65535, 65535), "declares 65535 x 65535 pixels"},
-            {"lossless.webp", WebpHeader(16383, 16383), "declares 16383 x 16383 pixels"},
-        };
-#if !defined(__SANITIZE_ADDRESS__)
-        // Near the decoder's memory limit, which a sanitizer's allocator
-        // meets first, in words of its own.
-        cases.push_back(
-            {"cut-short.bmp", CutShortBmp(9000, 900), "The picture is damaged: only the bottom 10 % could be read."});
-        // A hundred bytes of run-length data for 100 million pixels:
-        // measuring the damage leaves too little memory for the colours.
-        cases.push_back({"run-short.bmp", RunShortBmp(), "needs more than 768 MB of memory", false,
-                         "The picture is damaged: only the bottom 0 % could be read."});
-#endif
-        return cases;
-    }
-
     TempDir dir_;
     int watch_ = -1;
 };
 
-TEST_P(Hostile, EachEndsBoundedWithItsMessageAndOpensNothingItNames) {
-    const bool lockdown = GetParam();
+TEST_P(Hostile, EndsBoundedWithItsMessageAndOpensNothingItNames) {
+    const auto [index, lockdown] = GetParam();
+    const Row& row = Rows()[index];
     const std::vector<std::string> environment =
         lockdown ? std::vector<std::string>{}
                  : std::vector<std::string>{"ZEDOVUDE_DECODER_NO_LANDLOCK=1", "ZEDOVUDE_DECODER_NO_SECCOMP=1"};
-    for (const Case& c : Cases()) {
-        const fs::path picture = dir_ / c.name;
-        std::ofstream(picture, std::ios::binary) << c.bytes;
-        // The benchmark (scripts/bench-sandbox) times the same corpus.
-        if (const char* keep = std::getenv("ZEDOVUDE_KEEP_CORPUS"); keep != nullptr && lockdown) {
-            fs::create_directories(keep);
-            fs::copy_file(picture, fs::path(keep) / c.name, fs::copy_options::overwrite_existing);
-        }
-        CanaryTouched();  // writing the pictures is not the program's doing
-        const auto start = std::chrono::steady_clock::now();
-        const CommandResult r = RunCommand(
-            {"/usr/bin/timeout", "60", ZEDOVUDE_CLI, "convert", picture.string(), (dir_ / "logo.bmp").string()},
-            environment);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // The decoder's wall-clock bound is 10 s; the slack is for a busy machine.
-        EXPECT_LT(seconds, 20.0) << c.name;
-        EXPECT_FALSE(CanaryTouched()) << c.name << " opened a file it names";
-        if (c.says.empty() || (c.mayConvert && r.exitStatus == 0)) {
-            EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.err;
-            continue;
-        }
-        EXPECT_EQ(r.exitStatus, 2) << c.name << ": " << r.err;
-        EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + picture.string() + ": ")) << r.err;
-        EXPECT_TRUE(r.err.find(c.says) != std::string::npos ||
-                    (!c.orSays.empty() && r.err.find(c.orSays) != std::string::npos))
-            << c.name << ": " << r.err;
+    const fs::path picture = dir_ / row.name;
+    std::ofstream(picture, std::ios::binary) << row.bytes(dir_.Path());
+    // The benchmark (scripts/bench-sandbox) times the same corpus.
+    if (const char* keep = std::getenv("ZEDOVUDE_KEEP_CORPUS"); keep != nullptr && lockdown) {
+        fs::create_directories(keep);
+        fs::copy_file(picture, fs::path(keep) / row.name, fs::copy_options::overwrite_existing);
     }
+    CanaryTouched();  // writing the picture is not the program's doing
+    const auto start = std::chrono::steady_clock::now();
+    const CommandResult r =
+        RunCommand({"/usr/bin/timeout", "60", ZEDOVUDE_CLI, "convert", picture.string(), (dir_ / "logo.bmp").string()},
+                   environment);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The decoder's wall-clock bound is 10 s; the slack is for a busy machine.
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_FALSE(CanaryTouched()) << "opened a file it names";
+    const std::string says = row.says, orSays = row.orSays;
+    if (says.empty() || (row.mayConvert && r.exitStatus == 0)) {
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        return;
+    }
+    EXPECT_EQ(r.exitStatus, 2) << r.err;
+    EXPECT_TRUE(r.err.starts_with("zedovude-cli: " + picture.string() + ": ")) << r.err;
+    EXPECT_TRUE(r.err.find(says) != std::string::npos || (!orSays.empty() && r.err.find(orSays) != std::string::npos))
+        << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(KernelLockdown, Hostile, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "On" : "Off"; });
+INSTANTIATE_TEST_SUITE_P(Pictures, Hostile,
+                         testing::Combine(testing::Range<std::size_t>(0, Rows().size()), testing::Bool()),
+                         [](const auto& info) {
+                             std::string name = Rows()[std::get<0>(info.param)].name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name + (std::get<1>(info.param) ? "_LockdownOn" : "_LockdownOff");
+                         });
 
 // Writing the logo into a pipe nobody reads ends with a message, not a hang.
 TEST(HostileOutput, PipeWithoutReaderIsGivenUp) {
