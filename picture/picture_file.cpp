@@ -56,6 +56,10 @@ std::uint32_t BigEndian16(const QByteArray& bytes, qsizetype at) {
            static_cast<std::uint8_t>(bytes[at + 1]);
 }
 
+std::uint32_t BigEndian32(const QByteArray& bytes, qsizetype at) {
+    return BigEndian16(bytes, at) << 16 | BigEndian16(bytes, at + 2);
+}
+
 // A JPEG's frame header: progressive or not, and its components. A
 // progressive JPEG keeps every DCT coefficient of the whole picture while it
 // decodes, however small it is shown.
@@ -439,13 +443,12 @@ std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
 // text chunk declares (up to 2 GB), so the file is refused as damaged, in
 // its own words, before it is decoded.
 bool PngChunksOverrun(const QByteArray& bytes) {
-    const auto word = [&](qsizetype at) { return BigEndian16(bytes, at) << 16 | BigEndian16(bytes, at + 2); };
     qsizetype at = 8;  // past the signature
     while (at + 8 <= bytes.size()) {
-        const std::uint32_t length = word(at);
+        const std::uint32_t length = BigEndian32(bytes, at);
         if (length > 0x7fffffffu || static_cast<qsizetype>(length) + 12 > bytes.size() - at)
             return true;
-        if (bytes.mid(at + 4, 4) == "IEND")
+        if (QByteArrayView(bytes).sliced(at + 4, 4) == "IEND")
             return false;
         at += 12 + static_cast<qsizetype>(length);
     }
