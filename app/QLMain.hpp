@@ -25,7 +25,7 @@
 // once about unsaved changes and ends every window.
 #pragma once
 
-#include "app/logo_document_model.hpp"
+#include "app/document/logo_document_model.hpp"
 #include "app/main_window/transfer_runner.hpp"
 #include "logo/logo_codes.hpp"
 #include "ui_QLMain.h"

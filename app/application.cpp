@@ -1,6 +1,6 @@
 #include "app/application.hpp"
 
-#include "app/deferred_icons.hpp"
+#include "widgets/deferred_icons.hpp"
 
 #include <QLibraryInfo>
 #include <QMessageBox>

@@ -6,13 +6,13 @@
 // is no BMP goes to Import). A second copy hands its file to the running one
 // and ends quietly. Qt sees only the program name.
 #include "app/QLMain.hpp"
-#include "app/command_line.hpp"
+#include "app/start/command_line.hpp"
 #include "forms/about.hpp"
-#include "forms/artwork.hpp"
+#include "widgets/artwork.hpp"
 #include "app/application.hpp"
 #include "forms/guideLines.hpp"
-#include "app/instance_channel.hpp"
-#include "app/instance_guard.hpp"
+#include "app/start/instance_channel.hpp"
+#include "app/start/instance_guard.hpp"
 
 #include <QFile>
 #include <QIcon>

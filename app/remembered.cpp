@@ -1,7 +1,7 @@
 #include "app/remembered.hpp"
 
 #include "document/file_rules.hpp"
-#include "forms/window_placement.hpp"
+#include "widgets/window_placement.hpp"
 
 #include <QDir>
 #include <QFile>

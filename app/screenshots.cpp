@@ -11,7 +11,7 @@
 #include "app/QLMain.hpp"
 #include "app/application.hpp"
 #include "app/editor/edit_window.hpp"
-#include "app/import_dialog.hpp"
+#include "app/import/import_dialog.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
 

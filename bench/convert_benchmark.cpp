@@ -6,8 +6,8 @@
 // decoded whole at 6000 x 4000 (a PNG) re-renders from the reduced working
 // copy: the aim is under 5 ms a move, the working copy's making (once a
 // picture) is timed apart.
-#include "logo/convert.hpp"
-#include "logo/crop.hpp"
+#include "convert/convert.hpp"
+#include "convert/crop.hpp"
 
 #include <benchmark/benchmark.h>
 

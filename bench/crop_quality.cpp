@@ -3,7 +3,7 @@
 // subject that the Cover frame holds, placed by each gravity. A program that
 // prints figures, not a test.
 // Usage: crop_quality PICTURE X Y W H [PICTURE X Y W H ...]
-#include "logo/attention.hpp"
+#include "convert/attention.hpp"
 #include "picture/picture_reader.hpp"
 #include "picture/picture_sample.hpp"
 

@@ -4,8 +4,8 @@
 // of the picture with its frame. The aim is under 5 ms a move. A program
 // that prints figures, not a test.
 // Usage: import_window_timing
-#include "app/crop_view.hpp"
-#include "app/import_dialog.hpp"
+#include "app/import/crop_view.hpp"
+#include "app/import/import_dialog.hpp"
 #include "picture/picture_reader.hpp"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 //
 // How it works: plain functions of the document and of strings (paths are
 // the bytes the file system takes), so the rules are tested as a table. The
-// windows' one file service (app/logo_files.hpp) asks these and then does
+// windows' one file service (app/document/logo_files.hpp) asks these and then does
 // the dialogs, the writing and the remembering.
 #pragma once
 

@@ -10,7 +10,7 @@
 // locked: the transfer sends a snapshot taken when Send was pressed, every
 // change is refused with DocumentRefusal::Locked, and afterwards the
 // document still holds exactly what the phone received. Qt-free, so its
-// rules are tested without windows; app/logo_document_model.hpp signals its
+// rules are tested without windows; app/document/logo_document_model.hpp signals its
 // changes to the windows.
 #pragma once
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "editor/drawing.hpp"
-#include "logo/convert.hpp"
+#include "convert/convert.hpp"
 
 #include <optional>
 #include <span>

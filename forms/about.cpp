@@ -1,9 +1,9 @@
 #include "forms/about.hpp"
 
-#include "forms/artwork.hpp"
-#include "forms/pixel_fonts.hpp"
+#include "widgets/artwork.hpp"
+#include "widgets/pixel_fonts.hpp"
 #include "forms/resources.hpp"
-#include "forms/window_placement.hpp"
+#include "widgets/window_placement.hpp"
 #include "ui_about.h"
 #include "zedovude_version.hpp"
 

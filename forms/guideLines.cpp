@@ -1,9 +1,9 @@
 #include "forms/guideLines.hpp"
 
-#include "forms/accessible_role.hpp"
-#include "forms/pixel_fonts.hpp"
+#include "widgets/accessible_role.hpp"
+#include "widgets/pixel_fonts.hpp"
 #include "forms/resources.hpp"
-#include "forms/window_placement.hpp"
+#include "widgets/window_placement.hpp"
 #include "ui_guideLines.h"
 
 #include <QEvent>

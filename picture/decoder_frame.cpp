@@ -1,6 +1,6 @@
 #include "picture/decoder_frame.hpp"
 
-#include "picture/prefault.hpp"
+#include "system/prefault.hpp"
 
 #include <algorithm>
 #include <cstring>

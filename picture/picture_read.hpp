@@ -1,7 +1,7 @@
 // What reading a picture gives a front end, without Qt.
 //
 // How it works: a read that succeeds holds the picture's linear grey for the
-// conversion (logo/convert.hpp) and a colour copy for showing it and for the
+// conversion (convert/convert.hpp) and a colour copy for showing it and for the
 // attention crop, both at most kMaxReadSide pixels a side and with the EXIF
 // orientation applied, the size the picture's header declares (before
 // orientation: see picture_sample.hpp) and, for a damaged picture, how much
@@ -11,7 +11,7 @@
 // apart.
 #pragma once
 
-#include "logo/convert.hpp"
+#include "convert/convert.hpp"
 #include "wording/core_text.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "picture/picture_reader.hpp"
 
 #include "picture/picture_source.hpp"
-#include "picture/prefault.hpp"
+#include "system/prefault.hpp"
 
 #include <algorithm>
 #include <atomic>

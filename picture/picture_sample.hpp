@@ -9,7 +9,7 @@
 // side, for the attention crop. No Qt: the command-line tool uses it too.
 #pragma once
 
-#include "logo/attention.hpp"
+#include "convert/attention.hpp"
 #include "picture/picture_read.hpp"
 
 // The picture's size as shown: declared by its header (before orientation),

@@ -11,7 +11,7 @@
 // failure is kept as errno and its strerror text.
 #pragma once
 
-#include "port/cancel_signal.hpp"
+#include "system/cancel_signal.hpp"
 #include "port/port.hpp"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "protocol/at_protocol.hpp"
 
 #include "protocol/mobile_error.hpp"
-#include "port/cancel_signal.hpp"
+#include "system/cancel_signal.hpp"
 #include "port/port.hpp"
 #include "port/port_rs232.hpp"
 

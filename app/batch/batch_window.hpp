@@ -13,8 +13,8 @@
 // repeats the run with the ports checked then.
 #pragma once
 
-#include "app/logo_document_model.hpp"
-#include "port/cancel_signal.hpp"
+#include "app/document/logo_document_model.hpp"
+#include "system/cancel_signal.hpp"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "app/editor/edit_actions.hpp"
 
-#include "forms/artwork.hpp"
+#include "widgets/artwork.hpp"
 
 #include <QAction>
 #include <QActionGroup>

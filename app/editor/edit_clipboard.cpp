@@ -2,8 +2,8 @@
 
 #include "app/worded.hpp"
 #include "editor/clip.hpp"
-#include "forms/code_image.hpp"
-#include "app/picture_reading.hpp"
+#include "widgets/code_image.hpp"
+#include "app/open/picture_reading.hpp"
 
 #include <QBuffer>
 #include <QClipboard>

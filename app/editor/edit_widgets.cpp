@@ -1,7 +1,7 @@
 #include "app/editor/edit_widgets.hpp"
 
-#include "forms/artwork.hpp"
-#include "forms/code_image.hpp"
+#include "widgets/artwork.hpp"
+#include "widgets/code_image.hpp"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

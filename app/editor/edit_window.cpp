@@ -2,9 +2,9 @@
 
 #include "app/editor/edit_clipboard.hpp"
 #include "app/editor/text_panel.hpp"
-#include "app/logo_document_model.hpp"
-#include "app/logo_files.hpp"
-#include "forms/window_placement.hpp"
+#include "app/document/logo_document_model.hpp"
+#include "app/document/logo_files.hpp"
+#include "widgets/window_placement.hpp"
 
 #include "document/logo_document.hpp"
 

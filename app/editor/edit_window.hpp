@@ -17,7 +17,7 @@
 // conversion. Beside the canvas the logo is shown at real size in the
 // phone. The editor is a view of a logo document: its own, alone, or the
 // program's (EditDocument), and saves through that document's file service
-// (app/logo_files.hpp), as every window does. Of the program's document: every change of the canvas reaches the
+// (app/document/logo_files.hpp), as every window does. Of the program's document: every change of the canvas reaches the
 // document at once, so the main window shows and sends it, and only a change does (the canvas's revision moved since
 // the document last had it): choosing a tool or a grey, zooming or selecting makes no logo. Save writes the document's
 // own file; a change made elsewhere (an Open) is taken over, not handed back as an edit; and while a transfer locks the

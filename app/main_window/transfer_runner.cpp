@@ -1,6 +1,6 @@
 #include "app/main_window/transfer_runner.hpp"
 
-#include "port/cancel_signal.hpp"
+#include "system/cancel_signal.hpp"
 
 #include <atomic>
 #include <condition_variable>

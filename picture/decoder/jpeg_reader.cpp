@@ -1,6 +1,6 @@
 #include "picture/decoder/jpeg_reader.hpp"
 
-#include "picture/prefault.hpp"
+#include "system/prefault.hpp"
 
 #include <cstddef>
 #include <cstdio>

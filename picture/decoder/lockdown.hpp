@@ -17,7 +17,7 @@
 // layers hold, and the parent says so once.
 #pragma once
 
-#include "logo/sample_memory.hpp"
+#include "system/sample_memory.hpp"
 #include "picture/decoder_frame.hpp"
 #include "wording/core_text.hpp"
 

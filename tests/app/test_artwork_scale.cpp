@@ -7,9 +7,9 @@
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
-#include "app/import_dialog.hpp"
+#include "app/import/import_dialog.hpp"
 
-#include "app/speed_button.hpp"
+#include "widgets/speed_button.hpp"
 
 #include <QAccessible>
 #include <QLabel>

@@ -5,11 +5,11 @@
 // window's place are remembered.
 #include "tests/app/app_test_support.hpp"
 
-#include "app/instance_channel.hpp"
-#include "app/instance_guard.hpp"
+#include "app/start/instance_channel.hpp"
+#include "app/start/instance_guard.hpp"
 #include "app/remembered.hpp"
 #include "app/editor/edit_window.hpp"
-#include "app/open_picture_dialog.hpp"
+#include "app/open/open_picture_dialog.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_codes.hpp"
 

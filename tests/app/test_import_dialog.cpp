@@ -1,15 +1,15 @@
 // The Import window on the offscreen platform: what it shows, its controls,
 // the crop frame moved by mouse, wheel and keys, the enlarged logo, Use,
 // Save as BMP and Cancel, on pictures that ImageMagick writes.
-#include "app/crop_view.hpp"
-#include "app/import_dialog.hpp"
-#include "app/logo_files.hpp"
+#include "app/import/crop_view.hpp"
+#include "app/import/import_dialog.hpp"
+#include "app/document/logo_files.hpp"
 #include "app/remembered.hpp"
-#include "app/logo_zoom.hpp"
-#include "forms/artwork.hpp"
+#include "widgets/logo_zoom.hpp"
+#include "widgets/artwork.hpp"
 
 #include "logo/bmp_reader.hpp"
-#include "logo/convert_modes.hpp"
+#include "convert/convert_modes.hpp"
 #include "logo/logo.hpp"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // window's dialog) loses a file or stops the channel.
 #include "tests/app/app_test_support.hpp"
 
-#include "app/instance_channel.hpp"
-#include "app/instance_guard.hpp"
+#include "app/start/instance_channel.hpp"
+#include "app/start/instance_guard.hpp"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The main window's logo preview at fractional display scales (the test runs
 // under QT_SCALE_FACTOR 1.25, 1.5 and 2): every logo pixel comes out the same
 // whole number of screen pixels wide and high.
-#include "app/logo_view.hpp"
+#include "widgets/logo_view.hpp"
 #include "logo/logo_codes.hpp"
 
 #include <QApplication>

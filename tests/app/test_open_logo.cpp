@@ -5,7 +5,7 @@
 
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
-#include "app/open_picture_dialog.hpp"
+#include "app/open/open_picture_dialog.hpp"
 #include "logo/packets.hpp"
 
 #include <QDialogButtonBox>

@@ -5,8 +5,8 @@
 // with the desktop's mark while it is unsaved, and saves it.
 #include "tests/app/app_test_support.hpp"
 
-#include "app/import_dialog.hpp"
-#include "app/logo_files.hpp"
+#include "app/import/import_dialog.hpp"
+#include "app/document/logo_files.hpp"
 #include "app/remembered.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_codes.hpp"

@@ -1,7 +1,7 @@
 // Where the Open dialog starts. This program is built into a folder of its
 // own, <prefix>/bin, so it can lay out <prefix>/share/zedovude as an install
 // would, and take it away again, without touching any other test.
-#include "app/open_picture_dialog.hpp"
+#include "app/open/open_picture_dialog.hpp"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
-#include "app/import_dialog.hpp"
+#include "app/import/import_dialog.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_codes.hpp"
 #include "logo/logo.hpp"

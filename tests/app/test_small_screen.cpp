@@ -7,7 +7,7 @@
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
-#include "app/import_dialog.hpp"
+#include "app/import/import_dialog.hpp"
 
 #include <QScreen>
 #include <QScrollArea>

@@ -9,8 +9,8 @@
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
-#include "app/import_dialog.hpp"
-#include "app/open_picture_dialog.hpp"
+#include "app/import/import_dialog.hpp"
+#include "app/open/open_picture_dialog.hpp"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // program, --help, "--", an unknown option, a missing value and a file whose
 // name starts with '-', run as a user runs them (the window's program only
 // as far as it goes without a window).
-#include "app/command_line.hpp"
+#include "app/start/command_line.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
 #include "tools/sim/options.hpp"

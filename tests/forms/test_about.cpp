@@ -2,7 +2,7 @@
 // state machine, the link's outcomes (with a stand-in opener and with stub
 // xdg-open programs run for real), where it opens and how it closes.
 #include "forms/about.hpp"
-#include "forms/artwork.hpp"
+#include "widgets/artwork.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>

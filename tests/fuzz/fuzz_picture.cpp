@@ -4,7 +4,7 @@
 // hand on a grey picture that the conversion takes, in bounded time and
 // memory, whatever the format (SVG text above all: the dictionary feeds it
 // elements and references).
-#include "logo/convert.hpp"
+#include "convert/convert.hpp"
 #include "picture/decoder/jpeg_reader.hpp"
 #include "picture/decoder_frame.hpp"
 #include "picture/picture_file.hpp"

@@ -2,7 +2,7 @@
 // pseudo-terminal: what a cancel does at each point of the packets.
 #include "upload/logo_transfer.hpp"
 #include "tests/protocol/fake_phone.hpp"
-#include "port/cancel_signal.hpp"
+#include "system/cancel_signal.hpp"
 
 #include <gtest/gtest.h>
 

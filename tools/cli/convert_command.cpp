@@ -1,10 +1,10 @@
 // convert: any picture to a logo file, through the same reader and
 // conversion as the Import window. The picture is decoded in the locked-down
 // decoder process (picture/picture_reader.hpp); this process loads no Qt.
-#include "logo/attention.hpp"
-#include "logo/auto_tone.hpp"
-#include "logo/convert.hpp"
-#include "logo/crop.hpp"
+#include "convert/attention.hpp"
+#include "convert/auto_tone.hpp"
+#include "convert/convert.hpp"
+#include "convert/crop.hpp"
 #include "logo/logo_file.hpp"
 #include "picture/picture_reader.hpp"
 #include "picture/picture_sample.hpp"

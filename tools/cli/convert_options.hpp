@@ -6,7 +6,7 @@
 // conversion's own mode tables.
 #pragma once
 
-#include "logo/convert.hpp"
+#include "convert/convert.hpp"
 #include "tools/cli/cli_grammar.hpp"
 
 CliCommand ConvertCommandRow();

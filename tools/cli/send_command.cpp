@@ -1,7 +1,7 @@
 // send: the whole upload from a terminal, with the window's texts; to
 // several ports at once (batch_send.hpp) when more than one is given.
 #include "tools/cli/cli.hpp"
-#include "port/cancel_signal.hpp"
+#include "system/cancel_signal.hpp"
 #include "port/com_ports.hpp"
 #include "port/port_rs232.hpp"
 #include "tools/cli/batch_send.hpp"

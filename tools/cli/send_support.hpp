@@ -8,7 +8,7 @@
 // it goes.
 #pragma once
 
-#include "port/cancel_signal.hpp"
+#include "system/cancel_signal.hpp"
 #include "upload/logo_transfer.hpp"
 
 #include <csignal>

@@ -14,7 +14,7 @@
 // so they only ever end a wait.
 #pragma once
 
-#include "port/unique_fd.hpp"
+#include "system/unique_fd.hpp"
 #include "tools/sim/device_link.hpp"
 #include "tools/sim/options.hpp"
 #include "tools/sim/phone.hpp"

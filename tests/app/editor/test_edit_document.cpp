@@ -8,8 +8,8 @@
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
-#include "app/logo_document_model.hpp"
-#include "app/logo_files.hpp"
+#include "app/document/logo_document_model.hpp"
+#include "app/document/logo_files.hpp"
 #include "tests/support/code_picture.hpp"
 
 #include <QApplication>

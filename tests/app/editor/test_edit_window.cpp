@@ -5,7 +5,7 @@
 
 #include "app/editor/edit_window.hpp"
 #include "app/editor/text_layer.hpp"
-#include "forms/artwork.hpp"
+#include "widgets/artwork.hpp"
 #include "logo/bmp_reader.hpp"
 #include "tests/support/code_picture.hpp"
 

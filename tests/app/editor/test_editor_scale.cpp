@@ -3,8 +3,8 @@
 // device pixels: every grid line and every logo pixel in the phone the same
 // whole number of device pixels wide (1 at 1.25 and 1.5, 2 at 2).
 #include "app/editor/edit_widgets.hpp"
-#include "forms/artwork.hpp"
-#include "forms/code_image.hpp"
+#include "widgets/artwork.hpp"
+#include "widgets/code_image.hpp"
 
 #include <QTest>
 

@@ -7,7 +7,7 @@
 #include "tests/tools/sim/sample_upload.hpp"
 #include "logo/logo_file.hpp"
 #include "logo/packets.hpp"
-#include "port/unique_fd.hpp"
+#include "system/unique_fd.hpp"
 
 #include <gtest/gtest.h>
 

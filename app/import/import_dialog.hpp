@@ -1,0 +1,125 @@
+// TImportDialog: the Import window, any picture turned into a logo.
+//
+// How it works: the picture is read once, in the locked-down decoder
+// process (app/open/picture_reading.hpp: the event loop runs meanwhile, and a
+// busy window with Cancel shows when it takes a moment), and kept as linear
+// grey in a FramedConverter. The picture is shown with the crop
+// frame on it (TCropView); each fit gives the frame it starts from, Cover's
+// placed on the picture's subject by the attention crop. Every move of the
+// frame rescales from the converter's reduced working copy, and every change
+// of dither, tone or invert re-renders the 5800 logo pixels, drawn into the
+// phone's artwork where its display lies and, beside it, enlarged by a whole
+// factor (TLogoZoom), so the window shows the logo as the phone will show it.
+// Each picture is shown under a caption; the phone is the part of the
+// artwork around its display, the black beside it left out. The controls
+// keep their natural widths whatever the window's.
+// The window's size is remembered under "import/size"; the settings are
+// remembered per kind of picture, photograph or drawing (at most
+// kDrawingColours colours), and Reset brings back those a new picture of no
+// kind known yet starts with. A damaged picture,
+// read only in part, opens with the reader's words about it above the
+// pictures. "Use" hands the codes and a name to whoever
+// opened the window (the main window); "Save as BMP..." writes a logo file
+// through the program's file service (app/document/logo_files.hpp).
+#pragma once
+
+#include "app/remembered.hpp"
+#include "widgets/artwork.hpp"
+#include "convert/attention.hpp"
+#include "convert/convert.hpp"
+#include "convert/crop.hpp"
+#include "logo/logo_codes.hpp"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLayout;
+class QLabel;
+class QPushButton;
+class QSlider;
+class TCropView;
+class TLogoFiles;
+class TLogoZoom;
+
+class TImportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The part of the artwork shown: the phone, in design-size pixels.
+    static constexpr QRect kPhoneArea{3, 0, 161, 255};
+    // Where the phone's display lies in the preview.
+    static constexpr QPoint kDisplayOrigin = kPhoneDisplayOrigin - kPhoneArea.topLeft();
+    // A picture of no more colours than this is a drawing (a logo, a
+    // diagram, pixel art); any other a photograph.
+    static constexpr int kDrawingColours = 64;
+
+    // Reads the picture; when it cannot, returns nullptr and sets error
+    // (left empty when the user stopped the reading).
+    static std::unique_ptr<TImportDialog> ForPicture(const QString& path, QString& error, QWidget* parent = nullptr);
+
+    const LogoCodes& Codes() const { return codes; }
+    // "<picture file name> (converted)".
+    const QString& LogoName() const { return logoName; }
+    ConvertSettings Settings() const;
+    // The kind the picture was taken for, which its settings are kept under.
+    remembered::PictureKind Kind() const { return kind; }
+    bool AutoTone() const;
+    // The crop frame, in the picture's pixels.
+    CropRect Frame() const;
+    // The artwork with the logo in the phone's display.
+    QImage PhonePreview() const;
+
+    // Saving through the program's file service: Save as BMP writes as
+    // every window does, and Use asks before it replaces a logo with
+    // unsaved changes. Without one, Save as BMP is off and Use just uses.
+    void SetFiles(TLogoFiles* logoFiles);
+    // Writes the logo as a BMP file; on failure shows why in a box and
+    // returns false.
+    bool SaveAs(const QString& path);
+
+signals:
+    void Used(const LogoCodes& codes, const QString& name);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours, QSize pictureSize,
+                  remembered::PictureKind kind, QWidget* parent);
+    QWidget* MakeControls();
+    QLayout* MakePictures();
+    void ApplyChoices(const remembered::ImportChoices& choices);
+    // Back to the settings of a new picture, the frame with them.
+    void Reset();
+    void StartFrame();
+    // A line above the pictures: what went wrong with the picture (a damaged one, read only in part).
+    void ShowWarning(const QString& text);
+    void Render();
+    void AskAndSave();
+
+    FramedConverter converter;
+    remembered::PictureKind kind;
+    ColourSample sample;                // for the attention crop
+    std::optional<CropRect> attention;  // Cover's first frame, found once
+    LogoCodes codes{};
+    QString logoName;
+    QString suggestedSave;  // beside the picture, never its own name
+    TLogoFiles* files = nullptr;
+    QImage artwork;
+    QLabel* preview = nullptr;
+    QLabel* warning = nullptr;
+    TCropView* cropView = nullptr;
+    TLogoZoom* zoom = nullptr;
+    QPushButton* autoTone = nullptr;
+    QComboBox* fitBox = nullptr;
+    QComboBox* ditherBox = nullptr;
+    QSlider* brightnessSlider = nullptr;
+    QSlider* contrastSlider = nullptr;
+    QCheckBox* invertBox = nullptr;
+};

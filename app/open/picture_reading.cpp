@@ -1,0 +1,97 @@
+#include "app/open/picture_reading.hpp"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+// Reads that end sooner show no window at all.
+constexpr int kShowAfterMs = 300;
+
+}  // namespace
+
+TPictureReading::TPictureReading(const QString& path, QObject* parent) : QObject(parent) {
+    Start([file = QFile::encodeName(path).toStdString()](const PictureCancel* cancel) {
+        return ReadPicture(file, cancel);
+    });
+}
+
+TPictureReading::TPictureReading(const QByteArray& bytes, const QString& name, QObject* parent) : QObject(parent) {
+    Start([bytes = bytes.toStdString(), name = name.toStdString()](const PictureCancel* cancel) {
+        return ReadPictureBytes(bytes, name, cancel);
+    });
+}
+
+void TPictureReading::Start(std::function<PictureRead(const PictureCancel*)> read) {
+    worker = std::thread([this, read = std::move(read)] {
+        PictureRead result = read(&cancel);
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result)] { emit Finished(result); }, Qt::QueuedConnection);
+        KeepDecoderReady();  // for the next picture, once this one is on its way
+    });
+}
+
+TPictureReading::~TPictureReading() {
+    Cancel();
+    worker.join();
+}
+
+void TPictureReading::Cancel() {
+    cancel.Cancel();
+}
+
+namespace {
+
+PictureRead WaitWithProgress(TPictureReading& reading, const QString& name, QWidget* parent) {
+    PictureRead result;
+    QEventLoop loop;
+    QObject::connect(&reading, &TPictureReading::Finished, &loop, [&](const PictureRead& read) {
+        result = read;
+        loop.quit();
+    });
+    QDialog busy(parent);
+    busy.setObjectName("pictureReading");
+    busy.setWindowTitle(QObject::tr("Reading the picture"));
+    auto* layout = new QVBoxLayout(&busy);
+    layout->addWidget(new QLabel(QObject::tr("Reading %1...").arg(name)));
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0);  // busy: no share to show
+    layout->addWidget(bar);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &busy, &QDialog::reject);
+    QObject::connect(&busy, &QDialog::rejected, &reading, &TPictureReading::Cancel);
+    busy.setModal(true);
+    QTimer::singleShot(kShowAfterMs, &busy, [&busy] { busy.show(); });
+    loop.exec();
+    return result;
+}
+
+}  // namespace
+
+PictureRead ReadPictureWithProgress(const QString& path, QWidget* parent) {
+    TPictureReading reading(path);
+    return WaitWithProgress(reading, QFileInfo(path).fileName(), parent);
+}
+
+PictureRead ReadPictureWithProgress(const QByteArray& bytes, const QString& name, QWidget* parent) {
+    TPictureReading reading(bytes, name);
+    return WaitWithProgress(reading, name, parent);
+}
+
+QImage ImageOf(const RgbaPicture& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_RGBA8888);
+    const auto row = static_cast<std::size_t>(picture.width) * 4;
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(image.scanLine(y), &picture.rgba[static_cast<std::size_t>(y) * row], row);
+    return image;
+}

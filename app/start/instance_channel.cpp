@@ -1,0 +1,230 @@
+#include "app/start/instance_channel.hpp"
+
+#include "app/start/instance_guard.hpp"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// A request is one short line; anything longer is no request of ours.
+constexpr qsizetype kLongestLine = 64 * 1024;
+
+// The socket address of a path; none when the path is too long for one.
+std::optional<sockaddr_un> AddressOf(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof(address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return address;
+}
+
+}  // namespace
+
+// An open descriptor, closed with its owner.
+struct TInstanceServer::Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() { ::close(fd); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
+
+// A connected second copy: its socket, the line read so far, and the time it
+// is given to finish it. The socket is closed last, after its notifier.
+struct TInstanceServer::Peer {
+    explicit Peer(int fd) : socket(fd), readable(fd, QSocketNotifier::Read) { idle.setSingleShot(true); }
+    Descriptor socket;
+    QSocketNotifier readable;
+    QTimer idle;
+    QByteArray line;
+    bool dropped = false;
+};
+
+QString InstanceSocketPath(const std::string& guardName) {
+    QString lock = QFile::decodeName(QByteArray::fromStdString(InstanceGuard::LockPath(guardName)));
+    if (lock.isEmpty())
+        return {};
+    lock.chop(int(sizeof(".lock")) - 1);
+    return lock + QStringLiteral(".socket");
+}
+
+TInstanceServer::TInstanceServer(const QString& socketPath, QObject* parent) : QObject(parent), path(socketPath) {
+    if (path.isEmpty())
+        return;
+    Listen();
+    // A listener that failed is listened again: later copies could otherwise
+    // hand nothing over.
+    listening.setInterval(5000);
+    connect(&listening, &QTimer::timeout, this, [this] {
+        if (!Listening())
+            Listen();
+    });
+    listening.start();
+}
+
+TInstanceServer::~TInstanceServer() {
+    if (Listening())
+        ::unlink(QFile::encodeName(path).constData());
+}
+
+void TInstanceServer::Listen() {
+    StopListening();
+    const QByteArray name = QFile::encodeName(path);
+    const auto address = AddressOf(name);
+    if (!address)
+        return;
+    ::unlink(name.constData());
+    auto socket = std::make_unique<Descriptor>(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    // The folder is private already; the socket is this user's alone too.
+    if (socket->fd < 0 || ::bind(socket->fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::chmod(name.constData(), 0600) != 0 || ::listen(socket->fd, SOMAXCONN) != 0)
+        return;
+    listener = std::move(socket);
+    incoming = std::make_unique<QSocketNotifier>(listener->fd, QSocketNotifier::Read);
+    connect(incoming.get(), &QSocketNotifier::activated, this, &TInstanceServer::Serve);
+}
+
+void TInstanceServer::StopListening() {
+    incoming.reset();
+    listener.reset();
+}
+
+void TInstanceServer::Serve() {
+    for (;;) {
+        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            // Out of descriptors, say: the waiting connection would wake the
+            // notifier for ever. The timer listens again.
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                StopListening();
+            return;
+        }
+        if (peers.size() >= std::size_t(kMostClients)) {
+            ::close(fd);
+            continue;
+        }
+        auto peer = std::make_unique<Peer>(fd);
+        connect(&peer->readable, &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
+        // A peer that never finishes its line is let go.
+        connect(&peer->idle, &QTimer::timeout, this, [this, fd] { Drop(fd); });
+        peer->idle.start(kIdleTimeout);
+        peers.emplace(fd, std::move(peer));
+    }
+}
+
+void TInstanceServer::Read(int fd) {
+    Peer& peer = *peers.at(fd);
+    char buffer[4096];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    if (got <= 0)
+        return Drop(fd);
+    peer.line.append(buffer, got);
+    const qsizetype end = peer.line.indexOf('\n');
+    if (end < 0) {
+        if (peer.line.size() > kLongestLine)
+            Drop(fd);
+        return;
+    }
+    const QString line = QString::fromUtf8(peer.line.left(end));
+    QString file;
+    if (line.startsWith(QLatin1String("open\t")))
+        file = QUrl::fromEncoded(line.mid(5).toUtf8()).toLocalFile();
+    else if (line != QLatin1String("raise"))
+        return Drop(fd);
+    ::send(fd, "ok\n", 3, MSG_NOSIGNAL);
+    Drop(fd);
+    // Handed on once this handler has returned: the window may open a dialog
+    // for the file, whose event loop would otherwise run inside this one.
+    QMetaObject::invokeMethod(
+        this, [this, file] { emit FileGiven(file); }, Qt::QueuedConnection);
+}
+
+void TInstanceServer::Drop(int fd) {
+    Peer& peer = *peers.at(fd);
+    if (peer.dropped)
+        return;
+    peer.dropped = true;
+    peer.readable.setEnabled(false);
+    peer.idle.stop();
+    // Closed once its handler has returned; the descriptor stays taken until
+    // then, so no new peer can get its number meanwhile.
+    QMetaObject::invokeMethod(
+        this, [this, fd] { peers.erase(fd); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+bool SendAll(int fd, const QByteArray& bytes) {
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t wrote = ::send(fd, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        sent += wrote;
+    }
+    return true;
+}
+
+bool HandOnce(const sockaddr_un& address, const QByteArray& line, int timeoutMs) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // Each wait (to connect, to send, to read the answer) is bounded.
+    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && SendAll(fd, line)) {
+        char buffer[16];
+        while (!answer.contains('\n') && answer.size() < 16) {
+            const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            answer.append(buffer, got);
+        }
+    }
+    ::close(fd);
+    return answer == "ok\n";
+}
+
+}  // namespace
+
+bool HandToRunningCopy(const QString& socketPath, const QString& file, int patienceMs) {
+    const auto address = AddressOf(QFile::encodeName(socketPath));
+    if (!address)
+        return false;
+    const QByteArray line = file.isEmpty()
+                                ? QByteArray("raise\n")
+                                : "open\t" + QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "\n";
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (HandOnce(*address, line, 3000))
+            return true;
+        if (waited.elapsed() >= patienceMs)
+            return false;
+        QThread::msleep(100);
+    }
+}

@@ -1,0 +1,96 @@
+// The crop frame: which part of a picture becomes the logo.
+//
+// How it works: a CropRect is a rectangle in the picture's own pixels (after
+// its EXIF orientation), in doubles so that a frame of the logo's exact
+// 100:58 shape needs no rounding. Along each axis a frame either lies inside
+// the picture or, when it is longer than the picture, covers it whole: what
+// it holds beyond the picture is white, so the largest frame is the Contain
+// fit and the largest one inside the picture is the Cover fit. Every change
+// (move, resize, corner drag) goes through ClampFrame, which keeps the shape
+// when asked to and then those limits.
+//
+// FramedConverter turns a frame into the 100 x 58 grey picture and the
+// codes. It averages from a working copy halved as often as the frame allows
+// while still keeping at least twice the logo's pixels along each axis, so a
+// frame being dragged over a 6000 x 4000 picture reads at most about 400 x
+// 232 pixels; the tone and dither steps that follow are those of RenderLogo.
+#pragma once
+
+#include "convert/auto_tone.hpp"
+#include "convert/convert.hpp"
+
+#include <optional>
+#include <vector>
+
+inline constexpr double kLogoAspect = static_cast<double>(kLogoWidth) / kLogoHeight;
+// The smallest frame, in picture pixels: one picture pixel at most ten logo pixels wide.
+inline constexpr double kMinFrameWidth = kLogoWidth / 10.0;
+inline constexpr double kMinFrameHeight = kLogoHeight / 10.0;
+
+struct CropRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    double Right() const { return x + width; }
+    double Bottom() const { return y + height; }
+    bool operator==(const CropRect&) const = default;
+};
+
+// The picture a frame lives on and whether it keeps the logo's shape (every
+// fit but Stretch).
+struct FrameLimits {
+    int width = 0;
+    int height = 0;
+    bool keepShape = true;
+};
+
+FrameLimits LimitsFor(int width, int height, Fit fit);
+
+// The frame a fit starts from, centred on the picture.
+CropRect FitFrame(int width, int height, Fit fit);
+
+// The frame brought within the limits: shape, then size, then position.
+CropRect ClampFrame(CropRect frame, const FrameLimits& limits);
+
+CropRect MovedFrame(const CropRect& frame, double dx, double dy, const FrameLimits& limits);
+// Sized by factor around its centre.
+CropRect ScaledFrame(const CropRect& frame, double factor, const FrameLimits& limits);
+
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+// The corner taken to (x, y) while the opposite one stays where it is; with
+// the shape kept, the frame follows whichever axis moved further.
+CropRect DraggedCorner(const CropRect& frame, Corner corner, double x, double y, const FrameLimits& limits);
+
+// The frame scaled into 100 x 58; what it holds beyond the picture, or
+// beyond `shown` when given, is white. Frames are in the pixels of a
+// pictureWidth x pictureHeight picture, of which source may be a reduced
+// copy (a JPEG decoded at a reduced size).
+GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth, int pictureHeight,
+                             const std::optional<CropRect>& shown = std::nullopt);
+
+class FramedConverter {
+public:
+    // pictureWidth x pictureHeight: the picture's own size, which frames are given in.
+    FramedConverter(GreyPicture source, int pictureWidth, int pictureHeight);
+
+    int PictureWidth() const { return pictureWidth_; }
+    int PictureHeight() const { return pictureHeight_; }
+
+    // The frame's grey picture, kept until the frame changes.
+    const GreyPicture& Scaled(const CropRect& frame);
+    // The codes of the frame; auto tone stretches the picture's levels first.
+    LogoCodes Render(const CropRect& frame, const ConvertSettings& settings, bool autoTone);
+    ToneLevels Levels();
+
+private:
+    const GreyPicture& Level(int level);
+
+    int pictureWidth_;
+    int pictureHeight_;
+    std::vector<GreyPicture> levels_;  // the source, then each half of the one before
+    std::optional<CropRect> scaledFrame_;
+    GreyPicture scaled_;
+    std::optional<ToneLevels> tone_;
+};
