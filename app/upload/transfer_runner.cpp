@@ -1,4 +1,4 @@
-#include "app/main_window/transfer_runner.hpp"
+#include "app/upload/transfer_runner.hpp"
 
 #include "system/cancel_signal.hpp"
 
