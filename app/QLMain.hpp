@@ -14,7 +14,7 @@
 // the upload by TTransferRunner, whose steps the window shows one after the
 // other with the cursor, the progress bar (busy while the line speed is
 // searched), the status text, the speed being tried on the status bar's
-// right and error boxes. Outside a transfer the status bar's right names the
+// right and error boxes, in the core's words (WordTransferEnd). Outside a transfer the status bar's right names the
 // port Send will use and its device, as Send's tip and description do; a
 // successful upload tells a screen reader so in the status bar's
 // description. The word buttons take the focus with Tab. OpenLogo loads and checks a BMP file into the

@@ -6,7 +6,7 @@
 #include "logo/logo_codes.hpp"
 #include "logo/packets.hpp"
 #include "port/com_ports.hpp"
-#include "upload/logo_transfer.hpp"
+#include "upload/transfer_words.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ public:
 
     void Saving() override {
         Post([](TBatchWindow&, const Row& row) {
-            row.result->setText(TBatchWindow::tr("Saving to phone."));
+            row.result->setText(Worded(SavingStatus()));
             row.bar->setValue(0);
         });
     }
@@ -50,7 +50,7 @@ public:
         Post([error, index = row_](TBatchWindow& w, const Row&) { w.ShowFailed(index, error); });
     }
     void Finished() override {
-        Post([](TBatchWindow&, const Row& row) { row.result->setText(TBatchWindow::tr("Ready.")); });
+        Post([](TBatchWindow&, const Row& row) { row.result->setText(Worded(ReadyStatus())); });
     }
     // After TransferLogo returned: the port is free.
     void Ended() {
@@ -188,7 +188,7 @@ void TBatchWindow::Send() {
     cancels.clear();
     observers.clear();
     for (const std::size_t index : chosen) {
-        rows[index].result->setText(tr("Connecting..."));
+        rows[index].result->setText(Worded(ConnectingStatus()));
         cancels.push_back(std::make_unique<CancelSignal>());
         observers.push_back(std::make_unique<RowObserver>(*this, index));
         ++running;
@@ -209,18 +209,9 @@ void TBatchWindow::CancelAll() {
 
 void TBatchWindow::ShowFailed(std::size_t index, const TransferError& error) {
     const Row& row = rows[index];
-    QString status;
-    switch (error.failure) {
-    case TransferFailure::PortNotOpened:
-    case TransferFailure::NoResponse: status = tr("Connection error."); break;
-    case TransferFailure::PacketRefused: status = tr("Saving error."); break;
-    case TransferFailure::Cancelled: row.result->setText(tr("Cancelled.")); return;
-    }
-    const OpenAdvice advice = ExplainTransferFailure(error);
-    QString cause = Worded(advice.cause);
-    if (!advice.remedy.Empty())
-        cause += QLatin1Char('\n') + Worded(advice.remedy);
-    row.result->setText(status + QLatin1Char('\n') + cause);
+    const TransferEndWords words = WordTransferEnd(error);
+    const QString cause = WordedLines({words.cause, words.remedy});
+    row.result->setText(cause.isEmpty() ? Worded(words.status) : Worded(words.status) + QLatin1Char('\n') + cause);
     row.result->setToolTip(cause);
 }
 
@@ -235,7 +226,7 @@ void TBatchWindow::TransferEnded() {
         if (!row.check->isChecked())
             continue;
         ++sent;
-        if (row.result->text() == tr("Ready."))
+        if (row.result->text() == Worded(ReadyStatus()))
             ++ready;
     }
     Status->setText(tr("%1 of %2 phones have the logo.").arg(ready).arg(sent));
