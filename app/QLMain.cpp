@@ -63,7 +63,8 @@ std::optional<QString> ChooseIn(TOpenPictureDialog& dialog, TOpenPictureDialog*&
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), document(new TLogoDocumentModel(this)), files(new TLogoFiles(*document, this)),
-      transfer(new TTransferRunner([this](const TTransferRunner::Step& step) { ShowTransferStep(step); }, this)) {
+      transfer(new TTransferRunner([this](const TTransferRunner::Step& step) { ShowTransferStep(step); },
+                                   TTransferRunner::FailureHold::UntilShown, this)) {
     setupUi(this);
     caption = windowTitle();
     ApplyPixelFonts(*this);
