@@ -17,8 +17,8 @@
 #include "logo/logo_file.hpp"
 #include "logo/logo.hpp"
 #include "logo/packets.hpp"
+#include "upload/transfer_words.hpp"
 
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -59,42 +59,12 @@ std::optional<QString> ChooseIn(TOpenPictureDialog& dialog, TOpenPictureDialog*&
     return files.first();
 }
 
-// A failure's status line and message; a cancel has a status line only.
-QString FailureStatus(TransferFailure failure) {
-    switch (failure) {
-    case TransferFailure::PacketRefused: return QCoreApplication::translate("TForm1", "Saving error.");
-    case TransferFailure::Cancelled: return QCoreApplication::translate("TForm1", "Cancelled.");
-    case TransferFailure::PortNotOpened:
-    case TransferFailure::NoResponse: break;
-    }
-    return QCoreApplication::translate("TForm1", "Connection error.");
-}
-
-QString FailureMessage(TransferFailure failure) {
-    switch (failure) {
-    case TransferFailure::PortNotOpened:
-        return QCoreApplication::translate(
-            "TForm1", "Cannot open communication port.\nPlease check cable and communication port.");
-    case TransferFailure::NoResponse:
-        return QCoreApplication::translate(
-            "TForm1", "Mobile phone does not respond.\nPlease check cable and communication port.");
-    case TransferFailure::Cancelled: return {};
-    case TransferFailure::PacketRefused: break;
-    }
-    return QCoreApplication::translate("TForm1", "Transmission error. Please try again.");
-}
-
-// The cause, and the remedy on a line of its own, for the box's details.
-QString FailureDetails(const TransferError& error) {
-    const OpenAdvice advice = ExplainTransferFailure(error);
-    return advice.remedy.Empty() ? Worded(advice.cause) : Worded(advice.cause) + '\n' + Worded(advice.remedy);
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), document(new TLogoDocumentModel(this)), files(new TLogoFiles(*document, this)),
-      transfer(new TTransferRunner([this](const TTransferRunner::Step& step) { ShowTransferStep(step); }, this)) {
+      transfer(new TTransferRunner([this](const TTransferRunner::Step& step) { ShowTransferStep(step); },
+                                   TTransferRunner::FailureHold::UntilShown, this)) {
     setupUi(this);
     caption = windowTitle();
     ApplyPixelFonts(*this);
@@ -636,7 +606,7 @@ void TForm1::SendLogo() {
         return;
     setCursor(Qt::WaitCursor);
     SetProgressBackgroundWhite();
-    SetStatusText(tr("Connecting..."));
+    SetStatusText(Worded(ConnectingStatus()));
     ProgressBar->setAccessibleDescription({});  // no count of the last upload
     lineSpeed = 0;
     // Busy until the phone answers: the search may take a while.
@@ -672,7 +642,7 @@ void TForm1::ShowTransferStep(const TransferStep& step) {
         StopProgressBusy();
         ProgressBar->setValue(0);
         ProgressBar->show();
-        SetStatusText(tr("Saving to phone."));
+        SetStatusText(Worded(SavingStatus()));
         // The phone answered at the speed tried last; the bar's description
         // counts the packets from now on.
         ShowLineSpeed({});
@@ -698,7 +668,7 @@ void TForm1::ShowTransferStep(const TransferStep& step) {
         }
         break;
     case TransferStep::Kind::Finished:
-        SetStatusText(tr("Ready."), tr("The logo was sent to the phone."));
+        SetStatusText(Worded(ReadyStatus()), tr("The logo was sent to the phone."));
         unsetCursor();
         ProgressBar->setValue(0);
         ProgressBar->setAccessibleDescription({});
@@ -719,9 +689,10 @@ void TForm1::ShowTransferStep(const TransferStep& step) {
 
 // Each failure shows its texts, box and resets in the order the user knows.
 void TForm1::ShowFailing(const TransferError& error) {
-    const QString status = FailureStatus(error.failure);
-    const QString message = FailureMessage(error.failure);
-    const QString details = FailureDetails(error);
+    const TransferEndWords words = WordTransferEnd(error);
+    const QString status = Worded(words.status);
+    const QString message = Worded(words.message);
+    const QString details = WordedLines({words.cause, words.remedy});
     switch (error.failure) {
     case TransferFailure::PortNotOpened:
         SetStatusText(status);

@@ -9,12 +9,12 @@
 // commands: a logo is loaded exactly when LogoBMP is not hidden, the title
 // names it with the desktop's mark while it is unsaved, and PackedLogo and
 // the packet texts are fed from it. The rest is done by named parts, each in
-// app/main_window/ or app/: saving and the files used by TLogoFiles (which
+// a folder of app/ or app/ itself: saving and the files used by TLogoFiles (which
 // asks before anything replaces unsaved changes), the COM items by TComMenu,
 // the upload by TTransferRunner, whose steps the window shows one after the
 // other with the cursor, the progress bar (busy while the line speed is
 // searched), the status text, the speed being tried on the status bar's
-// right and error boxes. Outside a transfer the status bar's right names the
+// right and error boxes, in the core's words (WordTransferEnd). Outside a transfer the status bar's right names the
 // port Send will use and its device, as Send's tip and description do; a
 // successful upload tells a screen reader so in the status bar's
 // description. The word buttons take the focus with Tab. OpenLogo loads and checks a BMP file into the
@@ -26,7 +26,7 @@
 #pragma once
 
 #include "app/document/logo_document_model.hpp"
-#include "app/main_window/transfer_runner.hpp"
+#include "app/upload/transfer_runner.hpp"
 #include "logo/logo_codes.hpp"
 #include "ui_QLMain.h"
 #include "upload/logo_transfer.hpp"

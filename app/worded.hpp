@@ -9,4 +9,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 QString Worded(const CoreText& text);
+// The texts that are not empty, worded, a line each (a cause and its remedy).
+QString WordedLines(std::initializer_list<CoreText> texts);

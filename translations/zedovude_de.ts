@@ -455,14 +455,6 @@
 <context>
     <name>TBatchWindow</name>
     <message>
-        <source>Saving to phone.</source>
-        <translation>Wird im Telefon gespeichert.</translation>
-    </message>
-    <message>
-        <source>Ready.</source>
-        <translation>Bereit.</translation>
-    </message>
-    <message>
         <source>Send to several phones</source>
         <translation>An mehrere Telefone senden</translation>
     </message>
@@ -517,22 +509,6 @@
     <message>
         <source>Sending the logo...</source>
         <translation>Das Logo wird gesendet...</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Verbindung wird hergestellt...</translation>
-    </message>
-    <message>
-        <source>Connection error.</source>
-        <translation>Verbindungsfehler.</translation>
-    </message>
-    <message>
-        <source>Saving error.</source>
-        <translation>Fehler beim Speichern.</translation>
-    </message>
-    <message>
-        <source>Cancelled.</source>
-        <translation>Abgebrochen.</translation>
     </message>
     <message>
         <source>%1 of %2 phones have the logo.</source>
@@ -927,34 +903,6 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>COM 4</translation>
     </message>
     <message>
-        <source>Saving error.</source>
-        <translation>Fehler beim Speichern.</translation>
-    </message>
-    <message>
-        <source>Cancelled.</source>
-        <translation>Abgebrochen.</translation>
-    </message>
-    <message>
-        <source>Connection error.</source>
-        <translation>Verbindungsfehler.</translation>
-    </message>
-    <message>
-        <source>Cannot open communication port.
-Please check cable and communication port.</source>
-        <translation>Die Schnittstelle kann nicht geöffnet werden.
-Bitte prüfen Sie Kabel und Schnittstelle.</translation>
-    </message>
-    <message>
-        <source>Mobile phone does not respond.
-Please check cable and communication port.</source>
-        <translation>Das Telefon antwortet nicht.
-Bitte prüfen Sie Kabel und Schnittstelle.</translation>
-    </message>
-    <message>
-        <source>Transmission error. Please try again.</source>
-        <translation>Übertragungsfehler. Bitte versuchen Sie es erneut.</translation>
-    </message>
-    <message>
         <source>No logo file</source>
         <translation>Keine Logodatei</translation>
     </message>
@@ -1033,14 +981,6 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     <message>
         <source>No logo file open.</source>
         <translation>Keine Logodatei geöffnet.</translation>
-    </message>
-    <message>
-        <source>Connecting...</source>
-        <translation>Verbindung wird hergestellt...</translation>
-    </message>
-    <message>
-        <source>Saving to phone.</source>
-        <translation>Wird im Telefon gespeichert.</translation>
     </message>
     <message>
         <source>Packet %1 of 10 stored</source>
@@ -1445,6 +1385,49 @@ Das ursprüngliche Ulo!-Logo erhalten Sie jederzeit zurück, indem Sie das Telef
     <message>
         <source>More</source>
         <translation>Mehr</translation>
+    </message>
+</context>
+<context>
+    <name>Transfer</name>
+    <message>
+        <source>Saving error.</source>
+        <translation>Fehler beim Speichern.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Connection error.</source>
+        <translation>Verbindungsfehler.</translation>
+    </message>
+    <message>
+        <source>Cannot open communication port.
+Please check cable and communication port.</source>
+        <translation>Die Schnittstelle kann nicht geöffnet werden.
+Bitte prüfen Sie Kabel und Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>Mobile phone does not respond.
+Please check cable and communication port.</source>
+        <translation>Das Telefon antwortet nicht.
+Bitte prüfen Sie Kabel und Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>Transmission error. Please try again.</source>
+        <translation>Übertragungsfehler. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Saving to phone.</source>
+        <translation>Wird im Telefon gespeichert.</translation>
+    </message>
+    <message>
+        <source>Ready.</source>
+        <translation>Bereit.</translation>
     </message>
 </context>
 <context>

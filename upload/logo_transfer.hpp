@@ -34,8 +34,8 @@ struct TransferError {
 // that could not be opened those of AdviseOnOpenFailure (which group to
 // join, which program holds the port); else one line and no remedy, e.g.
 // "/dev/ttyUSB0: no answer to AT at any line speed" or
-// "packet 4: the phone answered \"+CME ERROR: 10\"". The failure's status
-// line and message are the front ends' own texts.
+// "packet 4: the phone answered \"+CME ERROR: 10\"". WordTransferEnd
+// (transfer_words.hpp) gives them with the failure's status line and message.
 OpenAdvice ExplainTransferFailure(const TransferError& error);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence,

@@ -6,7 +6,7 @@
 #include "logo/logo_codes.hpp"
 #include "logo/packets.hpp"
 #include "port/com_ports.hpp"
-#include "upload/logo_transfer.hpp"
+#include "upload/transfer_words.hpp"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,43 +31,6 @@ QString FromStd(const std::string& text) {
 
 }  // namespace
 
-// One port's transfer: every step is posted to the window, whose thread
-// alone touches the widgets.
-class TBatchWindow::RowObserver : public TransferObserver {
-public:
-    RowObserver(TBatchWindow& window, std::size_t row) : window_(&window), row_(row) {}
-
-    void Saving() override {
-        Post([](TBatchWindow&, const Row& row) {
-            row.result->setText(TBatchWindow::tr("Saving to phone."));
-            row.bar->setValue(0);
-        });
-    }
-    void PacketTaken(int sequence) override {
-        Post([sequence](TBatchWindow&, const Row& row) { row.bar->setValue(sequence * 10); });
-    }
-    void Failed(const TransferError& error) override {
-        Post([error, index = row_](TBatchWindow& w, const Row&) { w.ShowFailed(index, error); });
-    }
-    void Finished() override {
-        Post([](TBatchWindow&, const Row& row) { row.result->setText(TBatchWindow::tr("Ready.")); });
-    }
-    // After TransferLogo returned: the port is free.
-    void Ended() {
-        Post([](TBatchWindow& w, const Row&) { w.TransferEnded(); });
-    }
-
-private:
-    template <typename Step>
-    void Post(Step step) {
-        QMetaObject::invokeMethod(
-            window_, [window = window_, row = row_, step] { step(*window, window->rows[row]); }, Qt::QueuedConnection);
-    }
-
-    TBatchWindow* window_;
-    std::size_t row_;
-};
-
 TBatchWindow::TBatchWindow(TLogoDocumentModel& document, QWidget* parent) : QDialog(parent), document(document) {
     setObjectName(QStringLiteral("batchWindow"));
     setWindowTitle(tr("Send to several phones"));
@@ -91,9 +54,9 @@ TBatchWindow::TBatchWindow(TLogoDocumentModel& document, QWidget* parent) : QDia
 }
 
 TBatchWindow::~TBatchWindow() {
-    // The threads post to this window: none may outlive it.
+    // The runners show their steps in this window: none may outlive it.
     CancelAll();
-    JoinAll();
+    runners.clear();
     if (running > 0)
         document.EndTransfer();
 }
@@ -134,6 +97,9 @@ void TBatchWindow::AddRows() {
         grid->addWidget(row.com, line, 2);
         grid->addWidget(row.bar, line, 3);
         grid->addWidget(row.result, line, 4);
+        runners.push_back(std::make_unique<TTransferRunner>(
+            [this, index = rows.size()](const TTransferRunner::Step& step) { ShowStep(index, step); },
+            TTransferRunner::FailureHold::None));
         rows.push_back(row);
     }
     if (rows.empty())
@@ -177,7 +143,6 @@ void TBatchWindow::Send() {
         Status->setText(tr("The logo is being sent; try again when it is done."));
         return;
     }
-    JoinAll();
     const LogoPacketTexts texts = PacketTextsFor(*codes);
     for (Row& row : rows) {
         row.bar->setValue(0);
@@ -185,60 +150,53 @@ void TBatchWindow::Send() {
         row.result->setToolTip({});
     }
     Status->setText(tr("Sending the logo..."));
-    cancels.clear();
-    observers.clear();
+    sentTo = static_cast<int>(chosen.size());
+    taken = 0;
     for (const std::size_t index : chosen) {
-        rows[index].result->setText(tr("Connecting..."));
-        cancels.push_back(std::make_unique<CancelSignal>());
-        observers.push_back(std::make_unique<RowObserver>(*this, index));
+        rows[index].result->setText(Worded(ConnectingStatus()));
         ++running;
-        threads.emplace_back(
-            [device = rows[index].device, texts, observer = observers.back().get(), cancel = cancels.back().get()] {
-                TransferLogo(device.c_str(), texts, *observer, cancel);
-                observer->Ended();
-            });
+        runners[index]->Start(rows[index].device, texts);
     }
     sentOnce = true;
     UpdateButtons();
 }
 
 void TBatchWindow::CancelAll() {
-    for (const auto& cancel : cancels)
-        cancel->Raise();
+    for (const auto& runner : runners)
+        runner->Cancel();
 }
 
-void TBatchWindow::ShowFailed(std::size_t index, const TransferError& error) {
+void TBatchWindow::ShowStep(std::size_t index, const TTransferRunner::Step& step) {
     const Row& row = rows[index];
-    QString status;
-    switch (error.failure) {
-    case TransferFailure::PortNotOpened:
-    case TransferFailure::NoResponse: status = tr("Connection error."); break;
-    case TransferFailure::PacketRefused: status = tr("Saving error."); break;
-    case TransferFailure::Cancelled: row.result->setText(tr("Cancelled.")); return;
+    switch (step.kind) {
+    case TTransferRunner::Step::Kind::Saving:
+        row.result->setText(Worded(SavingStatus()));
+        row.bar->setValue(0);
+        break;
+    case TTransferRunner::Step::Kind::PacketTaken: row.bar->setValue(step.number * 10); break;
+    case TTransferRunner::Step::Kind::Ended: {
+        // The port is free; the row says how it went, the cause under it.
+        const TransferEndWords words = WordTransferEnd(step.result);
+        const QString cause = WordedLines({words.cause, words.remedy});
+        row.result->setText(cause.isEmpty() ? Worded(words.status) : Worded(words.status) + QLatin1Char('\n') + cause);
+        row.result->setToolTip(cause);
+        TransferEnded(step.result);
+        break;
     }
-    const OpenAdvice advice = ExplainTransferFailure(error);
-    QString cause = Worded(advice.cause);
-    if (!advice.remedy.Empty())
-        cause += QLatin1Char('\n') + Worded(advice.remedy);
-    row.result->setText(status + QLatin1Char('\n') + cause);
-    row.result->setToolTip(cause);
+    case TTransferRunner::Step::Kind::TryingSpeed:
+    case TTransferRunner::Step::Kind::Failing:
+    case TTransferRunner::Step::Kind::Failed:
+    case TTransferRunner::Step::Kind::Finished: break;
+    }
 }
 
-void TBatchWindow::TransferEnded() {
+void TBatchWindow::TransferEnded(const std::optional<TransferError>& result) {
+    if (!result)
+        ++taken;
     if (--running > 0)
         return;
-    JoinAll();
     document.EndTransfer();
-    int ready = 0;
-    int sent = 0;
-    for (const Row& row : rows) {
-        if (!row.check->isChecked())
-            continue;
-        ++sent;
-        if (row.result->text() == tr("Ready."))
-            ++ready;
-    }
-    Status->setText(tr("%1 of %2 phones have the logo.").arg(ready).arg(sent));
+    Status->setText(tr("%1 of %2 phones have the logo.").arg(taken).arg(sentTo));
     UpdateButtons();
     emit Finished();
     if (closeWhenStopped)
@@ -253,12 +211,6 @@ void TBatchWindow::UpdateButtons() {
     CancelButton->setEnabled(Running());
     for (const Row& row : rows)
         row.check->setEnabled(!Running());
-}
-
-void TBatchWindow::JoinAll() {
-    for (std::thread& thread : threads)
-        thread.join();
-    threads.clear();
 }
 
 void TBatchWindow::reject() {

@@ -5,29 +5,29 @@
 // does (ListedPorts: the device, what the adapter says it is, the COM it
 // stands behind), each with a check box that is remembered between runs.
 // Send takes the document's logo, holding the document still as the main
-// window's Send does, and starts a thread per checked port, each running
-// TransferLogo with a CancelSignal of its own exactly as a single upload
-// does. The transfers' steps come back as queued calls and move the row's
-// progress bar and result. Escape, Cancel or closing the window raise every
-// signal; the threads are joined before the window goes. "Send again"
-// repeats the run with the ports checked then.
+// window's Send does, and starts every checked port's own TTransferRunner,
+// the upload on a thread the main window uses too, exactly as a single
+// upload runs. Their steps move the row's progress bar; the result each
+// transfer ends with is worded in its row and counted. A failure does not
+// wait for anyone: it shows no box. Escape, Cancel or closing the window
+// cancel every transfer; the runners wait for their threads before the
+// window goes. "Send again" repeats the run with the ports checked then.
 #pragma once
 
 #include "app/document/logo_document_model.hpp"
-#include "system/cancel_signal.hpp"
+#include "app/upload/transfer_runner.hpp"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-struct TransferError;
 
 class TBatchWindow : public QDialog {
     Q_OBJECT
@@ -66,21 +66,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class RowObserver;
-
     void AddRows();
     void RememberChecks() const;
-    void ShowFailed(std::size_t row, const TransferError& error);
-    void TransferEnded();
+    void ShowStep(std::size_t row, const TTransferRunner::Step& step);
+    void TransferEnded(const std::optional<TransferError>& result);
     void UpdateButtons();
-    void JoinAll();
 
     TLogoDocumentModel& document;
     std::vector<Row> rows;
-    std::vector<std::unique_ptr<CancelSignal>> cancels;
-    std::vector<std::unique_ptr<RowObserver>> observers;
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<TTransferRunner>> runners;  // one per row
     int running = 0;
+    int sentTo = 0;  // the phones of this run, and those that took the logo
+    int taken = 0;
     bool sentOnce = false;
     bool closeWhenStopped = false;
 };

@@ -11,6 +11,8 @@
 #include "app/editor/edit_window.hpp"
 #include "app/import/import_dialog.hpp"
 #include "app/open/open_picture_dialog.hpp"
+#include "app/worded.hpp"
+#include "upload/transfer_words.hpp"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -23,6 +25,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -166,6 +170,7 @@ class TranslationsTest : public QObject {
 private slots:
     void everyShownTextIsTranslated_data();
     void everyShownTextIsTranslated();
+    void everyEndOfAnUploadIsTranslated();
     void germanIsLoadedForAGermanLocale();
 };
 
@@ -258,6 +263,61 @@ void TranslationsTest::everyShownTextIsTranslated() {
     for (const QString& text : untranslated)
         qWarning().noquote() << "untranslated:" << text;  // the whole list; a failure message is cut short
     QVERIFY2(untranslated.isEmpty(), qPrintable("\n" + untranslated.join('\n')));
+}
+
+// Every way an upload can end, and its steps, worded under the
+// pseudo-translation: the windows show only a few of them in the scenes
+// above. A success and a cancel have a status line only; every failure a
+// message and a cause too.
+void TranslationsTest::everyEndOfAnUploadIsTranslated() {
+    const PseudoTranslation pseudo;
+    QVERIFY2(pseudo.loaded, ZEDOVUDE_PSEUDO_QM);
+    const auto failure = [](TransferFailure kind, auto fill) {
+        TransferError error;
+        error.failure = kind;
+        error.device = "/dev/ttyUSB0";
+        fill(error);
+        return std::optional<TransferError>(error);
+    };
+    const struct {
+        const char* name;
+        std::optional<TransferError> result;
+    } ends[] = {
+        {"success", std::nullopt},
+        {"cancel", failure(TransferFailure::Cancelled, [](TransferError&) {})},
+        {"no device", failure(TransferFailure::PortNotOpened, [](TransferError& e) { e.systemError = ENOENT; })},
+        {"port busy", failure(TransferFailure::PortNotOpened, [](TransferError& e) { e.systemError = EBUSY; })},
+        {"no answer", failure(TransferFailure::NoResponse, [](TransferError&) {})},
+        {"echo only",
+         failure(TransferFailure::NoResponse, [](TransferError& e) { e.connectFault = ConnectFault::Echoing; })},
+        {"garbled",
+         failure(TransferFailure::NoResponse, [](TransferError& e) { e.connectFault = ConnectFault::Garbled; })},
+        {"speed not set", failure(TransferFailure::NoResponse,
+                                  [](TransferError& e) {
+                                      e.connectFault = ConnectFault::SpeedNotSet;
+                                      e.faultSpeed = 9600;
+                                  })},
+        {"line failed", failure(TransferFailure::NoResponse, [](TransferError& e) { e.systemError = EIO; })},
+        {"packet refused", failure(TransferFailure::PacketRefused,
+                                   [](TransferError& e) {
+                                       e.packet = 4;
+                                       e.phoneText = "+CME ERROR: 10";
+                                   })},
+        {"packet unanswered", failure(TransferFailure::PacketRefused, [](TransferError& e) { e.packet = 4; })},
+    };
+    int remedies = 0;
+    for (const auto& end : ends) {
+        const TransferEndWords words = WordTransferEnd(end.result);
+        remedies += words.remedy.Empty() ? 0 : 1;
+        const bool failed = end.result && end.result->failure != TransferFailure::Cancelled;
+        QVERIFY2(!words.status.Empty() && words.message.Empty() != failed && words.cause.Empty() != failed, end.name);
+        for (const CoreText& text : {words.status, words.message, words.cause, words.remedy})
+            QVERIFY2(text.Empty() || !Untranslated(Worded(text)),
+                     qPrintable(QString("%1: \"%2\"").arg(end.name, Worded(text))));
+    }
+    QVERIFY(remedies > 0);  // a missing or busy device has one
+    for (const CoreText& status : {ConnectingStatus(), SavingStatus(), ReadyStatus()})
+        QVERIFY2(!Untranslated(Worded(status)), status.source);
 }
 
 // The program's own loading path: German for a German locale, the boxes'

@@ -2,8 +2,8 @@
 
 #include "tools/cli/cli.hpp"
 #include "tools/cli/send_support.hpp"
-#include "tools/cli/transfer_words.hpp"
 #include "upload/logo_transfer.hpp"
+#include "upload/transfer_words.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -28,7 +28,7 @@ public:
         for (const BatchPort& port : ports) {
             nameWidth_ = std::max(nameWidth_, port.name.size());
             deviceWidth_ = std::max(deviceWidth_, port.device.size());
-            rows_.push_back({port.name, port.device, "Connecting...", -1});
+            rows_.push_back({port.name, port.device, English(ConnectingStatus()), -1});
         }
         // The cursor cannot go back up over rows scrolled off the screen.
         winsize size{};
@@ -104,12 +104,14 @@ public:
     RowObserver(Board& board, std::size_t index) : board_(board), index_(index) {}
 
     void Saving() override {
-        board_.SetState(index_, "Saving to phone.");
+        board_.SetState(index_, English(SavingStatus()));
         board_.SetPercent(index_, 0);
     }
     void PacketTaken(int sequence) override { board_.SetPercent(index_, sequence * 10); }
-    void Failing(const TransferError& error) override { board_.SetState(index_, TransferStatusWords(error.failure)); }
-    void Finished() override { board_.SetState(index_, "Ready."); }
+    void Failing(const TransferError& error) override {
+        board_.SetState(index_, English(WordTransferEnd(error).status));
+    }
+    void Finished() override { board_.SetState(index_, English(ReadyStatus())); }
 
 private:
     Board& board_;
@@ -144,7 +146,7 @@ int SendBatch(const std::vector<BatchPort>& ports, std::span<const std::string, 
     for (std::size_t i = 0; i < ports.size(); ++i) {
         const BatchPort& port = ports[i];
         std::cout << Column(port.name, nameWidth) << Column(port.device, deviceWidth)
-                  << (results[i] ? TransferOneLineWords(*results[i]) : "Ready.") << '\n';
+                  << OneLine(WordTransferEnd(results[i])) << '\n';
         if (!results[i])
             continue;
         failed += (failed.empty() ? "" : ", ") + port.name;

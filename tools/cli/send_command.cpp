@@ -6,8 +6,8 @@
 #include "port/port_rs232.hpp"
 #include "tools/cli/batch_send.hpp"
 #include "tools/cli/send_support.hpp"
-#include "tools/cli/transfer_words.hpp"
 #include "upload/logo_transfer.hpp"
+#include "upload/transfer_words.hpp"
 
 #include <unistd.h>
 
@@ -34,7 +34,7 @@ public:
     }
 
     void Saving() override {
-        Status("Saving to phone.");
+        Status(English(SavingStatus()));
         DrawBar(0);
     }
 
@@ -45,13 +45,14 @@ public:
     // follow it.
     void Failing(const TransferError& error) override {
         EndBar();
-        PrintError(TransferStatusWords(error.failure));
-        if (error.failure == TransferFailure::Cancelled)
-            return;
-        std::cerr << TransferMessageWords(error.failure) << '\n' << TransferCauseWords(error);
+        const TransferEndWords words = WordTransferEnd(error);
+        PrintError(English(words.status));
+        if (!words.message.Empty())
+            std::cerr << English(words.message) << '\n';
+        std::cerr << CauseLines(words);
     }
 
-    void Finished() override { Status("Ready."); }
+    void Finished() override { Status(English(ReadyStatus())); }
 
 private:
     void DrawBar(int percent) {
@@ -155,7 +156,7 @@ int SendCommand(const Arguments& args) {
     CancelSignal cancel;
     const StopSignals stopSignals(std::span(&cancel, 1));
     TerminalObserver observer;
-    observer.Status("Connecting...");
+    observer.Status(English(ConnectingStatus()));
     const auto failure = TransferLogo(port.c_str(), logo->texts, observer, &cancel);
     return failure ? TransferExitStatus(failure->failure) : kExitOk;
 }

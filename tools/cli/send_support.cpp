@@ -45,3 +45,24 @@ int TransferExitStatus(TransferFailure failure) {
     }
     return kExitPacketRefused;
 }
+
+std::string CauseLines(const TransferEndWords& words) {
+    if (words.cause.Empty())
+        return {};
+    std::string lines = "Cause: " + English(words.cause) + "\n";
+    if (!words.remedy.Empty())
+        lines += "Remedy: " + English(words.remedy) + "\n";
+    return lines;
+}
+
+std::string OneLine(const TransferEndWords& words) {
+    std::string line = English(words.status);
+    std::string cause = CauseLines(words);
+    if (cause.empty())
+        return line;
+    // The cause and the remedy apart as columns are.
+    cause.pop_back();
+    for (std::size_t end = cause.find('\n'); end != std::string::npos; end = cause.find('\n', end))
+        cause.replace(end, 1, "  ");
+    return line + "  " + cause;
+}

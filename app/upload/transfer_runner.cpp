@@ -1,4 +1,4 @@
-#include "app/main_window/transfer_runner.hpp"
+#include "app/upload/transfer_runner.hpp"
 
 #include "system/cancel_signal.hpp"
 
@@ -12,9 +12,10 @@
 class TTransferRunner::Run : public TransferObserver {
 public:
     Run(TTransferRunner& runner, std::string portName, LogoPacketTexts texts)
-        : runner(&runner), thread([this, portName = std::move(portName), texts = std::move(texts)] {
-              TransferLogo(portName.c_str(), texts, *this, &cancel);
-              Post({Step::Kind::Ended});
+        : runner(&runner), holdFailure(runner.hold == FailureHold::UntilShown),
+          thread([this, portName = std::move(portName), texts = std::move(texts)] {
+              std::optional<TransferError> result = TransferLogo(portName.c_str(), texts, *this, &cancel);
+              Post({Step::Kind::Ended, 0, {}, std::move(result)});
           }) {}
     ~Run() override {
         Cancel();
@@ -46,6 +47,8 @@ public:
     void Failing(const TransferError& error) override {
         failed = true;
         Post({Step::Kind::Failing, 0, error});
+        if (!holdFailure)
+            return;
         std::unique_lock lock(mutex);
         shownChanged.wait(lock, [this] { return failureShown; });
     }
@@ -59,6 +62,7 @@ private:
     }
 
     TTransferRunner* runner;
+    const bool holdFailure;
     CancelSignal cancel;
     std::mutex mutex;
     std::condition_variable shownChanged;
@@ -67,7 +71,8 @@ private:
     std::thread thread;  // last: it starts once everything it uses exists
 };
 
-TTransferRunner::TTransferRunner(StepShower show, QObject* parent) : QObject(parent), show(std::move(show)) {}
+TTransferRunner::TTransferRunner(StepShower show, FailureHold hold, QObject* parent)
+    : QObject(parent), show(std::move(show)), hold(hold) {}
 
 // A runner that goes while a transfer runs stops it first; the thread must
 // not outlive the runner its steps are posted to.
