@@ -12,7 +12,8 @@
 // holds it. A picture without a twice-size file is drawn at its design size.
 // Every picture is read as the format its name says, built into Qt (BMP,
 // PNG): guessing it would load every image format plugin Qt has, and the
-// libraries behind them, before the first window is shown.
+// libraries behind them, before the first window is shown. A control that
+// shows only a part of its picture draws that part the same way (DrawPart).
 //
 // The phone's display lies in the background artwork at
 // kPhoneDisplayOrigin, in design-size pixels: every window that shows the
@@ -23,9 +24,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <optional>
+
+class QPainter;
 
 // Where the phone's display lies in the background artwork.
 inline constexpr QPoint kPhoneDisplayOrigin{33, 131};
@@ -62,6 +66,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Draws part of the picture (in design-size pixels) into place, at the
+    // screen's scale as the whole is drawn.
+    void DrawPart(QPainter& painter, const QRectF& place, const QRect& part);
 
 private:
     QString file;

@@ -1,5 +1,7 @@
 #include "widgets/logo_view.hpp"
 
+#include "widgets/code_image.hpp"
+
 #include <QImage>
 #include <QPainter>
 
@@ -29,12 +31,11 @@ QImage TLogoView::ToImage() const {
 }
 
 void TLogoView::paintEvent(QPaintEvent*) {
-    // Every logo pixel is the same whole number of screen pixels at any
-    // display scale (1.5 would make them one or two pixels wide), centred in
-    // the room the control has.
+    // Every logo pixel the same whole number of device pixels, centred in the
+    // room the control has.
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    const int scale = std::max(1, static_cast<int>(std::floor(ratio + 1e-6)));
+    const int scale = WholeDevicePixels(ratio);
     QImage image = ToImage();
     if (scale > 1)
         image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -21,11 +21,6 @@ constexpr std::array<const char*, 4> kGreyNames = {
     QT_TRANSLATE_NOOP("TGreyPalette", "White"), QT_TRANSLATE_NOOP("TGreyPalette", "Light grey"),
     QT_TRANSLATE_NOOP("TGreyPalette", "Dark grey"), QT_TRANSLATE_NOOP("TGreyPalette", "Black")};
 
-// The device pixels a pixel takes, whole: 1 at 1.25 and 1.5, 2 at 2.
-int WholeDevicePixels(qreal devicePixelRatio) {
-    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
-}
-
 QColor GreyOf(std::uint8_t code) {
     return QColor::fromRgb(0xFF000000u | CodeColour(code));
 }
