@@ -96,6 +96,9 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), document(new TLogoDocumentModel(this)), files(new TLogoFiles(*document, this)),
       transfer(new TTransferRunner([this](const TTransferRunner::Step& step) { ShowTransferStep(step); }, this)) {
     setupUi(this);
+    LogoBMP = bmpBackground->Logo();
+    LogoBMP->setObjectName(QStringLiteral("LogoBMP"));
+    LogoBMP->hide();
     caption = windowTitle();
     ApplyPixelFonts(*this);
     AddImportCommand();
@@ -555,9 +558,8 @@ void TForm1::ShowDocument() {
         LogoBMP->hide();
         return;
     }
-    LogoBMP->SetPicture(ImageOf(document->Codes()));
+    bmpBackground->SetCodes(document->Codes());
     LoadLogoPackets(document->Codes());
-    LogoBMP->Changed();
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it: %1").arg(document->Name()));
     BuildLogoPackets();
     LogoName->show();

@@ -82,17 +82,6 @@ QImage ReadArtwork(const QString& path) {
     return reader.read();
 }
 
-QImage ArtworkForScale(const QString& path, qreal devicePixelRatio) {
-    if (devicePixelRatio > 1) {
-        QImage twice = ReadArtwork(TwiceSizeFile(path));
-        if (!twice.isNull()) {
-            twice.setDevicePixelRatio(2);
-            return twice;
-        }
-    }
-    return ReadArtwork(path);
-}
-
 QIcon ArtworkIcon(const QString& path) {
     QIcon icon(QPixmap::fromImage(ReadArtwork(path)));
     QImage twice = ReadArtwork(TwiceSizeFile(path));
