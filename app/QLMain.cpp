@@ -66,6 +66,9 @@ TForm1::TForm1(QWidget* parent)
       transfer(new TTransferRunner([this](const TTransferRunner::Step& step) { ShowTransferStep(step); },
                                    TTransferRunner::FailureHold::UntilShown, this)) {
     setupUi(this);
+    LogoBMP = bmpBackground->Logo();
+    LogoBMP->setObjectName(QStringLiteral("LogoBMP"));
+    LogoBMP->hide();
     caption = windowTitle();
     ApplyPixelFonts(*this);
     AddImportCommand();
@@ -525,9 +528,8 @@ void TForm1::ShowDocument() {
         LogoBMP->hide();
         return;
     }
-    LogoBMP->SetPicture(ImageOf(document->Codes()));
+    bmpBackground->SetCodes(document->Codes());
     LoadLogoPackets(document->Codes());
-    LogoBMP->Changed();
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it: %1").arg(document->Name()));
     BuildLogoPackets();
     LogoName->show();

@@ -94,6 +94,9 @@ public:
     using FileChooser = std::function<std::optional<QString>()>;
     void SetFileChooser(FileChooser chooser);
 
+    // The logo image: the view bmpBackground places over the phone's
+    // display, hidden while no logo is loaded.
+    TLogoView* LogoBMP = nullptr;
     // The Open dialog while it runs; null otherwise. A fresh one each time,
     // so nothing of it (a completion list) can outlive the command.
     TOpenPictureDialog* OpenPictureDialog = nullptr;

@@ -843,6 +843,10 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <source>The logo is being sent to the phone; it can be changed again when the upload has ended.</source>
         <translation>Das Logo wird an das Telefon gesendet; es kann wieder geändert werden, wenn die Übertragung beendet ist.</translation>
     </message>
+    <message>
+        <source>The logo as the phone shows it</source>
+        <translation>Das Logo, wie das Telefon es zeigt</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1276,13 +1280,6 @@ X vertauscht sie</translation>
     <message>
         <source>(Stopped)</source>
         <translation>(Angehalten)</translation>
-    </message>
-</context>
-<context>
-    <name>TPhonePreview</name>
-    <message>
-        <source>The logo as the phone shows it</source>
-        <translation>Das Logo, wie das Telefon es zeigt</translation>
     </message>
 </context>
 <context>

@@ -82,17 +82,6 @@ QImage ReadArtwork(const QString& path) {
     return reader.read();
 }
 
-QImage ArtworkForScale(const QString& path, qreal devicePixelRatio) {
-    if (devicePixelRatio > 1) {
-        QImage twice = ReadArtwork(TwiceSizeFile(path));
-        if (!twice.isNull()) {
-            twice.setDevicePixelRatio(2);
-            return twice;
-        }
-    }
-    return ReadArtwork(path);
-}
-
 QIcon ArtworkIcon(const QString& path) {
     QIcon icon(QPixmap::fromImage(ReadArtwork(path)));
     QImage twice = ReadArtwork(TwiceSizeFile(path));
@@ -127,20 +116,26 @@ QSize TArtwork::minimumSizeHint() const {
 }
 
 void TArtwork::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                                            design.size(), contentsRect());
+    DrawPart(painter, place, design.rect());
+}
+
+void TArtwork::DrawPart(QPainter& painter, const QRectF& place, const QRect& part) {
     const bool sharp = devicePixelRatioF() > 1;
     if (sharp && !twice) {
         twice = ReadArtwork(TwiceSizeFile(file));
         // Its pixels are half a pixel each: it covers the design size.
         twice->setDevicePixelRatio(2);
     }
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                                            design.size(), contentsRect());
     if (!sharp || twice->isNull()) {
-        painter.drawImage(place, design);
+        painter.drawImage(place, design, part);
         return;
     }
+    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(place, *twice);
+    painter.drawImage(place, *twice, QRectF(part.topLeft() * 2, part.size() * 2));
+    painter.restore();
 }

@@ -12,23 +12,19 @@
 // holds it. A picture without a twice-size file is drawn at its design size.
 // Every picture is read as the format its name says, built into Qt (BMP,
 // PNG): guessing it would load every image format plugin Qt has, and the
-// libraries behind them, before the first window is shown.
-//
-// The phone's display lies in the background artwork at
-// kPhoneDisplayOrigin, in design-size pixels: every window that shows the
-// logo in the phone puts its top-left pixel there.
+// libraries behind them, before the first window is shown. A control that
+// shows only a part of its picture draws that part the same way (DrawPart).
 #pragma once
 
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <optional>
 
-// Where the phone's display lies in the background artwork.
-inline constexpr QPoint kPhoneDisplayOrigin{33, 131};
+class QPainter;
 
 // The picture of a file of the program's own artwork, read as the format
 // its suffix names, never guessed; null when it is not one.
@@ -37,12 +33,6 @@ QImage ReadArtwork(const QString& path);
 // An icon of the design-size file and, for screens with more than one
 // device pixel to a pixel, its twice-size file when there is one.
 QIcon ArtworkIcon(const QString& path);
-
-// The picture for a screen of that device pixel ratio, for windows that
-// draw on it: the twice-size file (its device pixel ratio 2) on any screen
-// with more than one device pixel to a pixel, when there is one, else the
-// design-size file.
-QImage ArtworkForScale(const QString& path, qreal devicePixelRatio);
 
 class TArtwork : public QLabel {
     Q_OBJECT
@@ -62,6 +52,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Draws part of the picture (in design-size pixels) into place, at the
+    // screen's scale as the whole is drawn.
+    void DrawPart(QPainter& painter, const QRectF& place, const QRect& part);
 
 private:
     QString file;

@@ -1,6 +1,5 @@
 #include "app/editor/edit_widgets.hpp"
 
-#include "widgets/artwork.hpp"
 #include "widgets/code_image.hpp"
 
 #include <QHBoxLayout>
@@ -20,11 +19,6 @@ constexpr int kShiftStep = 8;
 constexpr std::array<const char*, 4> kGreyNames = {
     QT_TRANSLATE_NOOP("TGreyPalette", "White"), QT_TRANSLATE_NOOP("TGreyPalette", "Light grey"),
     QT_TRANSLATE_NOOP("TGreyPalette", "Dark grey"), QT_TRANSLATE_NOOP("TGreyPalette", "Black")};
-
-// The device pixels a pixel takes, whole: 1 at 1.25 and 1.5, 2 at 2.
-int WholeDevicePixels(qreal devicePixelRatio) {
-    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
-}
 
 QColor GreyOf(std::uint8_t code) {
     return QColor::fromRgb(0xFF000000u | CodeColour(code));
@@ -166,34 +160,6 @@ void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     dragButton = Qt::NoButton;
     emit Released(PixelAt(event->position().toPoint()));
-}
-
-TPhonePreview::TPhonePreview(QWidget* parent)
-    : QWidget(parent), background(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF())),
-      logo(CodeImage(LogoCodes{})) {
-    setFixedSize(sizeHint());
-    setToolTip(tr("The logo as the phone shows it"));
-}
-
-void TPhonePreview::SetCodes(const LogoCodes& codes) {
-    logo = CodeImage(codes);
-    update();
-}
-
-void TPhonePreview::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), background);
-    // Every logo pixel the same whole number of device pixels (at 1.25 some
-    // would be one and some two), centred on the display at a device pixel.
-    const qreal ratio = devicePixelRatioF();
-    const int scale = WholeDevicePixels(ratio);
-    QImage shown = scale > 1 ? logo.scaled(logo.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation) : logo;
-    shown.setDevicePixelRatio(ratio);
-    const QPointF display = QPointF(kPhoneDisplayOrigin) * ratio;
-    const QSizeF room = QSizeF(logo.size()) * ratio - QSizeF(shown.size());
-    const QPoint at(static_cast<int>(std::lround(display.x() + room.width() / 2)),
-                    static_cast<int>(std::lround(display.y() + room.height() / 2)));
-    painter.drawImage(QPointF(at) / ratio, shown);
 }
 
 TGreySwatch::TGreySwatch(std::uint8_t code, const QString& name, QWidget* parent)

@@ -1,8 +1,8 @@
-// The logo editor's own controls: the enlarged canvas, the logo at real size
-// in the picture of the phone, and the palette of the four greys. At any
-// display scale both draw in whole device pixels: the canvas's squares and
-// grid lines end on device pixel edges, and each grid line and each of the
-// phone's logo pixels is the same whole number of device pixels wide.
+// The logo editor's own controls: the enlarged canvas and the palette of the
+// four greys (the logo at real size is the program's phone display). At any
+// display scale the canvas draws in whole device pixels: its squares and grid
+// lines end on device pixel edges, and each grid line is the same whole
+// number of device pixels wide.
 //
 // How it works: the controls only show what they are given and report the
 // mouse in logo pixels; the edit window decides what the input means. The
@@ -21,7 +21,6 @@
 #include "editor/drawing.hpp"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -77,23 +76,6 @@ private:
     int zoom = 6;
     bool gridShown = true;
     Qt::MouseButton dragButton = Qt::NoButton;
-};
-
-class TPhonePreview : public QWidget {
-    Q_DECLARE_TR_FUNCTIONS(TPhonePreview)  // its own context, as lupdate sees it
-
-public:
-    explicit TPhonePreview(QWidget* parent = nullptr);
-
-    void SetCodes(const LogoCodes& codes);
-    QSize sizeHint() const override { return background.deviceIndependentSize().toSize(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage background;
-    QImage logo;
 };
 
 // One grey of the palette as a button; "L" and "R" mark the buttons' greys.

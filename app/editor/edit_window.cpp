@@ -143,7 +143,9 @@ void TEditWindow::BuildCentre() {
     // The canvas takes the keyboard itself; the area around it is no stop.
     scroll->setFocusPolicy(Qt::NoFocus);
 
-    phone = new TPhonePreview;
+    phone = new TPhoneDisplay;
+    phone->setToolTip(tr("The logo as the phone shows it"));
+    phone->setAccessibleName(phone->toolTip());  // a picture, to a screen reader
     greys = new TGreyPalette;
     auto* side = new QVBoxLayout;
     side->addWidget(phone);

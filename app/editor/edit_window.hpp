@@ -28,6 +28,7 @@
 #include "app/editor/edit_actions.hpp"
 #include "app/editor/edit_widgets.hpp"
 #include "editor/tools.hpp"
+#include "widgets/phone_display.hpp"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -92,7 +93,7 @@ public:
 
     // The controls and commands, for the tests.
     TCanvasView* canvasView = nullptr;
-    TPhonePreview* phone = nullptr;
+    TPhoneDisplay* phone = nullptr;
     TGreyPalette* greys = nullptr;
     QPlainTextEdit* textEdit = nullptr;
     QComboBox* textFont = nullptr;

@@ -5,7 +5,7 @@
 #include "app/remembered.hpp"
 #include "widgets/logo_zoom.hpp"
 #include "app/worded.hpp"
-#include "widgets/artwork.hpp"
+#include "widgets/phone_display.hpp"
 #include "widgets/window_placement.hpp"
 #include "convert/convert_modes.hpp"
 #include "app/open/picture_reading.hpp"
@@ -19,7 +19,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -48,16 +47,6 @@ remembered::PictureKind KindOf(const RgbaPicture& picture) {
             return remembered::PictureKind::Photograph;
     }
     return remembered::PictureKind::Drawing;
-}
-
-// The phone alone, without the black beside it.
-QImage PhoneOf(const QImage& artwork) {
-    const int scale = qRound(artwork.devicePixelRatio());
-    const QRect area = TImportDialog::kPhoneArea;
-    QImage phone =
-        artwork.copy(QRect(area.topLeft() * scale, area.size() * scale)).convertToFormat(QImage::Format_RGB32);
-    phone.setDevicePixelRatio(artwork.devicePixelRatio());
-    return phone;
 }
 
 // A caption above a picture, naming it for the eye and for the screen reader.
@@ -129,17 +118,14 @@ TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage
                              QSize pictureSize, remembered::PictureKind kind, QWidget* parent)
     : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()), kind(kind),
       sample(std::move(colours)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
-      suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp"),
-      artwork(PhoneOf(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF()))) {
+      suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp") {
     setWindowTitle(tr("Import %1").arg(QFileInfo(path).fileName()));
     setSizeGripEnabled(true);
 
     cropView = new TCropView(picture, pictureSize);
     cropView->setObjectName("picture");
-    preview = new QLabel;
+    preview = new TPhoneDisplay(nullptr, TPhoneDisplay::Shown::PhoneAlone);
     preview->setObjectName("preview");
-    preview->setFixedSize(artwork.deviceIndependentSize().toSize());
-    preview->setAttribute(Qt::WA_OpaquePaintEvent);  // the artwork fills it
     zoom = new TLogoZoom;
     // What a screen reader says for the pictures.
     cropView->setAccessibleName(tr("Picture with the part kept for the logo"));
@@ -279,22 +265,9 @@ void TImportDialog::StartFrame() {
     cropView->SetFrame(fit == Fit::Cover ? *attention : FitFrame(width, height, fit), LimitsFor(width, height, fit));
 }
 
-QImage TImportDialog::PhonePreview() const {
-    // On the twice-size artwork each logo pixel is a 2 x 2 block.
-    QImage image = artwork;
-    const int scale = qRound(image.devicePixelRatio());
-    QPainter painter(&image);
-    painter.scale(1.0 / scale, 1.0 / scale);  // back to the image's own pixels
-    for (int y = 0; y < kLogoHeight; ++y)
-        for (int x = 0; x < kLogoWidth; ++x)
-            painter.fillRect(QRect((kDisplayOrigin + QPoint(x, y)) * scale, QSize(scale, scale)),
-                             QColor::fromRgb(CodeColour(CodeAt(codes, x, y))));
-    return image;
-}
-
 void TImportDialog::Render() {
     codes = converter.Render(cropView->Frame(), Settings(), autoTone->isChecked());
-    preview->setPixmap(QPixmap::fromImage(PhonePreview()));
+    preview->SetCodes(codes);
     zoom->SetCodes(codes);
 }
 

@@ -7,12 +7,11 @@
 // frame on it (TCropView); each fit gives the frame it starts from, Cover's
 // placed on the picture's subject by the attention crop. Every move of the
 // frame rescales from the converter's reduced working copy, and every change
-// of dither, tone or invert re-renders the 5800 logo pixels, drawn into the
-// phone's artwork where its display lies and, beside it, enlarged by a whole
-// factor (TLogoZoom), so the window shows the logo as the phone will show it.
-// Each picture is shown under a caption; the phone is the part of the
-// artwork around its display, the black beside it left out. The controls
-// keep their natural widths whatever the window's.
+// of dither, tone or invert re-renders the 5800 logo pixels, shown in the
+// phone's display (TPhoneDisplay, the phone alone, without the black beside
+// it) and, beside it, enlarged by a whole factor (TLogoZoom), so the window
+// shows the logo as the phone will show it. Each picture is shown under a
+// caption. The controls keep their natural widths whatever the window's.
 // The window's size is remembered under "import/size"; the settings are
 // remembered per kind of picture, photograph or drawing (at most
 // kDrawingColours colours), and Reset brings back those a new picture of no
@@ -24,7 +23,6 @@
 #pragma once
 
 #include "app/remembered.hpp"
-#include "widgets/artwork.hpp"
 #include "convert/attention.hpp"
 #include "convert/convert.hpp"
 #include "convert/crop.hpp"
@@ -32,7 +30,6 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QRect>
 
 #include <memory>
 #include <optional>
@@ -46,15 +43,12 @@ class QSlider;
 class TCropView;
 class TLogoFiles;
 class TLogoZoom;
+class TPhoneDisplay;
 
 class TImportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The part of the artwork shown: the phone, in design-size pixels.
-    static constexpr QRect kPhoneArea{3, 0, 161, 255};
-    // Where the phone's display lies in the preview.
-    static constexpr QPoint kDisplayOrigin = kPhoneDisplayOrigin - kPhoneArea.topLeft();
     // A picture of no more colours than this is a drawing (a logo, a
     // diagram, pixel art); any other a photograph.
     static constexpr int kDrawingColours = 64;
@@ -72,8 +66,6 @@ public:
     bool AutoTone() const;
     // The crop frame, in the picture's pixels.
     CropRect Frame() const;
-    // The artwork with the logo in the phone's display.
-    QImage PhonePreview() const;
 
     // Saving through the program's file service: Save as BMP writes as
     // every window does, and Use asks before it replaces a logo with
@@ -111,8 +103,7 @@ private:
     QString logoName;
     QString suggestedSave;  // beside the picture, never its own name
     TLogoFiles* files = nullptr;
-    QImage artwork;
-    QLabel* preview = nullptr;
+    TPhoneDisplay* preview = nullptr;
     QLabel* warning = nullptr;
     TCropView* cropView = nullptr;
     TLogoZoom* zoom = nullptr;

@@ -9,6 +9,7 @@
 #include "app/editor/edit_window.hpp"
 #include "app/import/import_dialog.hpp"
 
+#include "widgets/phone_display.hpp"
 #include "widgets/speed_button.hpp"
 
 #include <QAccessible>
@@ -339,7 +340,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(import.get()) && QTest::qWaitForWindowExposed(editor));
         // The Import window shows the phone alone, the editor the whole artwork.
         const std::pair<QWidget*, QSize> phones[] = {
-            {import->findChild<QWidget*>(QStringLiteral("preview")), TImportDialog::kPhoneArea.size()},
+            {import->findChild<QWidget*>(QStringLiteral("preview")), TPhoneDisplay::kPhoneArea.size()},
             {editor->phone, QSize(400, 255)}};
         for (const auto& [phone, designSize] : phones) {
             QVERIFY(phone != nullptr);

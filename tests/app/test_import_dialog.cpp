@@ -6,7 +6,6 @@
 #include "app/document/logo_files.hpp"
 #include "app/remembered.hpp"
 #include "widgets/logo_zoom.hpp"
-#include "widgets/artwork.hpp"
 
 #include "logo/bmp_reader.hpp"
 #include "convert/convert_modes.hpp"
@@ -45,19 +44,24 @@ bool Magick(const QStringList& args) {
     return QProcess::execute("/usr/bin/convert", args) == 0;
 }
 
+// The phone shown: the artwork from three pixels in, its black left out.
+constexpr QRect kPhoneArea{3, 0, 161, 255};
+// Where the display lies in it: at 33, 131 in the artwork.
+constexpr QPoint kDisplayOrigin = QPoint(33, 131) - kPhoneArea.topLeft();
+
 // The codes drawn in the phone's display of a preview picture.
 LogoCodes CodesShown(const QImage& preview) {
     LogoCodes codes{};
     for (int y = 0; y < kLogoHeight; ++y)
         for (int x = 0; x < kLogoWidth; ++x)
             codes[static_cast<std::size_t>(y * kLogoWidth + x)] =
-                LogoColourCode(preview.pixel(TImportDialog::kDisplayOrigin + QPoint(x, y)) & 0xFFFFFFu);
+                LogoColourCode(preview.pixel(kDisplayOrigin + QPoint(x, y)) & 0xFFFFFFu);
     return codes;
 }
 
 // At its design size: on a scaled screen the preview is drawn at twice the size.
 QImage PreviewOf(const TImportDialog& dialog) {
-    const QPixmap shown = dialog.findChild<QLabel*>("preview")->pixmap();
+    const QPixmap shown = dialog.findChild<QWidget*>("preview")->grab();
     return shown.toImage().scaled(shown.deviceIndependentSize().toSize()).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -345,13 +349,11 @@ void ImportDialogTest::showsTheLogoInThePhone() {
     // The phone's artwork around the display, the drawing inside it; on a
     // scaled screen the twice-size artwork, taken at design size as the
     // preview is.
-    const QImage drawn = ArtworkForScale(":/artwork/background.bmp", dialog->devicePixelRatioF());
+    const QImage drawn(dialog->devicePixelRatioF() > 1 ? ":/artwork/background@2x.bmp" : ":/artwork/background.bmp");
     // Only the phone: the black beside it is left out.
-    const QImage artwork = drawn.scaled(drawn.deviceIndependentSize().toSize())
-                               .convertToFormat(QImage::Format_RGB32)
-                               .copy(TImportDialog::kPhoneArea);
+    const QImage artwork = drawn.scaled(QSize(400, 255)).convertToFormat(QImage::Format_RGB32).copy(kPhoneArea);
     QCOMPARE(preview.size(), artwork.size());
-    const QPoint display = TImportDialog::kDisplayOrigin;
+    const QPoint display = kDisplayOrigin;
     for (const QPoint at : {QPoint(0, 0), display - QPoint(1, 1), display + QPoint(kLogoWidth, kLogoHeight),
                             QPoint(artwork.width() - 1, artwork.height() - 1)})
         QCOMPARE(preview.pixel(at), artwork.pixel(at));

@@ -79,7 +79,8 @@ void MainWindowTest::layoutMatchesTheDesign() {
     // Painted in creation order; the progress bar lies over the file name.
     const QObjectList order = form.pnlClient->children();
     QCOMPARE(order.indexOf(form.bmpBackground), 0);
-    QVERIFY(order.indexOf(form.LogoBMP) < order.indexOf(form.BrowseBtn));
+    // The logo right over the phone, under every control after it.
+    QCOMPARE(form.LogoBMP->parentWidget(), form.bmpBackground);
     QVERIFY(order.indexOf(form.LogoName) < order.indexOf(form.ProgressBar));
 
     QCOMPARE(form.bmpBackground->DesignSize(), QSize(400, 255));

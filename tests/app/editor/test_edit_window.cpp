@@ -68,8 +68,8 @@ class MarkingTranslator : public QTranslator {
 public:
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int) const override {
-        static const std::set<QByteArray> ours{"TEditWindow",   "TEditActions", "TEditClipboard", "TTextPanel",
-                                               "TPhonePreview", "TGreyPalette", "TGreySwatch",    "LogoDocument"};
+        static const std::set<QByteArray> ours{"TEditWindow",  "TEditActions", "TEditClipboard", "TTextPanel",
+                                               "TGreyPalette", "TGreySwatch",  "LogoDocument"};
         return ours.contains(context) ? QStringLiteral("<%1>").arg(QString::fromUtf8(source)) : QString();
     }
 };
