@@ -131,7 +131,7 @@ enum class Stop { None, Wall, Cancel, TooMuch };
 
 // Reads the child's answer until it closes its end, the bound passes or a
 // cancel comes.
-Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, Samples<std::uint8_t>& frame) {
+Stop Collect(int output, const CancelSignal* cancel, Clock::time_point deadline, Samples<std::uint8_t>& frame) {
     // Address space only, so the frame is read in place and never moved:
     // pages are touched as the answer fills them.
     frame.reserve(kMaxFrameBytes + kPipeBytes);
@@ -348,7 +348,7 @@ bool SendPicture(int job, const std::string& format, int input) {
 // The decoder says it took the picture (one byte back), so that one which
 // died while it waited (the out-of-memory killer chooses idle processes)
 // is told from one that died decoding.
-bool Taken(int job, const PictureCancel* cancel, Clock::time_point deadline) {
+bool Taken(int job, const CancelSignal* cancel, Clock::time_point deadline) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -368,7 +368,7 @@ bool Taken(int job, const PictureCancel* cancel, Clock::time_point deadline) {
 
 // The waiting decoder, given the picture in `input`; nothing when none
 // waits or it is gone (then it is reaped here).
-std::optional<Started> StartReady(const std::string& format, int input, const PictureCancel* cancel,
+std::optional<Started> StartReady(const std::string& format, int input, const CancelSignal* cancel,
                                   Clock::time_point deadline) {
     std::optional<Standby> standby;
     {
@@ -391,7 +391,7 @@ enum class Decoder { Jpeg, Qt };
 // One child's run over the bytes in `input`: for the Qt decoder the one
 // waiting when there is one, else the program started now.
 PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::string& format, int input,
-                       const std::string& name, const PictureCancel* cancel, Clock::time_point deadline,
+                       const std::string& name, const CancelSignal* cancel, Clock::time_point deadline,
                        PictureReadReport& report, const PictureReadLimits& limits, bool& declined) {
     if (::lseek(input, 0, SEEK_SET) != 0)
         return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
@@ -415,22 +415,6 @@ PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::st
 
 }  // namespace
 
-PictureCancel::PictureCancel() {
-    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
-        fds_[0] = fds_[1] = -1;
-}
-
-PictureCancel::~PictureCancel() {
-    for (const int fd : fds_)
-        if (fd >= 0)
-            ::close(fd);
-}
-
-void PictureCancel::Cancel() {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t wrote = ::write(fds_[1], &byte, 1);
-}
-
 std::string DecoderFolder() {
     namespace fs = std::filesystem;
     const auto holds = [](const fs::path& folder) {
@@ -453,7 +437,7 @@ std::string DecoderFolder() {
 namespace {
 
 // The picture in the sealed memory file `input`, whose first bytes are `head`.
-PictureRead ReadSealed(int input, std::string_view head, const std::string& name, const PictureCancel* cancel,
+PictureRead ReadSealed(int input, std::string_view head, const std::string& name, const CancelSignal* cancel,
                        PictureReadReport& report, PictureReadLimits limits) {
     const std::string folder = DecoderFolder();
     if (folder.empty())
@@ -482,7 +466,7 @@ PictureRead SystemRefusal(const std::string& name) {
 
 }  // namespace
 
-PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const PictureCancel* cancel,
+PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const CancelSignal* cancel,
                              PictureReadReport* report, PictureReadLimits limits) {
     PictureReadReport own;
     PictureReadReport& said = report ? *report : own;
@@ -493,7 +477,7 @@ PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, 
     return ReadSealed(input.Get(), std::string_view(bytes).substr(0, kHeadBytes), name, cancel, said, limits);
 }
 
-PictureRead ReadPicture(const std::string& path, const PictureCancel* cancel, PictureReadReport* report,
+PictureRead ReadPicture(const std::string& path, const CancelSignal* cancel, PictureReadReport* report,
                         PictureReadLimits limits) {
     PictureReadReport own;
     PictureReadReport& said = report ? *report : own;
