@@ -1,5 +1,7 @@
 #include "logo/logo_file.hpp"
 
+#include "system/byte_order.hpp"
+
 const std::array<std::uint32_t, 16> kLogoFilePalette = {
     kBlack,    0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, kLightGrey,
     kDarkGrey, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, kWhite,
@@ -17,14 +19,12 @@ constexpr int kPixelsPerMetre = 2835;  // 72 dpi
 // Palette index of each code: white, light grey, dark grey, black.
 constexpr std::array<std::uint8_t, 4> kCodeIndex = {15, 7, 8, 0};
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    AppendLittleEndian(out, value);
 }
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
+    AppendLittleEndian(out, value);
 }
 
 std::uint8_t IndexAt(const LogoCodes& codes, int x, int y) {

@@ -2,6 +2,7 @@
 
 #include "picture/picture_source.hpp"
 #include "picture/svg_guard.hpp"
+#include "system/byte_order.hpp"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -51,15 +52,6 @@ PictureRead Failure(CoreText error, PictureProblem problem) {
     return read;
 }
 
-std::uint32_t BigEndian16(const QByteArray& bytes, qsizetype at) {
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) << 8 |
-           static_cast<std::uint8_t>(bytes[at + 1]);
-}
-
-std::uint32_t BigEndian32(const QByteArray& bytes, qsizetype at) {
-    return BigEndian16(bytes, at) << 16 | BigEndian16(bytes, at + 2);
-}
-
 // A JPEG's frame header: progressive or not, and its components. A
 // progressive JPEG keeps every DCT coefficient of the whole picture while it
 // decodes, however small it is shown.
@@ -78,7 +70,7 @@ std::optional<JpegFrame> JpegFrameOf(const QByteArray& bytes) {
             ++at;
             continue;
         }
-        const qsizetype length = BigEndian16(bytes, at + 2);
+        const qsizetype length = ReadBigEndian<std::uint16_t>(bytes.constData() + at + 2);
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame && at + 10 <= bytes.size())
             return JpegFrame{marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce,
@@ -92,10 +84,8 @@ std::optional<JpegFrame> JpegFrameOf(const QByteArray& bytes) {
 QSize GifScreen(const QByteArray& bytes) {
     if (bytes.size() < 10)
         return {};
-    const auto little = [&](int at) {
-        return static_cast<int>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-    };
-    return {little(6), little(8)};
+    return {ReadLittleEndian<std::uint16_t>(bytes.constData() + 6),
+            ReadLittleEndian<std::uint16_t>(bytes.constData() + 8)};
 }
 
 bool IsSvg(const QByteArray& format) {
@@ -445,7 +435,7 @@ std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
 bool PngChunksOverrun(const QByteArray& bytes) {
     qsizetype at = 8;  // past the signature
     while (at + 8 <= bytes.size()) {
-        const std::uint32_t length = BigEndian32(bytes, at);
+        const auto length = ReadBigEndian<std::uint32_t>(bytes.constData() + at);
         if (length > 0x7fffffffu || static_cast<qsizetype>(length) + 12 > bytes.size() - at)
             return true;
         if (QByteArrayView(bytes).sliced(at + 4, 4) == "IEND")
