@@ -1,5 +1,6 @@
 #include "logo/logo_file.hpp"
 
+#include "logo/bmp_header.hpp"
 #include "system/byte_order.hpp"
 
 const std::array<std::uint32_t, 16> kLogoFilePalette = {
@@ -9,11 +10,9 @@ const std::array<std::uint32_t, 16> kLogoFilePalette = {
 
 namespace {
 
-constexpr int kFileHeaderSize = 14;
-constexpr int kInfoHeaderSize = 40;
 constexpr int kPaletteSize = 16;
 constexpr int kRowBytes = (kLogoWidth * 4 + 31) / 32 * 4;  // 52: 50 bytes of pixels, padded
-constexpr int kPixelOffset = kFileHeaderSize + kInfoHeaderSize + kPaletteSize * 4;
+constexpr std::uint32_t kPixelOffset = kBmpFileHeaderSize + kBmpInfoHeaderSize + kPaletteSize * 4;
 constexpr int kPixelsPerMetre = 2835;  // 72 dpi
 
 // Palette index of each code: white, light grey, dark grey, black.
@@ -43,7 +42,7 @@ std::vector<std::uint8_t> EncodeLogoBmp(const LogoCodes& codes) {
     Put32(file, 0);  // reserved
     Put32(file, kPixelOffset);
 
-    Put32(file, kInfoHeaderSize);
+    Put32(file, kBmpInfoHeaderSize);
     Put32(file, kLogoWidth);
     Put32(file, kLogoHeight);  // positive: bottom-up rows
     Put16(file, 1);            // planes
