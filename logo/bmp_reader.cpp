@@ -1,5 +1,8 @@
 #include "logo/bmp_reader.hpp"
 
+#include "logo/bmp_header.hpp"
+#include "system/byte_order.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -40,10 +43,6 @@ constexpr const char* kBadIndex =
     QT_TRANSLATE_NOOP("BmpReader", "The BMP pixel data refers to a colour that is not in the colour table.");
 constexpr const char* kFileTooLarge = QT_TRANSLATE_NOOP("BmpReader", "The BMP file is too large.");
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::size_t kCoreHeaderSize = 12;
-constexpr std::size_t kInfoHeaderSize = 40;
-
 // 64 Mi pixels of 4 bytes each: 256 MiB, far beyond any picture this
 // program shows, yet still an allocation the machine can make.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{64} << 20;
@@ -59,35 +58,8 @@ constexpr std::uint64_t kMaxPixelsPerRleByte = 4096;
 
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
-enum Compression : std::uint32_t {
-    kRgb = 0,
-    kRle8 = 1,
-    kRle4 = 2,
-    kBitfields = 3,
-    kAlphaBitfields = 6,
-};
-
 [[noreturn]] void Fail(const char* message) {
     throw BmpError({"BmpReader", message, {}});
-}
-
-// Little-endian fields; callers have checked that the bytes exist.
-std::uint16_t U16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t U32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) {
-    return U16(d.data() + at);
-}
-std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at) {
-    return U32(d.data() + at);
-}
-std::int32_t S32(std::span<const std::uint8_t> d, std::size_t at) {
-    return static_cast<std::int32_t>(U32(d, at));
 }
 
 // One colour channel given by a bit mask, scaled to 8 bits.
@@ -104,83 +76,28 @@ struct Channel {
     }
 };
 
-struct Header {
-    std::uint32_t fileSize = 0;
-    std::uint32_t dataOffset = 0;
-    std::uint32_t headerSize = 0;
-    std::int64_t width = 0;
-    std::int64_t height = 0;  // always positive; topDown tells the row order
-    bool topDown = false;
-    unsigned planes = 0;
-    unsigned bitsPerPixel = 0;
-    std::uint32_t compression = kRgb;
-    std::uint32_t imageSize = 0;
-    std::uint32_t xDensity = 0;  // pixels per metre
-    std::uint32_t yDensity = 0;
-    std::uint32_t coloursUsed = 0;
+// The headers and what decoding works out from them.
+struct Header : BmpHeader {
     std::array<Channel, 3> channels{};  // red, green, blue of 16 and 32-bit pixels
     std::size_t tableStart = 0;         // first byte after the headers and masks
     std::size_t tableEntrySize = 4;
-
-    bool Indexed() const { return bitsPerPixel <= 8; }
-    bool Rle() const { return compression == kRle8 || compression == kRle4; }
-    std::uint64_t PixelCount() const { return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height); }
-    // Bytes of one stored row, padded to a multiple of four.
-    std::uint64_t Stride() const { return (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4; }
 };
 
-bool KnownHeaderSize(std::uint32_t size) {
-    switch (size) {
-    case 12:   // OS/2 1.x core
-    case 16:   // OS/2 2.x, short form
-    case 40:   // Windows 3
-    case 52:   // with the RGB masks
-    case 56:   // with the RGBA masks
-    case 64:   // OS/2 2.x, full form
-    case 108:  // version 4
-    case 124:  // version 5
-        return true;
-    default: return false;
-    }
-}
-
-void ReadFileHeader(std::span<const std::uint8_t> file, Header& h) {
+// The headers, once the file holds them whole and their kind is known.
+Header ReadHeaders(std::span<const std::uint8_t> file) {
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         Fail(kNotBmp);
-    if (file.size() < kFileHeaderSize + 4)
+    if (file.size() < kBmpFileHeaderSize + 4)
         Fail(kTruncated);
-    h.fileSize = U32(file, 2);
-    h.dataOffset = U32(file, 10);
-    h.headerSize = U32(file, kFileHeaderSize);
-    if (!KnownHeaderSize(h.headerSize))
+    Header h;
+    static_cast<BmpHeader&>(h) = ReadBmpHeader(file);
+    if (!KnownBmpHeaderSize(h.headerSize))
         Fail(kBadHeaderSize);
-    if (file.size() < kFileHeaderSize + h.headerSize)
+    if (file.size() < kBmpFileHeaderSize + h.headerSize)
         Fail(kTruncated);
-}
-
-void ReadInfoHeader(std::span<const std::uint8_t> file, Header& h) {
-    constexpr std::size_t at = kFileHeaderSize;
-    if (h.headerSize == kCoreHeaderSize) {
-        h.width = U16(file, at + 4);
-        h.height = U16(file, at + 6);
-        h.planes = U16(file, at + 8);
-        h.bitsPerPixel = U16(file, at + 10);
+    if (h.headerSize == kBmpCoreHeaderSize)
         h.tableEntrySize = 3;
-    } else {
-        h.width = S32(file, at + 4);
-        const std::int64_t height = S32(file, at + 8);
-        h.topDown = height < 0;
-        h.height = height < 0 ? -height : height;
-        h.planes = U16(file, at + 12);
-        h.bitsPerPixel = U16(file, at + 14);
-    }
-    if (h.headerSize >= kInfoHeaderSize) {
-        h.compression = U32(file, at + 16);
-        h.imageSize = U32(file, at + 20);
-        h.xDensity = U32(file, at + 24);
-        h.yDensity = U32(file, at + 28);
-        h.coloursUsed = U32(file, at + 32);
-    }
+    return h;
 }
 
 // Checks the info header before anything is allocated for the image.
@@ -194,8 +111,8 @@ void CheckInfoHeader(const Header& h) {
     // OS/2 2.x headers use 3 and 4 for Huffman and 24-bit run-length
     // coding; only Windows headers mean bit masks by them.
     const bool os2 = h.headerSize == 16 || h.headerSize == 64;
-    const bool bitfields = h.compression == kBitfields || h.compression == kAlphaBitfields;
-    if (h.compression != kRgb && !h.Rle() && (!bitfields || os2))
+    const bool bitfields = h.compression == kBmpBitfields || h.compression == kBmpAlphaBitfields;
+    if (h.compression != kBmpRgb && !h.Rle() && (!bitfields || os2))
         Fail(kBadCompression);
     switch (h.bitsPerPixel) {
     case 1:
@@ -207,7 +124,7 @@ void CheckInfoHeader(const Header& h) {
     case 32: break;
     default: Fail(kBadBitCount);
     }
-    if ((h.compression == kRle8 && h.bitsPerPixel != 8) || (h.compression == kRle4 && h.bitsPerPixel != 4) ||
+    if ((h.compression == kBmpRle8 && h.bitsPerPixel != 8) || (h.compression == kBmpRle4 && h.bitsPerPixel != 4) ||
         (bitfields && h.bitsPerPixel != 16 && h.bitsPerPixel != 32))
         Fail(kCompressionMismatch);
     if (h.Rle() && h.topDown)
@@ -239,23 +156,25 @@ Channel ChannelOf(std::uint32_t mask, unsigned bitsPerPixel) {
 }
 
 void ReadMasks(std::span<const std::uint8_t> file, Header& h) {
-    h.tableStart = kFileHeaderSize + h.headerSize;
+    h.tableStart = kBmpFileHeaderSize + h.headerSize;
     if (h.bitsPerPixel != 16 && h.bitsPerPixel != 32)
         return;
     // Without bit fields, 16-bit pixels are 5-5-5 and 32-bit pixels 8-8-8.
     std::array<std::uint32_t, 3> masks = h.bitsPerPixel == 16
                                              ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
                                              : std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
-    if (h.compression == kBitfields || h.compression == kAlphaBitfields) {
+    if (h.compression == kBmpBitfields || h.compression == kBmpAlphaBitfields) {
         // A 40-byte header leaves the masks to follow it; longer Windows
         // headers hold them.
-        const std::size_t maskAt = h.headerSize == kInfoHeaderSize ? h.tableStart : kFileHeaderSize + 40;
-        if (h.headerSize == kInfoHeaderSize) {
-            h.tableStart += h.compression == kAlphaBitfields ? 16 : 12;
+        const std::size_t maskAt = h.headerSize == kBmpInfoHeaderSize ? h.tableStart : kBmpFileHeaderSize + 40;
+        if (h.headerSize == kBmpInfoHeaderSize) {
+            h.tableStart += h.compression == kBmpAlphaBitfields ? 16 : 12;
             if (file.size() < h.tableStart)
                 Fail(kTruncated);
         }
-        masks = {U32(file, maskAt), U32(file, maskAt + 4), U32(file, maskAt + 8)};
+        const std::uint8_t* const at = file.data() + maskAt;
+        masks = {ReadLittleEndian<std::uint32_t>(at), ReadLittleEndian<std::uint32_t>(at + 4),
+                 ReadLittleEndian<std::uint32_t>(at + 8)};
     }
     const auto [r, g, b] = masks;
     if ((r & g) != 0 || (r & b) != 0 || (g & b) != 0)
@@ -370,7 +289,8 @@ void DecodeRow(const std::uint8_t* row, std::uint32_t* out, const Header& h, con
         return;
     default:
         for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t value = h.bitsPerPixel == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
+            const std::uint32_t value = h.bitsPerPixel == 16 ? ReadLittleEndian<std::uint16_t>(row + 2 * x)
+                                                             : ReadLittleEndian<std::uint32_t>(row + 4 * x);
             out[x] =
                 h.channels[0].Extract(value) << 16 | h.channels[1].Extract(value) << 8 | h.channels[2].Extract(value);
         }
@@ -387,7 +307,7 @@ void DecodeRows(std::span<const std::uint8_t> data, const Header& h, Canvas& can
 // Run-length data: pairs of (count, colour) or an escape (0, code). Every
 // step consumes input, so the loop ends with the data at the latest.
 void DecodeRle(std::span<const std::uint8_t> data, const Header& h, Canvas& canvas) {
-    const bool rle4 = h.compression == kRle4;
+    const bool rle4 = h.compression == kBmpRle4;
     // Some encoders (ImageMagick among them) also code the padding at the
     // end of each row; pixels that fall there are dropped. Beyond it the
     // data is broken.
@@ -451,18 +371,13 @@ void DecodeRle(std::span<const std::uint8_t> data, const Header& h, Canvas& canv
 
 // The checks that need only the headers, on the first part of a file.
 void CheckHeaders(std::span<const std::uint8_t> start) {
-    Header h;
-    ReadFileHeader(start, h);
-    ReadInfoHeader(start, h);
-    CheckInfoHeader(h);
+    CheckInfoHeader(ReadHeaders(start));
 }
 
 }  // namespace
 
 LogoImage DecodeBmp(std::span<const std::uint8_t> file) {
-    Header h;
-    ReadFileHeader(file, h);
-    ReadInfoHeader(file, h);
+    Header h = ReadHeaders(file);
     CheckInfoHeader(h);
     CheckFileSize(file, h);
     ReadMasks(file, h);

@@ -1,10 +1,11 @@
 // Windows BMP reader, standard library only.
 //
 // How it works: the file header and the info header (any of the OS/2 and
-// Windows sizes) are checked against the file's own length before anything is
-// allocated; the pixel rows (uncompressed, RLE4, RLE8 or bitfields, bottom-up
-// or top-down) are then expanded through the colour table or the channel
-// masks into a LogoImage of 24-bit RGB pixels with row 0 at the top.
+// Windows sizes, read by bmp_header.hpp) are checked against the file's own
+// length before anything is allocated; the pixel rows (uncompressed, RLE4,
+// RLE8 or bitfields, bottom-up or top-down) are then expanded through the
+// colour table or the channel masks into a LogoImage of 24-bit RGB pixels
+// with row 0 at the top.
 // Every fault in the file raises BmpError: its message is a plain English
 // sentence, and Text() the same sentence for a front end to translate.
 #pragma once

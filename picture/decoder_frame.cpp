@@ -1,5 +1,6 @@
 #include "picture/decoder_frame.hpp"
 
+#include "system/byte_order.hpp"
 #include "system/prefault.hpp"
 
 #include <algorithm>
@@ -27,8 +28,7 @@ public:
     }
     template <typename Number>
     void Put(Number value) {
-        for (std::size_t i = 0; i < sizeof value; ++i)
-            small_.push_back(static_cast<char>(static_cast<std::uint64_t>(value) >> (8 * i)));
+        AppendLittleEndian(small_, value);
     }
     void Text(std::string_view text) {
         text = text.substr(0, kMaxText);
@@ -75,13 +75,11 @@ public:
         left_.remove_prefix(size);
         return taken;
     }
+    // 0 once the frame has run out.
     template <typename Number>
     Number Get() {
         const std::string_view bytes = Bytes(sizeof(Number));
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            value |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
-        return static_cast<Number>(value);
+        return bytes.size() == sizeof(Number) ? ReadLittleEndian<Number>(bytes.data()) : Number{0};
     }
     std::string_view Text() {
         const auto size = Get<std::uint32_t>();

@@ -1,7 +1,9 @@
 #include "picture/picture_file.hpp"
 
+#include "logo/bmp_header.hpp"
 #include "picture/picture_source.hpp"
 #include "picture/svg_guard.hpp"
+#include "system/byte_order.hpp"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -51,13 +53,9 @@ PictureRead Failure(CoreText error, PictureProblem problem) {
     return read;
 }
 
-std::uint32_t BigEndian16(const QByteArray& bytes, qsizetype at) {
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) << 8 |
-           static_cast<std::uint8_t>(bytes[at + 1]);
-}
-
-std::uint32_t BigEndian32(const QByteArray& bytes, qsizetype at) {
-    return BigEndian16(bytes, at) << 16 | BigEndian16(bytes, at + 2);
+// The bytes as the format readers of the core take them.
+std::span<const std::uint8_t> Bytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
 }
 
 // A JPEG's frame header: progressive or not, and its components. A
@@ -78,7 +76,7 @@ std::optional<JpegFrame> JpegFrameOf(const QByteArray& bytes) {
             ++at;
             continue;
         }
-        const qsizetype length = BigEndian16(bytes, at + 2);
+        const qsizetype length = ReadBigEndian<std::uint16_t>(bytes.constData() + at + 2);
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame && at + 10 <= bytes.size())
             return JpegFrame{marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce,
@@ -92,10 +90,8 @@ std::optional<JpegFrame> JpegFrameOf(const QByteArray& bytes) {
 QSize GifScreen(const QByteArray& bytes) {
     if (bytes.size() < 10)
         return {};
-    const auto little = [&](int at) {
-        return static_cast<int>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-    };
-    return {little(6), little(8)};
+    return {ReadLittleEndian<std::uint16_t>(bytes.constData() + 6),
+            ReadLittleEndian<std::uint16_t>(bytes.constData() + 8)};
 }
 
 bool IsSvg(const QByteArray& format) {
@@ -403,36 +399,28 @@ int AgreeingRows(const QImage& a, const QImage& b, bool fromBottom) {
 bool StoredBottomUp(const QByteArray& bytes, const QByteArray& format) {
     if ((format != "bmp" && format != "dib") || bytes.size() < 26)
         return false;
-    const auto byte = [&](int at) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])); };
-    const std::uint32_t header = byte(14) | byte(15) << 8 | byte(16) << 16 | byte(17) << 24;
-    return header == 12 || (byte(25) & 0x80) == 0;
+    return !ReadBmpHeader(Bytes(bytes)).topDown;
 }
 
 // The share of rows an uncompressed BMP's data holds, when it holds fewer
 // than its header declares: known before decoding, so that a tiny file
 // declaring millions of rows is not decoded for nothing.
 std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
+    // The header's fields up to the compression.
     if (bytes.size() < 34)
         return std::nullopt;
-    const auto word = [&](int at) {
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-        return value;
-    };
-    const std::uint32_t offset = word(10), header = word(14), compression = word(30);
-    const auto width = static_cast<std::int32_t>(word(18)), height = static_cast<std::int32_t>(word(22));
-    const int bits = static_cast<std::uint8_t>(bytes[28]) | static_cast<std::uint8_t>(bytes[29]) << 8;
-    if (header < 40 || width <= 0 || height == 0 || height == INT32_MIN || bits == 0 || bits > 32)
+    const BmpHeader h = ReadBmpHeader(Bytes(bytes));
+    if (h.headerSize < kBmpInfoHeaderSize || h.width <= 0 || h.height == 0 || h.height > INT32_MAX ||
+        h.bitsPerPixel == 0 || h.bitsPerPixel > 32)
         return std::nullopt;
     // Pixels said to start past the end of the file are none, however packed.
-    if (offset >= static_cast<std::uint32_t>(bytes.size()))
+    if (h.dataOffset >= static_cast<std::uint32_t>(bytes.size()))
         return 0;
-    if (compression != 0 && compression != 3)
+    if (h.compression != kBmpRgb && h.compression != kBmpBitfields)
         return std::nullopt;
-    const long long rowBytes = (static_cast<long long>(width) * bits + 31) / 32 * 4;
-    const long long rows = std::abs(static_cast<long long>(height));
-    const long long present = (bytes.size() - offset) / rowBytes;
+    const auto rowBytes = static_cast<long long>(h.Stride());
+    const long long rows = h.height;
+    const long long present = (bytes.size() - h.dataOffset) / rowBytes;
     if (present >= rows)
         return std::nullopt;
     return static_cast<int>(present * 100 / rows);
@@ -445,7 +433,7 @@ std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
 bool PngChunksOverrun(const QByteArray& bytes) {
     qsizetype at = 8;  // past the signature
     while (at + 8 <= bytes.size()) {
-        const std::uint32_t length = BigEndian32(bytes, at);
+        const auto length = ReadBigEndian<std::uint32_t>(bytes.constData() + at);
         if (length > 0x7fffffffu || static_cast<qsizetype>(length) + 12 > bytes.size() - at)
             return true;
         if (QByteArrayView(bytes).sliced(at + 4, 4) == "IEND")

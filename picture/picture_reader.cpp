@@ -2,6 +2,7 @@
 
 #include "picture/picture_source.hpp"
 #include "system/prefault.hpp"
+#include "system/unique_fd.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -40,29 +41,6 @@ constexpr std::size_t kHeadBytes = 4096;  // what the format is told from
 constexpr int kPipeBytes = 1 << 20;       // the unprivileged maximum by default
 constexpr std::size_t kMaxFrameBytes = 8 * static_cast<std::size_t>(kMaxReadSide) * kMaxReadSide + 65536;
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd(Fd&& other) noexcept : fd_(other.Release()) {}
-    Fd& operator=(Fd&& other) noexcept {
-        Reset(other.Release());
-        return *this;
-    }
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-    void Reset(int fd = -1) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
-
 PictureRead Refusal(PictureProblem problem, const std::string& name, const char* source,
                     std::vector<std::string> values = {}) {
     return PictureRefusal(problem, name, source, std::move(values));
@@ -70,7 +48,7 @@ PictureRead Refusal(PictureProblem problem, const std::string& name, const char*
 
 // The bytes in a sealed memory file, at offset 0: the child's standard input.
 int SealedCopy(const std::string& bytes) {
-    Fd fd(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    UniqueFd fd(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (fd.Get() < 0)
         return -1;
     for (std::size_t written = 0; written < bytes.size();) {
@@ -153,7 +131,7 @@ enum class Stop { None, Wall, Cancel, TooMuch };
 
 // Reads the child's answer until it closes its end, the bound passes or a
 // cancel comes.
-Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline, Samples<std::uint8_t>& frame) {
+Stop Collect(int output, const CancelSignal* cancel, Clock::time_point deadline, Samples<std::uint8_t>& frame) {
     // Address space only, so the frame is read in place and never moved:
     // pages are touched as the answer fills them.
     frame.reserve(kMaxFrameBytes + kPipeBytes);
@@ -194,7 +172,7 @@ Stop Collect(int output, const PictureCancel* cancel, Clock::time_point deadline
 int Reap(pid_t pid, bool kill, Clock::time_point deadline, rusage& usage) {
     if (kill)
         ::kill(pid, SIGKILL);
-    const Fd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    const UniqueFd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     int status = 0;
     for (;;) {
         const pid_t done = ::wait4(pid, &status, kill ? 0 : WNOHANG, &usage);
@@ -277,11 +255,11 @@ std::string FormatHint(std::string_view bytes, const std::string& name) {
 // A decoder started: its process and the pipe its answer comes on.
 struct Started {
     Child child;
-    Fd output;
+    UniqueFd output;
 };
 
 // The pipe for an answer: the end to read, the end for the child.
-bool AnswerPipe(Fd& output, Fd& childEnd) {
+bool AnswerPipe(UniqueFd& output, UniqueFd& childEnd) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;
@@ -296,7 +274,7 @@ bool AnswerPipe(Fd& output, Fd& childEnd) {
 
 Started StartFresh(const std::string& program, const std::string& format, int input) {
     Started started;
-    Fd childEnd;
+    UniqueFd childEnd;
     if (!AnswerPipe(started.output, childEnd)) {
         started.child.error = errno;
         return started;
@@ -310,7 +288,7 @@ Started StartFresh(const std::string& program, const std::string& format, int in
 // pair, for the picture's format with its memory file beside it.
 struct Standby {
     Started started;
-    Fd job;
+    UniqueFd job;
 };
 
 struct StandbySlot {
@@ -334,12 +312,12 @@ StandbySlot& Slot() {
 std::optional<Standby> StartStandby(const std::string& folder) {
     Standby standby;
     int jobFds[2];
-    Fd childEnd;
+    UniqueFd childEnd;
     if (!AnswerPipe(standby.started.output, childEnd) ||
         ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, jobFds) != 0)
         return std::nullopt;
     standby.job.Reset(jobFds[0]);
-    const Fd childJob(jobFds[1]);
+    const UniqueFd childJob(jobFds[1]);
     standby.started.child = Spawn(folder + "/zedovude-decode", "--standby", childJob.Get(), childEnd.Get());
     if (standby.started.child.pid < 0)
         return std::nullopt;
@@ -370,7 +348,7 @@ bool SendPicture(int job, const std::string& format, int input) {
 // The decoder says it took the picture (one byte back), so that one which
 // died while it waited (the out-of-memory killer chooses idle processes)
 // is told from one that died decoding.
-bool Taken(int job, const PictureCancel* cancel, Clock::time_point deadline) {
+bool Taken(int job, const CancelSignal* cancel, Clock::time_point deadline) {
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -390,7 +368,7 @@ bool Taken(int job, const PictureCancel* cancel, Clock::time_point deadline) {
 
 // The waiting decoder, given the picture in `input`; nothing when none
 // waits or it is gone (then it is reaped here).
-std::optional<Started> StartReady(const std::string& format, int input, const PictureCancel* cancel,
+std::optional<Started> StartReady(const std::string& format, int input, const CancelSignal* cancel,
                                   Clock::time_point deadline) {
     std::optional<Standby> standby;
     {
@@ -413,7 +391,7 @@ enum class Decoder { Jpeg, Qt };
 // One child's run over the bytes in `input`: for the Qt decoder the one
 // waiting when there is one, else the program started now.
 PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::string& format, int input,
-                       const std::string& name, const PictureCancel* cancel, Clock::time_point deadline,
+                       const std::string& name, const CancelSignal* cancel, Clock::time_point deadline,
                        PictureReadReport& report, const PictureReadLimits& limits, bool& declined) {
     if (::lseek(input, 0, SEEK_SET) != 0)
         return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
@@ -437,22 +415,6 @@ PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::st
 
 }  // namespace
 
-PictureCancel::PictureCancel() {
-    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
-        fds_[0] = fds_[1] = -1;
-}
-
-PictureCancel::~PictureCancel() {
-    for (const int fd : fds_)
-        if (fd >= 0)
-            ::close(fd);
-}
-
-void PictureCancel::Cancel() {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t wrote = ::write(fds_[1], &byte, 1);
-}
-
 std::string DecoderFolder() {
     namespace fs = std::filesystem;
     const auto holds = [](const fs::path& folder) {
@@ -475,7 +437,7 @@ std::string DecoderFolder() {
 namespace {
 
 // The picture in the sealed memory file `input`, whose first bytes are `head`.
-PictureRead ReadSealed(int input, std::string_view head, const std::string& name, const PictureCancel* cancel,
+PictureRead ReadSealed(int input, std::string_view head, const std::string& name, const CancelSignal* cancel,
                        PictureReadReport& report, PictureReadLimits limits) {
     const std::string folder = DecoderFolder();
     if (folder.empty())
@@ -504,25 +466,25 @@ PictureRead SystemRefusal(const std::string& name) {
 
 }  // namespace
 
-PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const PictureCancel* cancel,
+PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const CancelSignal* cancel,
                              PictureReadReport* report, PictureReadLimits limits) {
     PictureReadReport own;
     PictureReadReport& said = report ? *report : own;
     said = {};
-    const Fd input(SealedCopy(bytes));
+    const UniqueFd input(SealedCopy(bytes));
     if (input.Get() < 0)
         return SystemRefusal(name);
     return ReadSealed(input.Get(), std::string_view(bytes).substr(0, kHeadBytes), name, cancel, said, limits);
 }
 
-PictureRead ReadPicture(const std::string& path, const PictureCancel* cancel, PictureReadReport* report,
+PictureRead ReadPicture(const std::string& path, const CancelSignal* cancel, PictureReadReport* report,
                         PictureReadLimits limits) {
     PictureReadReport own;
     PictureReadReport& said = report ? *report : own;
     said = {};
     // The file goes into the memory file within the kernel; only its head
     // comes up here, for its signature.
-    const Fd input(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    const UniqueFd input(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (input.Get() < 0)
         return SystemRefusal(path);
     if (CoreText error = CopyPictureFile(path, input.Get()); !error.Empty()) {

@@ -15,8 +15,8 @@
 // and everything else goes to zedovude-decode, which decodes with Qt
 // (picture/decoder/). The child is told the format the bytes' signature
 // shows, so it loads only that image plugin before it locks itself down. The parent reads one frame
-// (decoder_frame.hpp) within a wall-clock bound, polling a cancel pipe too;
-// on the bound or a cancel it kills the child. Every ending maps to a kind
+// (decoder_frame.hpp) within a wall-clock bound, watching the read's cancel
+// signal too; on the bound or a raise it kills the child. Every ending maps to a kind
 // (picture_problem.hpp) and a sentence of the context "Picture" naming the
 // picture as %1: the child's own refusal, its exit for want of memory, its
 // CPU limit (SIGXCPU), the wall-clock bound, a forbidden system call
@@ -30,33 +30,19 @@
 // buffers on both sides are huge pages too (system/sample_memory.hpp).
 //
 // Blocking: the command-line tool calls it directly; a window calls it on a
-// worker thread and keeps a PictureCancel to stop it. No Qt: the
+// worker thread and keeps a CancelSignal to stop it (system/cancel_signal.hpp:
+// the child is killed at once and the read ends as Cancelled; one signal per
+// read, which may be raised before the read starts). No Qt: the
 // command-line tool reads pictures without loading it.
 #pragma once
 
 #include "picture/decoder_frame.hpp"
 #include "picture/picture_read.hpp"
+#include "system/cancel_signal.hpp"
 
 #include <chrono>
 #include <optional>
 #include <string>
-
-// Stops a read running on another thread: the child is killed at once and
-// the read ends as Cancelled. One per read; may be cancelled before the
-// read starts.
-class PictureCancel {
-public:
-    PictureCancel();
-    ~PictureCancel();
-    PictureCancel(const PictureCancel&) = delete;
-    PictureCancel& operator=(const PictureCancel&) = delete;
-
-    void Cancel();
-    int Fd() const { return fds_[0]; }  // readable once cancelled
-
-private:
-    int fds_[2] = {-1, -1};
-};
 
 // The bounds of one read.
 struct PictureReadLimits {
@@ -75,12 +61,12 @@ struct PictureReadReport {
 };
 
 // The picture file at `path`, decoded in the child.
-PictureRead ReadPicture(const std::string& path, const PictureCancel* cancel = nullptr,
+PictureRead ReadPicture(const std::string& path, const CancelSignal* cancel = nullptr,
                         PictureReadReport* report = nullptr, PictureReadLimits limits = {});
 
 // Bytes already in memory (standard input, the clipboard's raw data, a
 // picture handed over by a second start); `name` names them in the reasons.
-PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const PictureCancel* cancel = nullptr,
+PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const CancelSignal* cancel = nullptr,
                              PictureReadReport* report = nullptr, PictureReadLimits limits = {});
 
 // For windows, which read pictures seconds apart: starts a Qt decoder ahead

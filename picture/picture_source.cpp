@@ -1,5 +1,7 @@
 #include "picture/picture_source.hpp"
 
+#include "system/unique_fd.hpp"
+
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
@@ -25,22 +27,6 @@ PictureBytes TooLarge(const std::string& name) {
         QT_TRANSLATE_NOOP("Picture", "%1: the file is larger than %2 MB, more than any picture this program reads"),
         name, {std::to_string(kMaxPictureFileBytes >> 20)});
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // Reads to the end, or stops one byte past the cap; -1 with errno set when
 // a read fails. A regular file's size is known, so its bytes are read into
@@ -82,7 +68,7 @@ PictureBytes ReadStream(int fd, const std::string& name) {
 // The regular file at `path`, open; or the reason it is none.
 int OpenRegular(const std::string& path, PictureBytes& failure) {
     // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
     if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0)
         failure = SystemFailure(path);
@@ -104,13 +90,13 @@ int OpenRegular(const std::string& path, PictureBytes& failure) {
 
 PictureBytes LoadPictureFile(const std::string& path) {
     PictureBytes failure;
-    const FileDescriptor file(OpenRegular(path, failure));
+    const UniqueFd file(OpenRegular(path, failure));
     return file.Get() < 0 ? failure : ReadStream(file.Get(), path);
 }
 
 CoreText CopyPictureFile(const std::string& path, int to) {
     PictureBytes failure;
-    const FileDescriptor file(OpenRegular(path, failure));
+    const UniqueFd file(OpenRegular(path, failure));
     if (file.Get() < 0)
         return failure.error;
     std::int64_t copied = 0;

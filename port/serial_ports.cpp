@@ -1,5 +1,7 @@
 #include "port/serial_ports.hpp"
 
+#include "system/unique_fd.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -23,12 +25,11 @@ constexpr int kUsbSearchDepth = 3;
 // read(2): a listing reads dozens of these, and a stream costs several
 // times as much to set up.
 std::string ReadAttribute(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return {};
     std::array<char, 256> buffer{};
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    ::close(fd);
+    const ssize_t got = ::read(fd.Get(), buffer.data(), buffer.size());
     std::string_view text(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
     text = text.substr(0, text.find('\n'));
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)

@@ -2,6 +2,7 @@
 
 #include "app/remembered.hpp"
 #include "logo/logo_file.hpp"
+#include "system/replace_file.hpp"
 
 #include <QDir>
 #include <QFile>

@@ -20,18 +20,18 @@ constexpr int kShowAfterMs = 300;
 }  // namespace
 
 TPictureReading::TPictureReading(const QString& path, QObject* parent) : QObject(parent) {
-    Start([file = QFile::encodeName(path).toStdString()](const PictureCancel* cancel) {
+    Start([file = QFile::encodeName(path).toStdString()](const CancelSignal* cancel) {
         return ReadPicture(file, cancel);
     });
 }
 
 TPictureReading::TPictureReading(const QByteArray& bytes, const QString& name, QObject* parent) : QObject(parent) {
-    Start([bytes = bytes.toStdString(), name = name.toStdString()](const PictureCancel* cancel) {
+    Start([bytes = bytes.toStdString(), name = name.toStdString()](const CancelSignal* cancel) {
         return ReadPictureBytes(bytes, name, cancel);
     });
 }
 
-void TPictureReading::Start(std::function<PictureRead(const PictureCancel*)> read) {
+void TPictureReading::Start(std::function<PictureRead(const CancelSignal*)> read) {
     worker = std::thread([this, read = std::move(read)] {
         PictureRead result = read(&cancel);
         QMetaObject::invokeMethod(
@@ -46,7 +46,7 @@ TPictureReading::~TPictureReading() {
 }
 
 void TPictureReading::Cancel() {
-    cancel.Cancel();
+    cancel.Raise();
 }
 
 namespace {

@@ -38,9 +38,9 @@ signals:
     void Finished(const PictureRead& read);
 
 private:
-    void Start(std::function<PictureRead(const PictureCancel*)> read);
+    void Start(std::function<PictureRead(const CancelSignal*)> read);
 
-    PictureCancel cancel;
+    CancelSignal cancel;
     std::thread worker;
 };
 

@@ -35,20 +35,13 @@ std::optional<sockaddr_un> AddressOf(const QByteArray& path) {
 
 }  // namespace
 
-// An open descriptor, closed with its owner.
-struct TInstanceServer::Descriptor {
-    explicit Descriptor(int descriptor) : fd(descriptor) {}
-    ~Descriptor() { ::close(fd); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    const int fd;
-};
-
 // A connected second copy: its socket, the line read so far, and the time it
 // is given to finish it. The socket is closed last, after its notifier.
 struct TInstanceServer::Peer {
-    explicit Peer(int fd) : socket(fd), readable(fd, QSocketNotifier::Read) { idle.setSingleShot(true); }
-    Descriptor socket;
+    explicit Peer(UniqueFd fd) : socket(std::move(fd)), readable(socket.Get(), QSocketNotifier::Read) {
+        idle.setSingleShot(true);
+    }
+    UniqueFd socket;
     QSocketNotifier readable;
     QTimer idle;
     QByteArray line;
@@ -89,25 +82,25 @@ void TInstanceServer::Listen() {
     if (!address)
         return;
     ::unlink(name.constData());
-    auto socket = std::make_unique<Descriptor>(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     // The folder is private already; the socket is this user's alone too.
-    if (socket->fd < 0 || ::bind(socket->fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        ::chmod(name.constData(), 0600) != 0 || ::listen(socket->fd, SOMAXCONN) != 0)
+    if (!socket || ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::chmod(name.constData(), 0600) != 0 || ::listen(socket.Get(), SOMAXCONN) != 0)
         return;
     listener = std::move(socket);
-    incoming = std::make_unique<QSocketNotifier>(listener->fd, QSocketNotifier::Read);
+    incoming = std::make_unique<QSocketNotifier>(listener.Get(), QSocketNotifier::Read);
     connect(incoming.get(), &QSocketNotifier::activated, this, &TInstanceServer::Serve);
 }
 
 void TInstanceServer::StopListening() {
     incoming.reset();
-    listener.reset();
+    listener.Reset();
 }
 
 void TInstanceServer::Serve() {
     for (;;) {
-        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd accepted(::accept4(listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!accepted) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             // Out of descriptors, say: the waiting connection would wake the
@@ -116,11 +109,10 @@ void TInstanceServer::Serve() {
                 StopListening();
             return;
         }
-        if (peers.size() >= std::size_t(kMostClients)) {
-            ::close(fd);
-            continue;
-        }
-        auto peer = std::make_unique<Peer>(fd);
+        if (peers.size() >= std::size_t(kMostClients))
+            continue;  // closed as it goes
+        const int fd = accepted.Get();
+        auto peer = std::make_unique<Peer>(std::move(accepted));
         connect(&peer->readable, &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
         // A peer that never finishes its line is let go.
         connect(&peer->idle, &QTimer::timeout, this, [this, fd] { Drop(fd); });
@@ -186,9 +178,10 @@ bool SendAll(int fd, const QByteArray& bytes) {
 }
 
 bool HandOnce(const sockaddr_un& address, const QByteArray& line, int timeoutMs) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket)
         return false;
+    const int fd = socket.Get();
     // Each wait (to connect, to send, to read the answer) is bounded.
     const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -205,7 +198,6 @@ bool HandOnce(const sockaddr_un& address, const QByteArray& line, int timeoutMs)
             answer.append(buffer, got);
         }
     }
-    ::close(fd);
     return answer == "ok\n";
 }
 

@@ -20,6 +20,8 @@
 // started before the first listens tries again until it answers.
 #pragma once
 
+#include "system/unique_fd.hpp"
+
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
@@ -46,7 +48,7 @@ public:
     TInstanceServer(const TInstanceServer&) = delete;
     TInstanceServer& operator=(const TInstanceServer&) = delete;
 
-    bool Listening() const { return listener != nullptr; }
+    bool Listening() const { return static_cast<bool>(listener); }
 
 signals:
     // A second copy was started with this file (absolute), or with none
@@ -54,7 +56,6 @@ signals:
     void FileGiven(const QString& path);
 
 private:
-    struct Descriptor;
     struct Peer;
 
     void Listen();
@@ -64,7 +65,7 @@ private:
     void Drop(int fd);
 
     QString path;
-    std::unique_ptr<Descriptor> listener;  // null while not listening
+    UniqueFd listener;  // none while not listening
     std::unique_ptr<QSocketNotifier> incoming;
     std::map<int, std::unique_ptr<Peer>> peers;  // by descriptor
     QTimer listening;

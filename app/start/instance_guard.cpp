@@ -66,20 +66,18 @@ InstanceGuard::InstanceGuard(const std::string& name) {
     }
     // Never through a link, and only a file of this user's own: another user
     // who made or holds it could otherwise keep the program from starting.
-    const int lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd < 0) {
+    UniqueFd lock(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock) {
         problem = path + ": " + std::strerror(errno);
         return;
     }
     struct stat file {};
-    if (::fstat(lockFd, &file) != 0 || file.st_uid != ::getuid() || !S_ISREG(file.st_mode)) {
+    if (::fstat(lock.Get(), &file) != 0 || file.st_uid != ::getuid() || !S_ISREG(file.st_mode)) {
         problem = path + ": not a file of this user's own";
-        ::close(lockFd);
         return;
     }
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(lockFd);
         if (error == EWOULDBLOCK) {
             state = State::HeldElsewhere;
         } else {
@@ -87,11 +85,6 @@ InstanceGuard::InstanceGuard(const std::string& name) {
         }
         return;
     }
-    fd = lockFd;
+    fd = std::move(lock);
     state = State::Held;
-}
-
-InstanceGuard::~InstanceGuard() {
-    if (fd >= 0)
-        ::close(fd);
 }

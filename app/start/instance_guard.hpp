@@ -14,6 +14,8 @@
 // from the window (a web browser) do not inherit the lock.
 #pragma once
 
+#include "system/unique_fd.hpp"
+
 #include <string>
 
 inline constexpr char kInstanceGuardName[] = "Mon application";
@@ -22,7 +24,6 @@ class InstanceGuard {
 public:
     // Tries to take the guard; Held() tells whether this copy got it.
     explicit InstanceGuard(const std::string& name = kInstanceGuardName);
-    ~InstanceGuard();
     InstanceGuard(const InstanceGuard&) = delete;
     InstanceGuard& operator=(const InstanceGuard&) = delete;
 
@@ -37,7 +38,7 @@ public:
     static std::string LockPath(const std::string& name);
 
 private:
-    int fd = -1;
+    UniqueFd fd;
     State state = State::Unavailable;
     std::string problem;
 };

@@ -1,5 +1,6 @@
 #include "picture/decoder/jpeg_reader.hpp"
 
+#include "system/byte_order.hpp"
 #include "system/prefault.hpp"
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -31,29 +33,28 @@ void Note(j_common_ptr info, int level) {
         reinterpret_cast<Errors*>(info->err)->warned = true;
 }
 
+// A field of an EXIF block in the block's own byte order; 0 past its end.
+template <typename Number>
+std::uint32_t TiffField(std::span<const std::uint8_t> block, bool little, std::size_t at) {
+    if (at + sizeof(Number) > block.size())
+        return 0;
+    return little ? ReadLittleEndian<Number>(block.data() + at) : ReadBigEndian<Number>(block.data() + at);
+}
+
 // The EXIF orientation, 1..8 (1 when none is given).
 int ExifOrientation(const jpeg_decompress_struct& info) {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
         if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 14 ||
             std::memcmp(marker->data, "Exif\0\0", 6) != 0)
             continue;
-        const std::uint8_t* tiff = marker->data + 6;
-        const std::size_t size = marker->data_length - 6;
+        const std::span<const std::uint8_t> tiff(marker->data + 6, marker->data_length - 6);
         const bool little = tiff[0] == 'I';
-        const auto read = [&](std::size_t at, int bytes) -> std::uint32_t {
-            if (at + static_cast<std::size_t>(bytes) > size)
-                return 0;
-            std::uint32_t value = 0;
-            for (int i = 0; i < bytes; ++i)
-                value |= static_cast<std::uint32_t>(tiff[at + (little ? i : bytes - 1 - i)]) << (8 * i);
-            return value;
-        };
-        const std::uint32_t ifd = read(4, 4);
-        const std::uint32_t entries = read(ifd, 2);
+        const std::uint32_t ifd = TiffField<std::uint32_t>(tiff, little, 4);
+        const std::uint32_t entries = TiffField<std::uint16_t>(tiff, little, ifd);
         for (std::uint32_t i = 0; i < entries && i < 512; ++i) {
             const std::size_t entry = ifd + 2 + 12 * static_cast<std::size_t>(i);
-            if (read(entry, 2) == 0x0112) {
-                const std::uint32_t orientation = read(entry + 8, 2);
+            if (TiffField<std::uint16_t>(tiff, little, entry) == 0x0112) {
+                const std::uint32_t orientation = TiffField<std::uint16_t>(tiff, little, entry + 8);
                 return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
             }
         }

@@ -1,6 +1,7 @@
 #include "picture/decoder/lockdown.hpp"
 
 #include "picture/picture_source.hpp"
+#include "system/unique_fd.hpp"
 
 #include <linux/landlock.h>
 #include <seccomp.h>
@@ -71,12 +72,10 @@ bool Landlock() {
         attributes.scoped = 3;
         size = sizeof attributes;
     }
-    const int ruleset = static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
-    if (ruleset < 0)
+    const UniqueFd ruleset(static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0)));
+    if (!ruleset)
         return false;
-    const bool restricted = ::syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
-    ::close(ruleset);
-    return restricted;
+    return ::syscall(SYS_landlock_restrict_self, ruleset.Get(), 0) == 0;
 }
 
 bool Allow(scmp_filter_ctx filter, int call, std::uint32_t action = SCMP_ACT_ALLOW) {

@@ -24,6 +24,7 @@
 #include "picture/decoder/lockdown.hpp"
 #include "picture/decoder_frame.hpp"
 #include "picture/picture_file.hpp"
+#include "system/unique_fd.hpp"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -132,12 +133,12 @@ bool ReceivePicture(QByteArray& format) {
         header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS ||
         header->cmsg_len != CMSG_LEN(sizeof(int)))
         return false;
-    int picture = -1;
-    std::memcpy(&picture, CMSG_DATA(header), sizeof picture);
+    int received = -1;
+    std::memcpy(&received, CMSG_DATA(header), sizeof received);
+    const UniqueFd picture(received);
     const char taken = 1;  // so the parent knows this process took it
     const bool moved =
-        ::send(STDIN_FILENO, &taken, 1, MSG_NOSIGNAL) == 1 && ::dup2(picture, STDIN_FILENO) == STDIN_FILENO;
-    ::close(picture);
+        ::send(STDIN_FILENO, &taken, 1, MSG_NOSIGNAL) == 1 && ::dup2(picture.Get(), STDIN_FILENO) == STDIN_FILENO;
     format = QByteArray(text, static_cast<qsizetype>(got));
     return moved;
 }

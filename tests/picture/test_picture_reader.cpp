@@ -1,18 +1,21 @@
 // Reading pictures through a decoder started ahead, as the windows do: it
 // must give exactly what a decoder started for the read gives, hold the same
 // lockdown, and never leave a process behind; a ready decoder that died
-// while it waited is replaced by a fresh one. The pictures come from
-// ImageMagick.
+// while it waited is replaced by a fresh one. A read's cancel signal stops
+// it at once, raised before it or during it. The pictures come from
+// ImageMagick, or are written here.
 #include "picture/picture_reader.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -106,6 +109,49 @@ TEST(StartedAheadDecoder, DeadOneIsReplacedAndNoneIsLeftBehind) {
         EXPECT_EQ(report.startedAhead, !kill) << "round " << round;
         EXPECT_TRUE(Children().empty()) << "round " << round;
     }
+}
+
+// A drawing that takes the decoder seconds: hundreds of thousands of
+// points in one line.
+std::string SlowSvg() {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="58">)"
+                      R"(<polyline stroke="black" fill="none" points=")";
+    for (int i = 0; i < 300000; ++i)
+        svg += std::to_string(i % 100) + "," + std::to_string(i * 7 % 58) + " ";
+    return svg + R"("/></svg>)";
+}
+
+// Raised before the read or while its decoder works, from another thread
+// as a window does: the read ends as Cancelled, long before the decoder
+// would, and leaves no process behind; read alike, an unraised picture is
+// read.
+TEST(PictureReadCancel, ARaiseEndsTheReadAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    const std::string slow = SlowSvg();
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "raised before the read" : "raised during the read");
+        CancelSignal cancel;
+        if (before)
+            cancel.Raise();
+        std::thread raiser([&] {
+            if (!before) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                cancel.Raise();
+            }
+        });
+        const auto start = Clock::now();
+        const PictureRead read = ReadPictureBytes(slow, "slow.svg", &cancel);
+        const auto took = Clock::now() - start;
+        raiser.join();
+        EXPECT_EQ(read.problem, PictureProblem::Cancelled) << read.error.source;
+        EXPECT_LT(took, std::chrono::seconds(4)) << "well before the decoder's own limits";
+        EXPECT_TRUE(Children().empty());
+    }
+    const TempDir dir;
+    ASSERT_EQ(RunCommand({"/usr/bin/convert", "-size", "40x30", "xc:navy", (dir / "navy.png").string()}).exitStatus, 0);
+    const CancelSignal unraised;
+    const PictureRead read = ReadPicture((dir / "navy.png").string(), &unraised);
+    EXPECT_TRUE(read.grey.has_value()) << read.error.source;
 }
 
 }  // namespace

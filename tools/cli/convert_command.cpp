@@ -9,6 +9,7 @@
 #include "picture/picture_reader.hpp"
 #include "picture/picture_sample.hpp"
 #include "picture/picture_source.hpp"
+#include "system/replace_file.hpp"
 #include "tools/cli/cli.hpp"
 #include "tools/cli/convert_options.hpp"
 

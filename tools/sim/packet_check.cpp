@@ -1,6 +1,7 @@
 #include "tools/sim/packet_check.hpp"
 
 #include "logo/logo.hpp"
+#include "system/byte_order.hpp"
 
 #include <algorithm>
 
@@ -23,15 +24,10 @@ int Base64Value(char c) {
     return -1;
 }
 
-std::uint32_t ReadBigEndian32(const std::uint8_t* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
-}
-
 PacketFault FieldFault(const std::vector<std::uint8_t>& packet) {
     if (packet.size() != kPacketSize)
         return PacketFault::Length;
-    if (ReadBigEndian32(packet.data() + kChecksumOffset) != Adler32(packet.data(), kChecksumOffset))
+    if (ReadBigEndian<std::uint32_t>(packet.data() + kChecksumOffset) != Adler32(packet.data(), kChecksumOffset))
         return PacketFault::Checksum;
     if (packet[0] < 1 || packet[0] > kPacketCount)
         return PacketFault::Sequence;

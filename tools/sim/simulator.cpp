@@ -3,6 +3,7 @@
 #include "logo/logo_file.hpp"
 #include "logo/preview.hpp"
 #include "port/line_speed.hpp"
+#include "system/replace_file.hpp"
 
 #include <algorithm>
 #include <cerrno>
