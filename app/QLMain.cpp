@@ -594,10 +594,8 @@ void TForm1::mniEditClick() {
         editor->activateWindow();
         return;
     }
-    const LogoCodes codes = document->Loaded() ? document->Codes() : LogoCodes{};
-    auto* window = new TEditWindow(codes, document->FilePath(), this);
+    auto* window = new TEditWindow(*document, *files, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->EditDocument(*document, *files);
     editor = window;
     if (remembered::RestoreGeometry(*window, kEditorGeometryKey))
         window->show();

@@ -30,10 +30,6 @@ DocumentRefusal TLogoDocumentModel::Import(const LogoCodes& codes, const QString
     return Apply([&](LogoDocument& d) { return d.Import(codes, PathBytes(pictureName)); });
 }
 
-DocumentRefusal TLogoDocumentModel::Start(const LogoCodes& codes) {
-    return Apply([&](LogoDocument& d) { return d.Start(codes); });
-}
-
 DocumentRefusal TLogoDocumentModel::Edit(const LogoCodes& codes) {
     return Apply([&](LogoDocument& d) { return d.Edit(codes); });
 }

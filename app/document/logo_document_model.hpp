@@ -30,7 +30,6 @@ public:
     DocumentRefusal Open(const LogoCodes& codes, const QString& path);
     DocumentRefusal Reject();
     DocumentRefusal Import(const LogoCodes& codes, const QString& pictureName);
-    DocumentRefusal Start(const LogoCodes& codes);
     DocumentRefusal Edit(const LogoCodes& codes);
     DocumentRefusal Saved(const QString& path);
     std::optional<LogoCodes> BeginTransfer();
