@@ -804,7 +804,3 @@ void TForm1::COM3Click() {
 void TForm1::COM4Click() {
     comMenu->Choose(4);
 }
-
-void TForm1::COMports1AboutToShow() {
-    comMenu->Refresh();
-}

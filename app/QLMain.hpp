@@ -128,7 +128,6 @@ public:
     void COM2Click();
     void COM3Click();
     void COM4Click();
-    void COMports1AboutToShow();
 
 protected:
     bool event(QEvent* event) override;
