@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         application.emplace(guiArgc, guiArgv);
     }
     Preload(format);
-    const DecoderLimits limits = StandardLimits();
+    const DecoderLimits limits = ProgramLimits();
     const DecoderLockdown lockdown = LockDown(limits);
     KeepConversionThreads();
 
