@@ -1,7 +1,8 @@
 // Reading pictures through a decoder started ahead, as the windows do: it
 // must give exactly what a decoder started for the read gives, hold the same
 // lockdown, and never leave a process behind; a ready decoder that died
-// while it waited is replaced by a fresh one. The pictures come from
+// while it waited is replaced by a fresh one. A decoder starts with an
+// environment of its own, never the program's. The pictures come from
 // ImageMagick.
 #include "picture/picture_reader.hpp"
 #include "tests/support/bmp_encoders.hpp"
@@ -106,6 +107,51 @@ TEST(StartedAheadDecoder, DeadOneIsReplacedAndNoneIsLeftBehind) {
         EXPECT_EQ(report.startedAhead, !kill) << "round " << round;
         EXPECT_TRUE(Children().empty()) << "round " << round;
     }
+}
+
+// What a decoder's environment holds, as /proc shows it.
+std::vector<std::string> EnvironmentOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::vector<std::string> variables;
+    for (std::string variable; std::getline(file, variable, '\0');)
+        variables.push_back(variable);
+    return variables;
+}
+
+// Nothing of the program's own environment reaches a decoder but what it
+// needs to find its fonts; the allocator's tuning comes after the user's.
+TEST(DecoderEnvironment, IsMadeForTheDecoder) {
+    const std::vector<std::pair<const char*, const char*>> set = {{"ZEDOVUDE_DECODER_NO_LANDLOCK", "1"},
+                                                                  {"ZEDOVUDE_DECODER_NO_SECCOMP", "1"},
+                                                                  {"ZEDOVUDE_COM1", "/dev/ttyUSB0"},
+                                                                  {"SOME_TOKEN", "kept here"},
+                                                                  {"HOME", "/home/someone"},
+                                                                  {"GLIBC_TUNABLES", "glibc.malloc.perturb=0"}};
+    for (const auto& [name, value] : set)
+        ASSERT_EQ(::setenv(name, value, 1), 0);
+    KeepDecoderReady();
+    const std::vector<pid_t> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    const std::vector<std::string> environment = EnvironmentOf(children.front());
+    for (const auto& [name, value] : set)
+        ::unsetenv(name);
+    ASSERT_FALSE(environment.empty());
+    for (const std::string& variable : environment) {
+        EXPECT_FALSE(variable.starts_with("ZEDOVUDE_")) << variable;
+        EXPECT_FALSE(variable.starts_with("SOME_TOKEN=")) << variable;
+    }
+    EXPECT_NE(std::find(environment.begin(), environment.end(), "HOME=/home/someone"), environment.end());
+    const auto tunables = std::find_if(environment.begin(), environment.end(),
+                                       [](const std::string& v) { return v.starts_with("GLIBC_TUNABLES="); });
+    ASSERT_NE(tunables, environment.end());
+    EXPECT_TRUE(tunables->starts_with("GLIBC_TUNABLES=glibc.malloc.perturb=0:")) << *tunables;
+    EXPECT_NE(tunables->find("glibc.malloc.hugetlb=1"), std::string::npos) << *tunables;
+    // The decoder waiting goes, with its picture read.
+    const TempDir dir;
+    ASSERT_EQ(RunCommand({"/usr/bin/convert", "-size", "8x6", "xc:navy", (dir / "navy.png").string()}).exitStatus, 0);
+    PictureReadReport report;
+    EXPECT_TRUE(ReadPicture((dir / "navy.png").string(), nullptr, &report).grey.has_value());
+    EXPECT_TRUE(report.startedAhead);
 }
 
 }  // namespace
