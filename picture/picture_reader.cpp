@@ -466,6 +466,9 @@ void PictureCancel::Cancel() {
     [[maybe_unused]] const ssize_t wrote = ::write(fds_[1], &byte, 1);
 }
 
+namespace {
+
+// The folder of the decoder programs; empty when none is found.
 std::string DecoderFolder() {
     namespace fs = std::filesystem;
     const auto holds = [](const fs::path& folder) {
@@ -484,8 +487,6 @@ std::string DecoderFolder() {
     }
     return {};
 }
-
-namespace {
 
 // The picture in the sealed memory file `input`, whose first bytes are `head`.
 PictureRead ReadSealed(int input, std::string_view head, const std::string& name, const PictureCancel* cancel,

@@ -96,6 +96,3 @@ void KeepDecoderReady();
 // The sentence to show, once in the program's life, when the kernel lacks a
 // layer of the lockdown; nothing when every layer held (or it was said).
 std::optional<CoreText> LockdownNotice(const PictureReadReport& report);
-
-// The folder of the decoder programs; empty when none is found.
-std::string DecoderFolder();
