@@ -14,10 +14,6 @@ QString TLogoDocumentModel::Name() const {
     return QFile::decodeName(QByteArray::fromStdString(document.Name()));
 }
 
-QString TLogoDocumentModel::FilePath() const {
-    return QFile::decodeName(QByteArray::fromStdString(document.FilePath()));
-}
-
 DocumentRefusal TLogoDocumentModel::Open(const LogoCodes& codes, const QString& path) {
     return Apply([&](LogoDocument& d) { return d.Open(codes, PathBytes(path)); });
 }

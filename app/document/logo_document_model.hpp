@@ -25,7 +25,6 @@ public:
     DocumentOrigin Origin() const { return document.Origin(); }
     const LogoCodes& Codes() const { return document.Codes(); }
     QString Name() const;
-    QString FilePath() const;
 
     DocumentRefusal Open(const LogoCodes& codes, const QString& path);
     DocumentRefusal Reject();

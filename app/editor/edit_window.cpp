@@ -86,10 +86,6 @@ TextTool& TEditWindow::Text() const {
     return static_cast<TextTool&>(*tools[static_cast<std::size_t>(Tool::Text)]);
 }
 
-QString TEditWindow::FilePath() const {
-    return document->FilePath();
-}
-
 QString TEditWindow::DocumentName() const {
     // The untitled name is the document's, worded in the user's language.
     if (document->Loaded() && document->Name() != QLatin1String(kUntitledLogoName))

@@ -60,7 +60,6 @@ public:
     // What the user sees, the floating layer included.
     LogoCodes Codes() const { return canvas.Composed(); }
     const LogoCanvas& Canvas() const { return canvas; }
-    QString FilePath() const;
     // The file's name, or "Untitled.bmp" before the first save.
     QString DocumentName() const;
 

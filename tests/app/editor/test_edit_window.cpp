@@ -159,6 +159,8 @@ private:
         window.reset();
         window = std::make_unique<TEditWindow>(document->model, document->files);
     }
+    // The file the document belongs to, which Save writes.
+    QString SavedFile() const { return QFile::decodeName(document->model.Document().FilePath().c_str()); }
     static bool Same(const LogoCodes& actual, const LogoCodes& expected) {
         const testing::AssertionResult same = SameCodes(actual, expected);
         if (!same)
@@ -413,7 +415,7 @@ void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     Drag({50, 0}, {70, 57});
     Keys("Ctrl+S");
     const QString path = dir.filePath("my logo.bmp");
-    QCOMPARE(window->FilePath(), path);
+    QCOMPARE(SavedFile(), path);
     const LogoImage read = LoadBmpFile(QFile::encodeName(path).toStdString());
     QVERIFY(CheckLogoImage(read).Accepted());
     QVERIFY(Same(CodesOf(read), window->Codes()));
@@ -438,7 +440,7 @@ void EditWindowTest::saveFailureKeepsTheWork() {
     QCOMPARE(box.texts.size(), 1);
     QVERIFY2(box.texts.front().contains("missing/folder/logo.bmp"), qPrintable(box.texts.front()));
     QVERIFY(window->isWindowModified());
-    QVERIFY(window->FilePath().isEmpty());
+    QVERIFY(SavedFile().isEmpty());
     QVERIFY(Same(window->Codes(), drawn));
     // A cancelled choice writes nothing and asks nothing more.
     document->files.SetSaveChooser([](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; });
