@@ -566,10 +566,8 @@ void TForm1::mniEditClick() {
         editor->activateWindow();
         return;
     }
-    const LogoCodes codes = document->Loaded() ? document->Codes() : LogoCodes{};
-    auto* window = new TEditWindow(codes, document->FilePath(), this);
+    auto* window = new TEditWindow(*document, *files, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->EditDocument(*document, *files);
     editor = window;
     if (remembered::RestoreGeometry(*window, kEditorGeometryKey))
         window->show();
@@ -778,8 +776,4 @@ void TForm1::COM3Click() {
 }
 void TForm1::COM4Click() {
     comMenu->Choose(4);
-}
-
-void TForm1::COMports1AboutToShow() {
-    comMenu->Refresh();
 }

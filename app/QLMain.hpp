@@ -59,8 +59,8 @@ public:
     // A file given from outside (the command line, a drop): a BMP file as
     // OpenLogoFile takes it, any other picture through the Import window.
     void OpenOrImport(const QString& path);
-    // Takes a logo made by the Import or Edit window; name is the picture it
-    // was made from, or the name the editor gave it.
+    // Takes a logo made by the Import window; name is the picture it was
+    // made from.
     void UseLogo(const LogoCodes& codes, const QString& name);
     // The logo being prepared, which every window shows and Send uploads.
     TLogoDocumentModel& Document() { return *document; }
@@ -131,7 +131,6 @@ public:
     void COM2Click();
     void COM3Click();
     void COM4Click();
-    void COMports1AboutToShow();
 
 protected:
     bool event(QEvent* event) override;

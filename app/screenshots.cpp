@@ -10,6 +10,8 @@
 // exist; the error box that follows is closed unseen.
 #include "app/QLMain.hpp"
 #include "app/application.hpp"
+#include "app/document/logo_document_model.hpp"
+#include "app/document/logo_files.hpp"
 #include "app/editor/edit_window.hpp"
 #include "app/import/import_dialog.hpp"
 #include "forms/about.hpp"
@@ -64,7 +66,9 @@ void Type(QWidget& widget, Qt::Key key, const QString& text) {
 // A shop's name in big letters, made as a user makes it: T, two lines,
 // centre, fit to width; shown before it is placed.
 bool Editor(const QDir& out) {
-    TEditWindow window;
+    TLogoDocumentModel document;
+    TLogoFiles files(document);
+    TEditWindow window(document, files);
     window.show();
     window.SetTool(TEditWindow::Tool::Text);
     for (const QChar c : QStringLiteral("ADA'S"))
@@ -74,9 +78,7 @@ bool Editor(const QDir& out) {
         Type(*window.textEdit, Qt::Key_unknown, QString(c));
     window.commands.alignCentre->trigger();
     window.commands.fitWidth->trigger();
-    const bool saved = Save(window, out, "editor.png");
-    window.setWindowModified(false);  // no question on the way out
-    return saved;
+    return Save(window, out, "editor.png");
 }
 
 bool Import(const QDir& out, const QString& photo) {

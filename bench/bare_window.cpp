@@ -1,7 +1,8 @@
 // The floor for the program's start-up: a bare Qt Widgets window of the
 // main window's size with one line of text (any window that says anything
 // loads the fonts), and nothing else. With ZEDOVUDE_EXIT_AFTER_FIRST_FRAME
-// set it ends as the program does, once its first frame is drawn.
+// set it ends as the program's benchmark build does, once its first frame is
+// drawn.
 #include "bench/exit_after_first_frame.hpp"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // status bar with two labels) and nothing of the program: no artwork, no
 // logo, no settings, no ports. Beside the bare window it shows what Qt
 // itself takes for those controls, so what the program adds is what is left.
-// With ZEDOVUDE_EXIT_AFTER_FIRST_FRAME set it ends as the program does, once
-// its first frame is drawn.
+// With ZEDOVUDE_EXIT_AFTER_FIRST_FRAME set it ends as the program's benchmark
+// build does, once its first frame is drawn.
 #include "bench/exit_after_first_frame.hpp"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
-// The editor's history: the heap a thousand drawing steps take (the budget
-// is 10 MB), and the time of one step through a tool (Google Benchmark).
+// The editor's history: the heap a thousand drawing steps take, as the C
+// library counts the bytes in use (the README's figure; the budget is
+// 10 MB), and the time of one step through a tool (Google Benchmark).
 #include "editor/tools.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // ExitAfterFirstFrame<Window>: a top-level window that, with
 // ZEDOVUDE_EXIT_AFTER_FIRST_FRAME set, ends its program once its first frame
 // is drawn (on its first paint, queued, so that the frame is on the screen
-// by then), as the program does for bench/startup_timing.
+// by then), as bench/program_window ends the program for bench/startup_timing.
 #pragma once
 
 #include <QEvent>

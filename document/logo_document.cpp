@@ -54,18 +54,6 @@ DocumentRefusal LogoDocument::Import(const LogoCodes& madeCodes, const std::stri
     return DocumentRefusal::None;
 }
 
-DocumentRefusal LogoDocument::Start(const LogoCodes& startCodes) {
-    if (const auto refusal = Change(); refusal != DocumentRefusal::None)
-        return refusal;
-    codes = startCodes;
-    savedCodes = startCodes;
-    filePath.clear();
-    name = kUntitledLogoName;
-    loaded = true;
-    origin = DocumentOrigin::Edited;
-    return DocumentRefusal::None;
-}
-
 DocumentRefusal LogoDocument::Edit(const LogoCodes& editedCodes) {
     if (locked)
         return DocumentRefusal::Locked;

@@ -51,9 +51,6 @@ public:
     DocumentRefusal Reject();
     // A logo made from a picture; it has no file until it is saved.
     DocumentRefusal Import(const LogoCodes& madeCodes, const std::string& pictureName);
-    // An untitled logo of these codes, with nothing to save until they
-    // change (an editor opened alone on a drawing).
-    DocumentRefusal Start(const LogoCodes& startCodes);
     // A change made in the editor. Starts a white, untitled logo when none
     // is loaded.
     DocumentRefusal Edit(const LogoCodes& editedCodes);

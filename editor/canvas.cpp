@@ -211,7 +211,3 @@ std::optional<Step> LogoCanvas::RedoStep() const {
         return std::nullopt;
     return redoStack.back().step;
 }
-
-std::size_t LogoCanvas::HistoryBytes() const {
-    return (undoStack.size() + redoStack.size()) * sizeof(Entry);
-}

@@ -93,8 +93,6 @@ public:
     // What Undo and Redo would take back or do again.
     std::optional<Step> UndoStep() const;
     std::optional<Step> RedoStep() const;
-    // The bytes the history holds, for the memory budget.
-    std::size_t HistoryBytes() const;
 
     bool Modified() const { return Composed() != saved; }
     void MarkSaved() { saved = Composed(); }

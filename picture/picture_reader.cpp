@@ -70,12 +70,22 @@ struct Child {
     int error = 0;  // errno of a failed start
 };
 
-// The environment a decoder starts with: this one, with the C library's
-// allocator told to take memory in large steps of transparent huge pages. A
-// decoder is a fresh process whose every page of heap is new, and the first
-// touch of each small page costs a trap (a 400 x 300 GIF took 1,300 of them,
-// a third of its time on a virtual machine). Tunables the user set come
-// first, so these decide.
+// What a decoder takes from this program's environment, and nothing more.
+constexpr std::string_view kPassedToDecoders[] = {
+    // Where the libraries and Qt's image plugins are, when not in the system's folders.
+    "LD_LIBRARY_PATH", "QT_PLUGIN_PATH",
+    // Fontconfig's set-up, the user's fonts and their caches, and the language
+    // fonts are chosen for: an SVG's text is drawn as on the user's desktop.
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+    "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CACHE_HOME", "LANG", "LC_ALL", "LC_CTYPE"};
+
+// The environment a decoder starts with, made here rather than inherited, so
+// that nothing the program was started with changes a decoder's lockdown or
+// limits: the variables above, and the C library's allocator told to take
+// memory in large steps of transparent huge pages. A decoder is a fresh
+// process whose every page of heap is new, and the first touch of each small
+// page costs a trap (a 400 x 300 GIF took 1,300 of them, a third of its time
+// on a virtual machine). Tunables the user set come first, so these decide.
 std::vector<std::string> DecoderEnvironment() {
     constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
     constexpr std::string_view kOurs =
@@ -83,10 +93,13 @@ std::vector<std::string> DecoderEnvironment() {
     std::vector<std::string> variables;
     std::string tunables(kTunables);
     for (char** each = environ; *each != nullptr; ++each) {
-        if (std::string_view(*each).starts_with(kTunables))
-            tunables.append(*each + kTunables.size()).append(":");
-        else
-            variables.emplace_back(*each);
+        const std::string_view variable(*each);
+        const std::string_view name = variable.substr(0, variable.find('='));
+        if (variable.starts_with(kTunables))
+            tunables.append(variable.substr(kTunables.size())).append(":");
+        else if (name.size() < variable.size() &&
+                 std::ranges::find(kPassedToDecoders, name) != std::end(kPassedToDecoders))
+            variables.emplace_back(variable);
     }
     variables.push_back(tunables.append(kOurs));
     return variables;
@@ -413,8 +426,7 @@ PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::st
     return Ending(status, stop, std::move(frame), name, report, limits, declined);
 }
 
-}  // namespace
-
+// The folder of the decoder programs; empty when none is found.
 std::string DecoderFolder() {
     namespace fs = std::filesystem;
     const auto holds = [](const fs::path& folder) {
@@ -433,8 +445,6 @@ std::string DecoderFolder() {
     }
     return {};
 }
-
-namespace {
 
 // The picture in the sealed memory file `input`, whose first bytes are `head`.
 PictureRead ReadSealed(int input, std::string_view head, const std::string& name, const CancelSignal* cancel,

@@ -26,8 +26,10 @@
 // a socket, and the read hands it the format and the memory file
 // (SCM_RIGHTS) instead of starting one; it answers a byte when it took them,
 // so one that died while it waited is reaped and a fresh one started. The
-// decoders start with glibc's allocator set for huge pages, and the large
-// buffers on both sides are huge pages too (system/sample_memory.hpp).
+// decoders start with an environment made for them, not this program's: the
+// few variables that say where libraries, plugins and fonts are, and glibc's
+// allocator set for huge pages; the large buffers on both sides are huge
+// pages too (system/sample_memory.hpp).
 //
 // Blocking: the command-line tool calls it directly; a window calls it on a
 // worker thread and keeps a CancelSignal to stop it (system/cancel_signal.hpp:
@@ -80,6 +82,3 @@ void KeepDecoderReady();
 // The sentence to show, once in the program's life, when the kernel lacks a
 // layer of the lockdown; nothing when every layer held (or it was said).
 std::optional<CoreText> LockdownNotice(const PictureReadReport& report);
-
-// The folder of the decoder programs; empty when none is found.
-std::string DecoderFolder();

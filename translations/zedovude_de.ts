@@ -650,10 +650,6 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
-        <source>&amp;Use in Main Window</source>
-        <translation>Im &amp;Hauptfenster verwenden</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>S&amp;chließen</translation>
     </message>
@@ -834,10 +830,6 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
     <message>
         <source>Saved %1</source>
         <translation>%1 gespeichert</translation>
-    </message>
-    <message>
-        <source>The main window now holds this logo.</source>
-        <translation>Das Hauptfenster enthält jetzt dieses Logo.</translation>
     </message>
     <message>
         <source>The logo is being sent to the phone; it can be changed again when the upload has ended.</source>

@@ -14,10 +14,6 @@ QString TLogoDocumentModel::Name() const {
     return QFile::decodeName(QByteArray::fromStdString(document.Name()));
 }
 
-QString TLogoDocumentModel::FilePath() const {
-    return QFile::decodeName(QByteArray::fromStdString(document.FilePath()));
-}
-
 DocumentRefusal TLogoDocumentModel::Open(const LogoCodes& codes, const QString& path) {
     return Apply([&](LogoDocument& d) { return d.Open(codes, PathBytes(path)); });
 }
@@ -28,10 +24,6 @@ DocumentRefusal TLogoDocumentModel::Reject() {
 
 DocumentRefusal TLogoDocumentModel::Import(const LogoCodes& codes, const QString& pictureName) {
     return Apply([&](LogoDocument& d) { return d.Import(codes, PathBytes(pictureName)); });
-}
-
-DocumentRefusal TLogoDocumentModel::Start(const LogoCodes& codes) {
-    return Apply([&](LogoDocument& d) { return d.Start(codes); });
 }
 
 DocumentRefusal TLogoDocumentModel::Edit(const LogoCodes& codes) {

@@ -25,12 +25,10 @@ public:
     DocumentOrigin Origin() const { return document.Origin(); }
     const LogoCodes& Codes() const { return document.Codes(); }
     QString Name() const;
-    QString FilePath() const;
 
     DocumentRefusal Open(const LogoCodes& codes, const QString& path);
     DocumentRefusal Reject();
     DocumentRefusal Import(const LogoCodes& codes, const QString& pictureName);
-    DocumentRefusal Start(const LogoCodes& codes);
     DocumentRefusal Edit(const LogoCodes& codes);
     DocumentRefusal Saved(const QString& path);
     std::optional<LogoCodes> BeginTransfer();

@@ -104,7 +104,6 @@ TEditActions TEditActions::Create(QMainWindow& window) {
     const auto add = [&window](const QString& text, const auto& keys) { return AddAction(window, text, keys); };
     a.save = add(tr("&Save"), QList<QKeySequence>{QKeySequence::Save});
     a.saveAs = add(tr("Save &As..."), "Ctrl+Shift+S");
-    a.use = add(tr("&Use in Main Window"), "Ctrl+U");
     a.close = add(tr("&Close"), "Ctrl+W");
 
     a.undo = add(tr("&Undo"), "Ctrl+Z");
@@ -181,8 +180,6 @@ QString TEditActions::GreyName(std::uint8_t code) {
 void TEditActions::BuildMenus(QMenuBar& bar) const {
     QMenu* file = bar.addMenu(tr("&File"));
     file->addActions({save, saveAs});
-    file->addSeparator();
-    file->addAction(use);
     file->addSeparator();
     file->addAction(close);
 

@@ -33,7 +33,7 @@ struct TEditActions {
 public:
     static constexpr int kToolCount = 8;
 
-    QAction *save, *saveAs, *use, *close;
+    QAction *save, *saveAs, *close;
     QAction *undo, *redo, *cut, *copy, *paste, *deleteSelection, *selectAll, *deselect, *commit;
     QAction *flipHorizontal, *flipVertical, *invert, *clear;
     QAction *filled, *swapGreys, *grid, *zoomIn, *zoomOut;

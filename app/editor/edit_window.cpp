@@ -56,16 +56,10 @@ public:
 
 }  // namespace
 
-TEditWindow::TEditWindow(const LogoCodes& codes, const QString& filePath, QWidget* parent)
-    : QMainWindow(parent), canvas(codes), tools(TEditActions::MakeTools()),
-      ownDocument(std::make_unique<TLogoDocumentModel>()), ownFiles(std::make_unique<TLogoFiles>(*ownDocument)),
-      pushedRevision(canvas.Revision()) {
-    if (!filePath.isEmpty())
-        ownDocument->Open(codes, filePath);
-    else if (codes != LogoCodes{})
-        ownDocument->Start(codes);
-    files = ownFiles.get();
-    Follow(*ownDocument);
+TEditWindow::TEditWindow(TLogoDocumentModel& model, TLogoFiles& logoFiles, QWidget* parent)
+    : QMainWindow(parent), canvas(model.Loaded() ? model.Codes() : LogoCodes{}), tools(TEditActions::MakeTools()),
+      document(&model), files(&logoFiles), pushedRevision(canvas.Revision()) {
+    connect(&model, &TLogoDocumentModel::Changed, this, &TEditWindow::FollowDocument);
     commands = TEditActions::Create(*this);
     ConnectCommands();
     commands.BuildMenus(*menuBar());
@@ -80,6 +74,7 @@ TEditWindow::TEditWindow(const LogoCodes& codes, const QString& filePath, QWidge
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TEditWindow::UpdatePaste);
     canvasView->setFocus();
     Refresh();
+    FollowDocument();  // a transfer may hold the document already
     // As large as the whole canvas needs, as far as the screen lets it.
     resize(FittedToScreen(*this, sizeHint()));
     KeepOnScreen(*this);
@@ -89,10 +84,6 @@ TEditWindow::~TEditWindow() = default;
 
 TextTool& TEditWindow::Text() const {
     return static_cast<TextTool&>(*tools[static_cast<std::size_t>(Tool::Text)]);
-}
-
-QString TEditWindow::FilePath() const {
-    return document->FilePath();
 }
 
 QString TEditWindow::DocumentName() const {
@@ -109,7 +100,6 @@ void TEditWindow::ConnectCommands() {
     };
     on(a.save, &TEditWindow::SaveCommand);
     on(a.saveAs, &TEditWindow::SaveAsCommand);
-    on(a.use, &TEditWindow::Use);
     connect(a.close, &QAction::triggered, this, &QWidget::close);
     on(a.undo, &TEditWindow::Undo);
     on(a.redo, &TEditWindow::Redo);
@@ -482,51 +472,17 @@ bool TEditWindow::Saved(bool written) {
     return true;
 }
 
-void TEditWindow::SetSaveFileChooser(FileChooser chooser) {
-    if (!chooser) {
-        files->SetSaveChooser({});
-        return;
-    }
-    files->SetSaveChooser([chooser = std::move(chooser)](QWidget*, const QString&) { return chooser(); });
-}
-
-void TEditWindow::Use() {
-    Run([this] { canvas.Commit(); });
-    emit LogoUsed(canvas.Codes(), DocumentName());
-    statusBar()->showMessage(tr("The main window now holds this logo."));
-}
-
 void TEditWindow::closeEvent(QCloseEvent* event) {
-    // The program's document keeps its changes: the program asks once, when
-    // it closes. Alone, the editor asks.
+    // The document keeps the changes, a floating part landed: the program
+    // asks about them once, when it closes.
     Run([this] { canvas.Commit(); });
-    if (ownDocument && !files->MaybeSave(this)) {
-        event->ignore();
-        return;
-    }
     event->accept();
-}
-
-void TEditWindow::EditDocument(TLogoDocumentModel& model, TLogoFiles& logoFiles) {
-    files = &logoFiles;
-    ownFiles.reset();
-    ownDocument.reset();
-    commands.use->setVisible(false);  // every change reaches the main window already
-    commands.use->setEnabled(false);
-    Follow(model);
 }
 
 void TEditWindow::ShowCentredOn(const QWidget& mainWindow) {
     const QRect main = mainWindow.frameGeometry();
     PlaceByFrame(*this, [main](const QSize& outerSize) { return CentredOn(main, outerSize); });
     show();
-}
-
-void TEditWindow::Follow(TLogoDocumentModel& model) {
-    document = &model;
-    connect(&model, &TLogoDocumentModel::Changed, this, &TEditWindow::FollowDocument);
-    if (canvasView != nullptr)
-        FollowDocument();
 }
 
 void TEditWindow::FollowDocument() {
@@ -548,7 +504,7 @@ void TEditWindow::ShowLock(bool locked) {
     canvasView->setEnabled(!locked);
     for (QAction* action : actions()) {
         if (action != commands.close && action != commands.grid && action != commands.zoomIn &&
-            action != commands.zoomOut && action != commands.copy && action != commands.use)
+            action != commands.zoomOut && action != commands.copy)
             action->setEnabled(!locked);
     }
     if (locked)

@@ -15,14 +15,15 @@
 // drops it. Copy, Cut and Paste go through the desktop's clipboard
 // (edit_clipboard.hpp), a picture from any program through Import's
 // conversion. Beside the canvas the logo is shown at real size in the
-// phone. The editor is a view of a logo document: its own, alone, or the
-// program's (EditDocument), and saves through that document's file service
-// (app/document/logo_files.hpp), as every window does. Of the program's document: every change of the canvas reaches the
-// document at once, so the main window shows and sends it, and only a change does (the canvas's revision moved since
-// the document last had it): choosing a tool or a grey, zooming or selecting makes no logo. Save writes the document's
-// own file; a change made elsewhere (an Open) is taken over, not handed back as an edit; and while a transfer locks the
-// document, nothing can be drawn; the program asks about unsaved changes once, when it closes. Alone, closing asks, and
-// Use hands the codes to whoever listens.
+// phone. The editor is a view of the program's one logo document and saves
+// through its file service (app/document/logo_files.hpp), as every window
+// does. Every change of the canvas reaches the document at once, so the main
+// window shows and sends it, and only a change does (the canvas's revision
+// moved since the document last had it): choosing a tool or a grey, zooming
+// or selecting makes no logo. Save writes the document's own file; a change
+// made elsewhere (an Open) is taken over, not handed back as an edit; while a
+// transfer locks the document, nothing can be drawn. Closing the editor asks
+// nothing: the program asks about unsaved changes once, when it closes.
 #pragma once
 
 #include "app/editor/edit_actions.hpp"
@@ -36,7 +37,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -53,16 +53,14 @@ public:
     using Tool = ToolKind;
     static constexpr int kToolCount = TEditActions::kToolCount;
 
-    // Opens on the codes. filePath names the logo BMP they came from, which
-    // Save writes back to; empty for a new or imported picture (Save then
-    // asks).
-    explicit TEditWindow(const LogoCodes& codes = {}, const QString& filePath = {}, QWidget* parent = nullptr);
+    // Opens on the document's logo (a white one when none is loaded) and
+    // edits it from then on, saving through files.
+    TEditWindow(TLogoDocumentModel& document, TLogoFiles& files, QWidget* parent = nullptr);
     ~TEditWindow() override;
 
     // What the user sees, the floating layer included.
     LogoCodes Codes() const { return canvas.Composed(); }
     const LogoCanvas& Canvas() const { return canvas; }
-    QString FilePath() const;
     // The file's name, or "Untitled.bmp" before the first save.
     QString DocumentName() const;
 
@@ -73,20 +71,9 @@ public:
     void SetCodes(std::uint8_t left, std::uint8_t right);
     Point KeyboardCursor() const { return cursor; }
 
-    // How Save As asks for a file: the path chosen, or nothing when the user
-    // cancelled. By default the file service's dialog; tests may choose
-    // without one.
-    using FileChooser = std::function<std::optional<QString>()>;
-    void SetSaveFileChooser(FileChooser chooser);
-
     // The file commands; false when nothing was written.
     bool Save();
     bool SaveAs();
-    // Lands the floating layer and emits LogoUsed.
-    void Use();
-    // Edits the program's document from now on, saving through its files
-    // (see above).
-    void EditDocument(TLogoDocumentModel& model, TLogoFiles& files);
     // Shows the window with its frame centred on the main window's, as far
     // as the screen lets it: where the user is looking.
     void ShowCentredOn(const QWidget& mainWindow);
@@ -101,10 +88,6 @@ public:
     QCheckBox* textSmooth = nullptr;
     using Actions = TEditActions;
     Actions commands{};
-
-signals:
-    // The logo to load in the main window, and the name to show for it.
-    void LogoUsed(const LogoCodes& codes, const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,7 +115,6 @@ private:
     void PlaceText();
     // After a save through the file service: the history's saved mark.
     bool Saved(bool written);
-    void Follow(TLogoDocumentModel& model);
     void Refresh();
     // Hands the canvas to the document when it changed since it last did.
     void PushToDocument();
@@ -169,9 +151,6 @@ private:
     std::uint8_t leftCode = 3;
     std::uint8_t rightCode = 0;
     Point cursor{2, 2};
-    // Alone, the editor's own document and files; the program's replace them.
-    std::unique_ptr<TLogoDocumentModel> ownDocument;
-    std::unique_ptr<TLogoFiles> ownFiles;
     QPointer<TLogoDocumentModel> document;
     QPointer<TLogoFiles> files;
     std::uint64_t pushedRevision = 0;  // the canvas's revision the document last had

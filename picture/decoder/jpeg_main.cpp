@@ -16,7 +16,7 @@ ZEDOVUDE_DECODER_SANITIZER_OPTIONS
 int main() {
     ::mallopt(M_ARENA_MAX, 1);
     std::set_new_handler([] { std::_Exit(kDecoderOutOfMemory); });
-    const DecoderLockdown lockdown = LockDown(StandardLimits());
+    const DecoderLockdown lockdown = LockDown(ProgramLimits());
     const DecoderInput input = ReadInput();
     const std::optional<PictureRead> read = input.error.Empty() ? ReadPlainJpeg(input.bytes) : std::nullopt;
     std::string small;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -173,11 +172,7 @@ bool Seccomp() {
 }  // namespace
 
 DecoderLimits StandardLimits() {
-    return {.memoryBytes = 768ULL << 20,
-            .cpuSeconds = 5,
-            .openFiles = 32,
-            .useLandlock = std::getenv("ZEDOVUDE_DECODER_NO_LANDLOCK") == nullptr,
-            .useSeccomp = std::getenv("ZEDOVUDE_DECODER_NO_SECCOMP") == nullptr};
+    return {.memoryBytes = 768ULL << 20, .cpuSeconds = 5, .openFiles = 32};
 }
 
 DecoderInput ReadInput() {

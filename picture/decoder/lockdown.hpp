@@ -14,7 +14,9 @@
 // fails with EACCES (so it holds without Landlock too), and anything else
 // (sockets, exec, ptrace, fork...) kills the process with SIGSYS. A kernel
 // without Landlock or seccomp leaves that layer out; the result says which
-// layers hold, and the parent says so once.
+// layers hold, and the parent says so once. Nothing in the environment
+// changes any of it: only the decoders' test builds leave the kernel layers
+// out (ProgramLimits).
 #pragma once
 
 #include "system/sample_memory.hpp"
@@ -30,14 +32,26 @@ struct DecoderLimits {
     std::uint64_t memoryBytes = 0;  // beyond what is mapped when locking down
     unsigned cpuSeconds = 0;
     unsigned openFiles = 0;
-    bool useLandlock = true;  // tests turn the kernel layers off to see the limits alone hold
+    bool useLandlock = true;  // off in the tests, to see the limits alone hold
     bool useSeccomp = true;
 };
 
-// What every decoder process holds to: 768 MB, 5 s of CPU, 32 open files.
-// ZEDOVUDE_DECODER_NO_LANDLOCK and ZEDOVUDE_DECODER_NO_SECCOMP (any value)
-// leave those layers out, for the tests of a kernel without them.
+// What every decoder process holds to: 768 MB, 5 s of CPU, 32 open files,
+// Landlock and seccomp.
 DecoderLimits StandardLimits();
+
+// The limits of the decoder program this is built into: the standard ones.
+// Its test builds (ZEDOVUDE_DECODER_WITHOUT_KERNEL_LAYERS, made for the tests
+// and installed nowhere) leave Landlock and seccomp out, as a kernel without
+// them would, so that the tests see the guards and the limits hold alone.
+inline DecoderLimits ProgramLimits() {
+    DecoderLimits limits = StandardLimits();
+#if defined(ZEDOVUDE_DECODER_WITHOUT_KERNEL_LAYERS)
+    limits.useLandlock = false;
+    limits.useSeccomp = false;
+#endif
+    return limits;
+}
 
 // Exit status of a decoder whose memory ran out (operator new failed).
 inline constexpr int kDecoderOutOfMemory = 3;

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         application.emplace(guiArgc, guiArgv);
     }
     Preload(format);
-    const DecoderLimits limits = StandardLimits();
+    const DecoderLimits limits = ProgramLimits();
     const DecoderLockdown lockdown = LockDown(limits);
     KeepConversionThreads();
 

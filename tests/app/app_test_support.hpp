@@ -1,6 +1,7 @@
 // Helpers for the window tests: BMP files drawn by ImageMagick and written by
 // netpbm, a watcher that reads and closes the modal boxes the window shows,
-// and the phone simulator on a pseudo-terminal.
+// the phone simulator on a pseudo-terminal, and the program's windows or a
+// logo document of the tests' own.
 #pragma once
 
 #include <QMessageBox>
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include "app/QLMain.hpp"
+#include "app/document/logo_document_model.hpp"
+#include "app/document/logo_files.hpp"
 #include "forms/about.hpp"
 #include "app/application.hpp"
 #include "forms/guideLines.hpp"
@@ -100,6 +103,18 @@ struct TestWindows {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TAboutBox> about;
     std::unique_ptr<TQLGuidelines> guidelines;
+};
+
+// A logo document with its file service, as the main window keeps the
+// program's, for a window opened on it: on no logo, or on codes opened as
+// from a file in a folder of its own (nothing to save until they change).
+struct TestDocument {
+    TestDocument() = default;
+    explicit TestDocument(const LogoCodes& codes) { model.Open(codes, folder.filePath("start.bmp")); }
+
+    QTemporaryDir folder;
+    TLogoDocumentModel model;
+    TLogoFiles files{model};
 };
 
 // The sample logo of the source tree.

@@ -88,7 +88,7 @@ void AccessibleNamesTest::everyWindowNamesItsControls() {
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         nameless = Nameless(*dialog);
     } else {
-        TEditWindow editor(windows.form->Document().Codes());
+        TEditWindow editor(windows.form->Document(), windows.form->Files());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         nameless = Nameless(editor);

@@ -95,7 +95,6 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
     form.mniEdit->trigger();
     auto* editor = form.findChild<TEditWindow*>();
     QVERIFY(editor != nullptr);
-    QVERIFY(!editor->commands.use->isVisible());  // nothing to hand over: it is the same logo
 
     // Draw with the keyboard: clear, then a black dot at the cursor.
     editor->commands.clear->trigger();
@@ -110,7 +109,7 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
 
     // Save writes the document's own file, without asking where.
     bool asked = false;
-    editor->SetSaveFileChooser([&asked] {
+    form.Files().SetSaveChooser([&asked](QWidget*, const QString&) {
         asked = true;
         return std::optional<QString>();
     });

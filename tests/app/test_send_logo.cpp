@@ -464,8 +464,8 @@ void SendLogoTest::boxesExplainWhyInTheirDetails() {
     QVERIFY2(details.contains("cable"), qPrintable(details));
 }
 
-// "Use" in the Import and Edit windows loads the logo as an Open does; Send
-// then uploads exactly what those windows showed.
+// "Use" in the Import window loads the logo as an Open does, and the editor
+// draws on it; Send then uploads exactly what those windows showed.
 void SendLogoTest::importedAndEditedLogosAreUploadedAsShown() {
     QTemporaryDir dir;
     const QString received = dir.filePath("received.bmp");
@@ -487,13 +487,22 @@ void SendLogoTest::importedAndEditedLogosAreUploadedAsShown() {
     LogoCodes drawn{};
     for (int x = 0; x < 100; ++x)
         drawn[static_cast<std::size_t>(20 * 100 + x)] = 3;
-    TEditWindow editor(drawn);
-    connect(&editor, &TEditWindow::LogoUsed, &form, &TForm1::UseLogo);
 
     for (int round = 0; round < 2; ++round) {
         const LogoCodes shown = round == 0 ? import->Codes() : drawn;
-        if (round == 1)
-            editor.Use();
+        if (round == 1) {
+            // The imported logo cleared in the editor, and a black line drawn across it.
+            form.mniEdit->trigger();
+            auto* editor = form.findChild<TEditWindow*>();
+            QVERIFY(editor != nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(editor));
+            editor->commands.clear->trigger();
+            editor->SetTool(TEditWindow::Tool::Line);
+            QTest::mousePress(editor->canvasView, Qt::LeftButton, {}, editor->canvasView->CentreOf({0, 20}));
+            QTest::mouseMove(editor->canvasView, editor->canvasView->CentreOf({99, 20}));
+            QTest::mouseRelease(editor->canvasView, Qt::LeftButton, {}, editor->canvasView->CentreOf({99, 20}));
+            QVERIFY(editor->Codes() == drawn);
+        }
         QFile::remove(received);
         form.SendLogo();
         WaitForTransfer(form);

@@ -100,13 +100,6 @@ const std::vector<Scenario> kScenarios = {
          d.Edit(LogoCodes{});
      },
      {true, LogoCodes{}, "Untitled.bmp", "", false, DocumentOrigin::Edited}},
-    {"StartedDrawingIsSavedUntilChanged",
-     [](LogoDocument& d) {
-         d.Start(kDrawn);
-         d.Edit(kShop);
-         d.Edit(kDrawn);
-     },
-     {true, kDrawn, "Untitled.bmp", "", false, DocumentOrigin::Edited}},
     {"ImportHasNoFileYet",
      [](LogoDocument& d) {
          d.Open(kShop, "/home/me/shop.bmp");

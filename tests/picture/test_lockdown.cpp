@@ -17,16 +17,14 @@
 
 namespace {
 
-// The child's status after it locks down (with the layers `environment`
-// leaves) and runs `attempt`, whose result becomes its exit code.
+// The child's status after it locks down (with the kernel layers or without)
+// and runs `attempt`, whose result becomes its exit code.
 int StatusAfter(bool kernelLayers, int (*attempt)()) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (!kernelLayers) {
-            ::setenv("ZEDOVUDE_DECODER_NO_LANDLOCK", "1", 1);
-            ::setenv("ZEDOVUDE_DECODER_NO_SECCOMP", "1", 1);
-        }
-        const DecoderLockdown lockdown = LockDown(StandardLimits());
+        DecoderLimits limits = StandardLimits();
+        limits.useLandlock = limits.useSeccomp = kernelLayers;
+        const DecoderLockdown lockdown = LockDown(limits);
         if (lockdown.landlock != kernelLayers || lockdown.seccomp != kernelLayers)
             std::_Exit(100);
         std::_Exit(attempt());

@@ -2,7 +2,8 @@
 // must give exactly what a decoder started for the read gives, hold the same
 // lockdown, and never leave a process behind; a ready decoder that died
 // while it waited is replaced by a fresh one. A read's cancel signal stops
-// it at once, raised before it or during it. The pictures come from
+// it at once, raised before it or during it. A decoder starts with an
+// environment of its own, never the program's. The pictures come from
 // ImageMagick, or are written here.
 #include "picture/picture_reader.hpp"
 #include "tests/support/bmp_encoders.hpp"
@@ -152,6 +153,57 @@ TEST(PictureReadCancel, ARaiseEndsTheReadAtOnce) {
     const CancelSignal unraised;
     const PictureRead read = ReadPicture((dir / "navy.png").string(), &unraised);
     EXPECT_TRUE(read.grey.has_value()) << read.error.source;
+}
+
+// What a decoder's environment holds, as /proc shows it once the program
+// is in place (a spawn returns while the kernel is still setting it up).
+std::vector<std::string> EnvironmentOf(pid_t pid) {
+    std::vector<std::string> variables;
+    for (int tries = 0; tries < 500 && variables.empty(); ++tries) {
+        if (tries > 0)
+            ::usleep(10'000);
+        std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+        for (std::string variable; std::getline(file, variable, '\0');)
+            variables.push_back(variable);
+    }
+    return variables;
+}
+
+// Nothing of the program's own environment reaches a decoder but what it
+// needs to find its fonts, and the allocator's tuning. (The decoder's C
+// library rewrites the tunables' text as it starts, keeping the first for
+// its own children: only that one shows here for certain.)
+TEST(DecoderEnvironment, IsMadeForTheDecoder) {
+    const std::vector<std::pair<const char*, const char*>> set = {{"ZEDOVUDE_DECODER_NO_LANDLOCK", "1"},
+                                                                  {"ZEDOVUDE_DECODER_NO_SECCOMP", "1"},
+                                                                  {"ZEDOVUDE_COM1", "/dev/ttyUSB0"},
+                                                                  {"SOME_TOKEN", "kept here"},
+                                                                  {"HOME", "/home/someone"}};
+    for (const auto& [name, value] : set)
+        ASSERT_EQ(::setenv(name, value, 1), 0);
+    ASSERT_EQ(::unsetenv("GLIBC_TUNABLES"), 0);
+    KeepDecoderReady();
+    const std::vector<pid_t> children = Children();
+    ASSERT_EQ(children.size(), 1u);
+    const std::vector<std::string> environment = EnvironmentOf(children.front());
+    for (const auto& [name, value] : set)
+        ::unsetenv(name);
+    ASSERT_FALSE(environment.empty());
+    for (const std::string& variable : environment) {
+        EXPECT_FALSE(variable.starts_with("ZEDOVUDE_")) << variable;
+        EXPECT_FALSE(variable.starts_with("SOME_TOKEN=")) << variable;
+    }
+    EXPECT_NE(std::find(environment.begin(), environment.end(), "HOME=/home/someone"), environment.end());
+    const auto tunables = std::find_if(environment.begin(), environment.end(),
+                                       [](const std::string& v) { return v.starts_with("GLIBC_TUNABLES="); });
+    ASSERT_NE(tunables, environment.end());
+    EXPECT_TRUE(tunables->starts_with("GLIBC_TUNABLES=glibc.malloc.hugetlb=1")) << *tunables;
+    // The decoder waiting goes, with its picture read.
+    const TempDir dir;
+    ASSERT_EQ(RunCommand({"/usr/bin/convert", "-size", "8x6", "xc:navy", (dir / "navy.png").string()}).exitStatus, 0);
+    PictureReadReport report;
+    EXPECT_TRUE(ReadPicture((dir / "navy.png").string(), nullptr, &report).grey.has_value());
+    EXPECT_TRUE(report.startedAhead);
 }
 
 }  // namespace

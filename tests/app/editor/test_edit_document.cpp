@@ -4,7 +4,8 @@
 // grid, the keyboard cursor, selections, a stroke in white on white) and
 // closes without one; the first real stroke makes it. What the document
 // takes from elsewhere (an Open, a refused Open, an Import) is shown, never
-// handed back as an edit.
+// handed back as an edit. Opened on a logo being sent, it draws nothing until
+// the transfer ends.
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
@@ -61,8 +62,7 @@ private slots:
     void init() {
         model = std::make_unique<TLogoDocumentModel>();
         files = std::make_unique<TLogoFiles>(*model);
-        window = std::make_unique<TEditWindow>(LogoCodes{}, QString());
-        window->EditDocument(*model, *files);
+        window = std::make_unique<TEditWindow>(*model, *files);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->canvasView->setFocus();
@@ -78,6 +78,7 @@ private slots:
     void firstStrokeMakesTheLogo();
     void whatTheDocumentTakesIsNoEdit_data();
     void whatTheDocumentTakesIsNoEdit();
+    void openedDuringATransferWaitsForItsEnd();
 
 private:
     std::unique_ptr<TLogoDocumentModel> model;
@@ -148,6 +149,26 @@ void EditDocumentTest::whatTheDocumentTakesIsNoEdit() {
     QCOMPARE(changes.count(), 0);
     QCOMPARE(model->Loaded(), loaded);
     QCOMPARE(int(model->Origin()), origin);
+}
+
+void EditDocumentTest::openedDuringATransferWaitsForItsEnd() {
+    const LogoCodes file = WithPicture(Blank(), 40, 20, {"+.+", ".#."});
+    window.reset();
+    model->Open(file, "/logos/shop.bmp");
+    QVERIFY(model->BeginTransfer());
+    window = std::make_unique<TEditWindow>(*model, *files);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(SameCodes(window->Codes(), file));
+    QVERIFY(!window->canvasView->isEnabled());
+    QVERIFY(!window->commands.clear->isEnabled());
+    window->commands.clear->trigger();
+    QVERIFY(SameCodes(model->Codes(), file));
+    model->EndTransfer();
+    QVERIFY(window->canvasView->isEnabled());
+    window->commands.clear->trigger();
+    QVERIFY(SameCodes(model->Codes(), Blank()));
+    QCOMPARE(int(model->Origin()), int(DocumentOrigin::Edited));
 }
 
 ZEDOVUDE_TEST_MAIN(EditDocumentTest)

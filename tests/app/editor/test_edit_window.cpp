@@ -1,6 +1,7 @@
-// The logo editor on a real event loop: drawing with mouse drags, the
-// shortcuts, the selection and clipboard, text, the modified mark and the
-// question before closing, Save read back by the BMP reader, and Use.
+// The logo editor on a real event loop, on a logo document as the main
+// window opens it: drawing with mouse drags, the shortcuts, the selection and
+// clipboard, text, the modified mark, closing that keeps the work in the
+// document, and Save read back by the BMP reader.
 #include "tests/app/app_test_support.hpp"
 
 #include "app/editor/edit_window.hpp"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -92,14 +92,11 @@ class EditWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        window = std::make_unique<TEditWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
+    void init() { OpenOn(std::make_unique<TestDocument>()); }
     void cleanup() {
         // Closing is tested on its own; here the window just goes.
         window.reset();
+        document.reset();
     }
 
     void dragDraws_data();
@@ -111,11 +108,9 @@ private slots:
     void textRendersOnlyInTheFourGreys();
     void pickerTakesAGreyAndXSwaps();
     void modifiedMarkFollowsTheHistory();
-    void closeAsksAboutUnsavedWork_data();
-    void closeAsksAboutUnsavedWork();
+    void closingAsksNothingAndKeepsTheWork();
     void saveWritesALogoTheReaderAccepts();
     void saveFailureKeepsTheWork();
-    void useEmitsTheCanvas();
     void everyCommandShowsItsShortcut();
     void undoAndRedoNameTheirStep();
     void keyboardAloneDraws();
@@ -150,11 +145,22 @@ private:
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
     void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); }
-    void Open(const LogoCodes& codes) {
-        window = std::make_unique<TEditWindow>(codes);
+    // A fresh editor on the document, shown and active.
+    void OpenOn(std::unique_ptr<TestDocument> on) {
+        window.reset();
+        document = std::move(on);
+        window = std::make_unique<TEditWindow>(document->model, document->files);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
+    void Open(const LogoCodes& codes) { OpenOn(std::make_unique<TestDocument>(codes)); }
+    // The editor made again on the same document, not shown.
+    void Remake() {
+        window.reset();
+        window = std::make_unique<TEditWindow>(document->model, document->files);
+    }
+    // The file the document belongs to, which Save writes.
+    QString SavedFile() const { return QFile::decodeName(document->model.Document().FilePath().c_str()); }
     static bool Same(const LogoCodes& actual, const LogoCodes& expected) {
         const testing::AssertionResult same = SameCodes(actual, expected);
         if (!same)
@@ -162,6 +168,7 @@ private:
         return static_cast<bool>(same);
     }
 
+    std::unique_ptr<TestDocument> document;
     std::unique_ptr<TEditWindow> window;
 };
 
@@ -195,9 +202,7 @@ void EditWindowTest::dragDraws() {
     QFETCH(int, button);
     QFETCH(LogoCodes, start);
     QFETCH(LogoCodes, expected);
-    window = std::make_unique<TEditWindow>(start);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Open(start);
     for (const QString& key : keys.split(','))
         Keys(key.toLatin1().constData());
     Drag(from, to, static_cast<Qt::MouseButton>(button));
@@ -229,9 +234,7 @@ void EditWindowTest::undoAndRedoShortcuts() {
 
 void EditWindowTest::selectionMovesWithTheMouse() {
     const CodePicture block{"#+", ".#"};
-    window = std::make_unique<TEditWindow>(WithPicture(Blank(), 10, 10, block));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Open(WithPicture(Blank(), 10, 10, block));
     Keys("S");
     Drag({10, 10}, {11, 11});
     QCOMPARE(window->Canvas().Selection(), std::optional<Rect>(Rect{10, 10, 2, 2}));
@@ -251,9 +254,7 @@ void EditWindowTest::selectionMovesWithTheMouse() {
 
 void EditWindowTest::clipboardShortcuts() {
     const CodePicture block{"##", "++"};
-    window = std::make_unique<TEditWindow>(WithPicture(Blank(), 10, 10, block));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Open(WithPicture(Blank(), 10, 10, block));
     QVERIFY(!window->commands.copy->isEnabled());
     Keys("S");
     Drag({10, 10}, {11, 11});
@@ -346,9 +347,7 @@ void EditWindowTest::textRendersOnlyInTheFourGreys() {
 }
 
 void EditWindowTest::pickerTakesAGreyAndXSwaps() {
-    window = std::make_unique<TEditWindow>(WithPicture(Blank(), 3, 3, {"+"}));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    Open(WithPicture(Blank(), 3, 3, {"+"}));
     Keys("R");
     Keys("I");
     Click({3, 3});
@@ -374,51 +373,34 @@ void EditWindowTest::modifiedMarkFollowsTheHistory() {
     QVERIFY(window->isWindowModified());
 }
 
-void EditWindowTest::closeAsksAboutUnsavedWork_data() {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
-    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
-}
-
-void EditWindowTest::closeAsksAboutUnsavedWork() {
-    QFETCH(int, answer);
-    QFETCH(bool, closed);
-    QFETCH(bool, saved);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("closing.bmp");
-    window->SetSaveFileChooser([&] { return std::optional<QString>(path); });
-    Keys("P");
-    Drag({4, 4}, {8, 4});
-    const LogoCodes drawn = window->Codes();
-
-    BoxAnswer box(static_cast<QMessageBox::StandardButton>(answer));
-    QCOMPARE(window->close(), closed);
-    QCOMPARE(box.texts, QStringList{"The logo \"Untitled.bmp\" has changes that are not saved."});
-    QCOMPARE(window->isVisible(), !closed);
-    QCOMPARE(QFileInfo::exists(path), saved);
-    if (saved)
-        QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(path).toStdString())), drawn));
-    QVERIFY(Same(window->Codes(), drawn));
-
-    // Unchanged work closes without a question.
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    Keys("Ctrl+Z");
-    if (saved)
-        Keys("Ctrl+Y");
-    const int asked = int(box.texts.size());
+void EditWindowTest::closingAsksNothingAndKeepsTheWork() {
+    // A drawing, and a copy of part of it still floating where it was dragged.
+    Keys("R");
+    Drag({2, 2}, {20, 20});
+    Keys("S");
+    Drag({2, 2}, {4, 4});
+    Keys("Ctrl+C");
+    Keys("Ctrl+V");
+    Drag({3, 3}, {60, 40});
+    QVERIFY(window->Canvas().HasFloating());
+    const LogoCodes shown = window->Codes();
+    // The program asks about unsaved work when it closes, not the editor.
+    BoxAnswer box(QMessageBox::Cancel);
     QVERIFY(window->close());
-    QCOMPARE(int(box.texts.size()), asked);
+    QVERIFY(box.texts.isEmpty());
+    QVERIFY(Same(document->model.Codes(), shown));
+    QVERIFY(document->model.Modified());
+    // Opened again, the editor shows the work with the floating part landed.
+    Remake();
+    QVERIFY(Same(window->Codes(), shown));
+    QVERIFY(!window->Canvas().HasFloating());
+    QVERIFY(window->isWindowModified());
 }
 
 void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     QTemporaryDir dir;
     QStringList asked;
-    window->SetSaveFileChooser([&] {
+    document->files.SetSaveChooser([&](QWidget*, const QString&) {
         asked << "asked";
         return std::optional<QString>(dir.filePath("my logo.bmp"));
     });
@@ -433,7 +415,7 @@ void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     Drag({50, 0}, {70, 57});
     Keys("Ctrl+S");
     const QString path = dir.filePath("my logo.bmp");
-    QCOMPARE(window->FilePath(), path);
+    QCOMPARE(SavedFile(), path);
     const LogoImage read = LoadBmpFile(QFile::encodeName(path).toStdString());
     QVERIFY(CheckLogoImage(read).Accepted());
     QVERIFY(Same(CodesOf(read), window->Codes()));
@@ -448,7 +430,8 @@ void EditWindowTest::saveWritesALogoTheReaderAccepts() {
 
 void EditWindowTest::saveFailureKeepsTheWork() {
     QTemporaryDir dir;
-    window->SetSaveFileChooser([&] { return std::optional<QString>(dir.filePath("missing/folder/logo.bmp")); });
+    document->files.SetSaveChooser(
+        [&](QWidget*, const QString&) { return std::optional<QString>(dir.filePath("missing/folder/logo.bmp")); });
     Keys("P");
     Drag({1, 1}, {5, 5});
     const LogoCodes drawn = window->Codes();
@@ -457,31 +440,12 @@ void EditWindowTest::saveFailureKeepsTheWork() {
     QCOMPARE(box.texts.size(), 1);
     QVERIFY2(box.texts.front().contains("missing/folder/logo.bmp"), qPrintable(box.texts.front()));
     QVERIFY(window->isWindowModified());
-    QVERIFY(window->FilePath().isEmpty());
+    QVERIFY(SavedFile().isEmpty());
     QVERIFY(Same(window->Codes(), drawn));
     // A cancelled choice writes nothing and asks nothing more.
-    window->SetSaveFileChooser([] { return std::nullopt; });
+    document->files.SetSaveChooser([](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; });
     QVERIFY(!window->Save());
     QCOMPARE(box.texts.size(), 1);
-}
-
-void EditWindowTest::useEmitsTheCanvas() {
-    QSignalSpy used(window.get(), &TEditWindow::LogoUsed);
-    Keys("R");
-    Drag({2, 2}, {20, 20});
-    // A pasted part still floating lands before the logo is handed over.
-    Keys("S");
-    Drag({2, 2}, {4, 4});
-    Keys("Ctrl+C");
-    Keys("Ctrl+V");
-    Drag({3, 3}, {60, 40});
-    QVERIFY(window->Canvas().HasFloating());
-    const LogoCodes shown = window->Codes();
-    Keys("Ctrl+U");
-    QCOMPARE(used.size(), 1);
-    QVERIFY(Same(used.front().at(0).value<LogoCodes>(), shown));
-    QCOMPARE(used.front().at(1).toString(), QString("Untitled.bmp"));
-    QVERIFY(!window->Canvas().HasFloating());
 }
 
 void EditWindowTest::everyCommandShowsItsShortcut() {
@@ -715,7 +679,7 @@ void EditWindowTest::toolBarsShowIconsOwnWithoutATheme() {
     window.reset();
     const QStringList searched = QIcon::themeSearchPaths();
     QIcon::setThemeSearchPaths({});
-    window = std::make_unique<TEditWindow>();
+    Remake();
     QIcon::setThemeSearchPaths(searched);
     const QList<std::pair<QAction*, QString>> expected = {{window->commands.tools[0], "draw-freehand"},
                                                           {window->commands.tools[1], "draw-line"},
@@ -759,9 +723,7 @@ void EditWindowTest::toolBarsFitTheFirstWidthInGerman() {
     window.reset();
     auto* application = static_cast<ZedovudeApplication*>(QCoreApplication::instance());
     QVERIFY(application->LoadTranslations(QLocale(QLocale::German, QLocale::Germany)));
-    window = std::make_unique<TEditWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    OpenOn(std::make_unique<TestDocument>());
     QCOMPARE(window->textSmooth->text(), QString("Glatte Kanten"));
     // Nothing behind the tool bars' » button: every control is shown.
     for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
@@ -788,9 +750,7 @@ void EditWindowTest::textsAndShortcutsUnderATranslation() {
     window.reset();
     MarkingTranslator marking;
     QCoreApplication::installTranslator(&marking);
-    window = std::make_unique<TEditWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    OpenOn(std::make_unique<TestDocument>());
     QCOMPARE(window->windowTitle(), QString("<<Untitled.bmp>[*] - Logo Editor>"));
     QCOMPARE(window->phone->toolTip(), QString("<The logo as the phone shows it>"));
     QCOMPARE(window->canvasView->accessibleDescription(), QString("<<Pencil> tool, cursor at 2, 2>"));

@@ -58,7 +58,8 @@ private:
 
 void EditorClipboardTest::copyReachesOtherPrograms() {
     const CodePicture block{"#+.-", "-.+#"};
-    TEditWindow window(WithPicture(Blank(), 0, 0, block));
+    TestDocument document(WithPicture(Blank(), 0, 0, block));
+    TEditWindow window(document.model, document.files);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // Select the block from the keyboard and copy it.
@@ -83,13 +84,13 @@ void EditorClipboardTest::copyReachesOtherPrograms() {
         QCOMPARE(png.pixel(i % 4, i / 4) & 0xFFFFFF, expected[i]);
 
     // Our own format comes back whole in another editor.
-    TEditWindow other;
+    TestDocument otherDocument;
+    TEditWindow other(otherDocument.model, otherDocument.files);
     other.show();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     Keys(other, "Ctrl+V");
     Keys(other, "Return");
     QVERIFY(SameCodes(other.Codes(), WithPicture(Blank(), 0, 0, block)));
-    other.setWindowModified(false);
     QCOMPARE(other.commands.undo->text(), QString("&Undo Paste"));
 }
 
@@ -103,7 +104,8 @@ void EditorClipboardTest::pasteTakesAPictureFromAnotherProgram() {
                                            "#C0C0C0",   "-draw", "point 2,1",       "-alpha",      "set",       "-fill",
                                            "none",      "-draw", "color 0,1 point", "PNG32:" + png}),
              0);
-    TEditWindow window;
+    TestDocument document;
+    TEditWindow window(document.model, document.files);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
@@ -117,7 +119,6 @@ void EditorClipboardTest::pasteTakesAPictureFromAnotherProgram() {
     QCOMPARE(window.Canvas().Selection(), std::optional<Rect>(Rect{0, 0, 3, 2}));
     Keys(window, "Return");
     QVERIFY(SameCodes(window.Codes(), WithPicture(Blank(), 0, 0, {"#+-", "--."})));
-    window.setWindowModified(false);
     // Nothing on the clipboard that is a picture: a word, and nothing lands.
     QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
     QTRY_VERIFY(!window.commands.paste->isEnabled());
@@ -164,7 +165,8 @@ void EditorClipboardTest::pasteReadsAsImportDoes() {
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.resize(file.size() / 2));
     }
-    TEditWindow window(Blank());
+    TestDocument document;
+    TEditWindow window(document.model, document.files);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
@@ -188,7 +190,6 @@ void EditorClipboardTest::pasteReadsAsImportDoes() {
         const testing::AssertionResult same = SameCodes(window.Codes(), WithPicture(Blank(), 0, 0, expected));
         QVERIFY2(same, same.message());
     }
-    window.setWindowModified(false);
     QGuiApplication::clipboard()->clear();
     QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 20000);
 }

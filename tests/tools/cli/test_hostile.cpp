@@ -2,8 +2,9 @@
 // convert as a user (or an attacker) would run it: each must end within a
 // bound with its own message, and no file a picture names may ever be
 // opened; inotify on the test's own canary files tells. The table runs with
-// the kernel's lockdown (Landlock, seccomp) and again without it, where the
-// guards and the limits must still hold.
+// the kernel's lockdown (Landlock, seccomp) and again without it, through the
+// decoders' test builds that leave it out, where the guards and the limits
+// must still hold.
 #include "tests/support/base64.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
@@ -249,9 +250,7 @@ protected:
 TEST_P(Hostile, EndsBoundedWithItsMessageAndOpensNothingItNames) {
     const auto [index, lockdown] = GetParam();
     const Row& row = Rows()[index];
-    const std::vector<std::string> environment =
-        lockdown ? std::vector<std::string>{}
-                 : std::vector<std::string>{"ZEDOVUDE_DECODER_NO_LANDLOCK=1", "ZEDOVUDE_DECODER_NO_SECCOMP=1"};
+    const char* const cli = lockdown ? ZEDOVUDE_CLI : ZEDOVUDE_CLI_UNLOCKED;
     const fs::path picture = dir_ / row.name;
     std::ofstream(picture, std::ios::binary) << row.bytes(dir_.Path());
     // The benchmark (scripts/bench-sandbox) times the same corpus.
@@ -262,8 +261,7 @@ TEST_P(Hostile, EndsBoundedWithItsMessageAndOpensNothingItNames) {
     CanaryTouched();  // writing the picture is not the program's doing
     const auto start = std::chrono::steady_clock::now();
     const CommandResult r =
-        RunCommand({"/usr/bin/timeout", "60", ZEDOVUDE_CLI, "convert", picture.string(), (dir_ / "logo.bmp").string()},
-                   environment);
+        RunCommand({"/usr/bin/timeout", "60", cli, "convert", picture.string(), (dir_ / "logo.bmp").string()});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The decoder's wall-clock bound is 10 s; the slack is for a busy machine.
     EXPECT_LT(seconds, 20.0);
@@ -287,6 +285,27 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Hostile,
                                  name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name + (std::get<1>(info.param) ? "_LockdownOn" : "_LockdownOff");
                          });
+
+// The rows without the lockdown run without it: through the decoders' test
+// builds convert notes that neither kernel layer held. The installed
+// decoders take no switch from the environment: with
+// ZEDOVUDE_DECODER_NO_LANDLOCK and ZEDOVUDE_DECODER_NO_SECCOMP set, convert
+// says exactly what it says without them.
+TEST(HostileLockdown, OnlyTheTestBuildsRunWithoutIt) {
+    const TempDir dir;
+    const std::string in = (dir / "in.svg").string(), out = (dir / "out.bmp").string();
+    std::ofstream(in) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="58"/>)";
+    const CommandResult unlocked = RunCommand({ZEDOVUDE_CLI_UNLOCKED, "convert", in, out});
+    EXPECT_EQ(unlocked.exitStatus, 0) << unlocked.err;
+    EXPECT_NE(unlocked.err.find("note: This system's kernel offers neither Landlock nor seccomp"), std::string::npos)
+        << unlocked.err;
+    const CommandResult plain = RunCommand({ZEDOVUDE_CLI, "convert", in, out});
+    const CommandResult switched = RunCommand({ZEDOVUDE_CLI, "convert", in, out},
+                                              {"ZEDOVUDE_DECODER_NO_LANDLOCK=1", "ZEDOVUDE_DECODER_NO_SECCOMP=1"});
+    EXPECT_EQ(plain.exitStatus, 0) << plain.err;
+    EXPECT_EQ(switched.exitStatus, 0) << switched.err;
+    EXPECT_EQ(switched.err, plain.err);
+}
 
 // Writing the logo into a pipe nobody reads ends with a message, not a hang.
 TEST(HostileOutput, PipeWithoutReaderIsGivenUp) {
