@@ -212,12 +212,18 @@ void OpenLogoTest::openRunsTheRealDialog() {
     QVERIFY(form.OpenPictureDialog == nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible() || window == &form, qPrintable(window->metaObject()->className()));
+    // The click reaches Send, which uploads the file chosen to the phone.
+    const QString received = dir.filePath("clicked.bmp");
+    PhoneSim phone({"--save", received});
+    QVERIFY(phone.Started());
     int sends = 0;
     connect(form.UploadBtn, &QAbstractButton::clicked, &form, [&] { ++sends; });
     QTest::mouseClick(form.UploadBtn, Qt::LeftButton);
     QCOMPARE(sends, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
-    watcher.seen.clear();
+    QVERIFY(watcher.seen.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("logo complete"), 5000);
+    QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == CodesOf(LoadBmpFile(greys.toStdString())));
 
     accept = false;
     form.BrowseBtn->click();
