@@ -99,14 +99,6 @@ LogoPacketTexts PacketTextsFor(const LogoCodes& codes) {
     return PacketTextsOf(PackImage(ImageOf(codes)));
 }
 
-std::string LogoCommand(std::string_view packetText) {
-    std::string command(kLogoCommandPrefix);
-    command += '"';
-    command += packetText;
-    command += '"';
-    return command;
-}
-
 void BuildLogoPackets() {
     LogoPacket = PacketsOf(PackedLogo);
     LogoPacketText = {};

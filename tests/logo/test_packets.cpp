@@ -127,7 +127,6 @@ TEST(PacketTextsOf, TheSameTextsWithoutTheGlobals) {
     const LogoPacketTexts texts = PacketTextsOf(PackedLogo);
     EXPECT_EQ(texts[0], kBlackPacket1);
     EXPECT_EQ(texts[9], kBlackPacket10);
-    EXPECT_EQ(LogoCommand(texts[0]), std::string("AT+LOGO=\"") + kBlackPacket1 + "\"");
 }
 
 }  // namespace
