@@ -16,6 +16,7 @@
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_file.hpp"
 #include "logo/logo.hpp"
+#include "logo/logo_globals.hpp"
 #include "logo/packets.hpp"
 
 #include <QCoreApplication>
@@ -531,6 +532,9 @@ void TForm1::OpenLogoFile(const QString& path) {
         RejectLogo(Worded(verdict.reason));
         return;
     }
+    // The records of the last logo opened (logo_globals.hpp); Send never reads them.
+    PackLogo(picture);
+    BuildLogoPackets();
     document->Open(CodesOf(picture), file.filePath());
     SetStatusText(tr("Ready."));
 }
@@ -540,8 +544,8 @@ void TForm1::UseLogo(const LogoCodes& codes, const QString& name) {
         SetStatusText(tr("Ready."));
 }
 
-// The main window shows the document: the preview, the name and the packets
-// (PackedLogo and LogoPacketText, fed from it).
+// The main window shows the document: the preview and the name, LogoBMP
+// exactly while a logo is loaded.
 void TForm1::ShowDocument() {
     // The title names the logo, with the desktop's mark while it holds
     // changes not saved (an imported logo has no file yet).
@@ -556,10 +560,8 @@ void TForm1::ShowDocument() {
         return;
     }
     LogoBMP->SetPicture(ImageOf(document->Codes()));
-    LoadLogoPackets(document->Codes());
     LogoBMP->Changed();
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it: %1").arg(document->Name()));
-    BuildLogoPackets();
     LogoName->show();
     SetLogoNameCaption(document->Name());
     LogoBMP->show();
@@ -568,8 +570,8 @@ void TForm1::ShowDocument() {
 }
 
 void TForm1::RejectLogo(const QString& reason) {
-    // PackedLogo and the packet texts keep the last accepted logo; with
-    // LogoBMP hidden they cannot be sent.
+    // Nothing is loaded any more, so nothing can be sent; the records of the
+    // last accepted Open stay as they were.
     document->Reject();
     SetStatusText(tr("No logo file."));
     ShowErrorBox(tr("Invalid logo file."), QMessageBox::Warning, reason);
@@ -646,6 +648,7 @@ void TForm1::SendLogo() {
 
     char portName[5] = "";
     GetPortName(portName);
+    // The packets are made once a Send, from the codes the phone will hold.
     transfer->Start(portName, PacketTextsFor(*sent));
 }
 

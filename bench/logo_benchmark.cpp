@@ -4,6 +4,7 @@
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
 #include "logo/logo_codes.hpp"
+#include "logo/logo_globals.hpp"
 #include "logo/packets.hpp"
 
 #include <benchmark/benchmark.h>

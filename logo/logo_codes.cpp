@@ -13,6 +13,19 @@ std::uint32_t CodeColour(std::uint8_t code) {
     return kCodeColours[code & 3];
 }
 
+PackedPixels PackCodes(const LogoCodes& codes) {
+    PackedPixels packed{};
+    for (int top = 0; top < kLogoHeight; top += kBandRows) {
+        std::uint8_t* band = packed.data() + (top / kBandRows) * kLogoWidth;
+        for (int slot = 0; slot < kBandRows && top + slot < kLogoHeight; ++slot) {
+            const std::uint8_t* row = codes.data() + (top + slot) * kLogoWidth;
+            for (int x = 0; x < kLogoWidth; ++x)
+                band[x] = static_cast<std::uint8_t>(band[x] | ((row[x] & 3) << (2 * slot)));
+        }
+    }
+    return packed;
+}
+
 LogoCodes UnpackLogo(std::span<const std::uint8_t, kLogoPixelBytes> packed) {
     LogoCodes codes{};
     for (int y = 0; y < kLogoHeight; ++y) {

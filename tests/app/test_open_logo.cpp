@@ -6,6 +6,7 @@
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
 #include "app/open/open_picture_dialog.hpp"
+#include "logo/logo_globals.hpp"
 #include "logo/packets.hpp"
 
 #include <QDialogButtonBox>
