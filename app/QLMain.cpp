@@ -31,8 +31,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 TForm1* Form1 = nullptr;
@@ -752,9 +752,12 @@ void TForm1::ShowFailing(const TransferError& error) {
     }
 }
 
-void TForm1::GetPortName(char* buffer) const {
-    if (const auto name = comMenu->PortName())
-        std::memcpy(buffer, name->c_str(), name->size() + 1);
+void TForm1::GetPortName(std::span<char> buffer) const {
+    const auto name = comMenu->PortName();
+    if (!name || name->size() >= buffer.size())
+        return;
+    std::ranges::copy(*name, buffer.begin());
+    buffer[name->size()] = '\0';
 }
 
 void TForm1::BrowseBtnClick() {

@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class TComMenu;
 class TLogoFiles;
@@ -82,9 +83,10 @@ public:
     // runs, until it fails. A failure's box must not cut off the phone's
     // reset that follows it.
     bool UserMayCancel() const;
-    // Copies "com1".."com4" for the first checked COM item into buffer (at
-    // least 5 bytes); leaves it alone when no item is checked.
-    void GetPortName(char* buffer) const;
+    // Copies "com1".."com4" for the first checked COM item into buffer, with
+    // its NUL; leaves it alone when no item is checked or the name and its
+    // NUL would not fit (five bytes always hold them).
+    void GetPortName(std::span<char> buffer) const;
 
     // The status bar's one simple text.
     QString StatusText() const;

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QTest>
 
+#include <array>
 #include <cstring>
+#include <span>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -38,6 +40,8 @@ private slots:
     void sendNamesItsPort();
     void wordButtonsHaveTipsAndTakeTab();
     void getPortNameLeavesBufferWhenNothingIsChecked();
+    void getPortNameStaysInsideItsBuffer_data();
+    void getPortNameStaysInsideItsBuffer();
     void shortcutsRunTheirCommands();
     void commandKeysWorkFromTheGuidelines();
     void helpPlacesGuidelinesBesideTheWindow();
@@ -321,6 +325,30 @@ void MainWindowTest::getPortNameLeavesBufferWhenNothingIsChecked() {
     char name[5] = "abc";
     form.GetPortName(name);
     QCOMPARE(name, "abc");
+}
+
+void MainWindowTest::getPortNameStaysInsideItsBuffer_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QByteArray>("written");  // what the buffer holds afterwards; nothing when left alone
+    QTest::newRow("3 bytes") << 3 << QByteArray();
+    QTest::newRow("4 bytes: no room for the end") << 4 << QByteArray();
+    QTest::newRow("5 bytes") << 5 << QByteArray("com3", 5);
+    QTest::newRow("8 bytes") << 8 << QByteArray("com3", 5);
+}
+
+// The name goes whole with its end into the buffer given, or not at all;
+// nothing beyond the buffer is touched either way.
+void MainWindowTest::getPortNameStaysInsideItsBuffer() {
+    QFETCH(int, size);
+    QFETCH(QByteArray, written);
+    TForm1& form = Form();
+    form.COM3->trigger();
+    std::array<char, 16> memory;
+    memory.fill('#');
+    form.GetPortName(std::span<char>(memory.data(), static_cast<std::size_t>(size)));
+    QByteArray expected(16, '#');
+    expected.replace(0, written.size(), written);
+    QCOMPARE(QByteArray(memory.data(), 16), expected);
 }
 
 void MainWindowTest::shortcutsRunTheirCommands() {
