@@ -626,7 +626,7 @@ void TForm1::ImportPicture(const QString& path) {
 void TForm1::SendLogo() {
     if (TransferRunning())
         return;
-    if (LogoBMP->isHidden()) {
+    if (!document->Loaded()) {
         SetStatusText(tr("No logo file open."));
         ShowErrorBox(tr("No logo file open."), QMessageBox::Warning);
         return;

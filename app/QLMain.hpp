@@ -6,10 +6,10 @@
 // shortcuts) is QLMain.ui; the window builds it, applies the pixel font
 // heights, fixes its size and connects every handler by hand. Its one job is
 // to show the program's one logo document (TLogoDocumentModel) and route the
-// commands: a logo is loaded exactly when LogoBMP is not hidden, the title
-// names it with the desktop's mark while it is unsaved, and Send makes its
-// packets from the codes the document hands it. The rest is done by named
-// parts, each in
+// commands: the document alone says whether a logo is loaded, and LogoBMP
+// shows exactly while one is; the title names it with the desktop's mark
+// while it is unsaved, and Send makes its packets from the codes the document
+// hands it. The rest is done by named parts, each in
 // app/main_window/ or app/: saving and the files used by TLogoFiles (which
 // asks before anything replaces unsaved changes), the COM items by TComMenu,
 // the upload by TTransferRunner, whose steps the window shows one after the

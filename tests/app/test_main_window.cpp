@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <span>
 
 class MainWindowTest : public QObject {
@@ -33,6 +34,7 @@ private slots:
 
     void layoutMatchesTheDesign();
     void startsWithNoLogo();
+    void logoShowsExactlyWhileTheDocumentHoldsOne();
     void menusCarryTheirCaptionsAndShortcuts();
     void comItemsFormOneRadioGroup();
     void comMenuShowsWhatEachItemIs();
@@ -132,6 +134,59 @@ void MainWindowTest::startsWithNoLogo() {
     QStatusTipEvent tip("");
     QApplication::sendEvent(form.mniFile, &tip);
     QCOMPARE(form.StatusText(), QString("No logo file"));
+}
+
+// The document alone says whether a logo is loaded; LogoBMP is its sign on
+// screen, shown exactly while it holds one, and Send refuses exactly while it
+// holds none, whichever command made it so.
+void MainWindowTest::logoShowsExactlyWhileTheDocumentHoldsOne() {
+    QTemporaryDir dir;
+    const QString greys = dir.filePath("greys.bmp");
+    const QString wide = dir.filePath("wide.bmp");
+    QVERIFY(MakeBmp(greys, 100, 58, 4, {"-fill", "#000000", "-draw", "rectangle 0,0 30,20"}));
+    QVERIFY(MakeBmp(wide, 101, 58, 4));
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    watcher.whileBoxIsUp = [](QMessageBox& box) {
+        if (QAbstractButton* discard = box.button(QMessageBox::Discard))
+            discard->click();  // the edits may go
+    };
+    const auto open = [&form](const QString& path) {
+        form.SetFileChooser([path] { return std::optional<QString>(path); });
+        form.OpenLogo();
+    };
+    LogoCodes drawn{};
+    drawn.fill(1);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool loaded;
+    } steps[] = {
+        {"an edit from nothing", [&] { (void)form.Document().Edit(drawn); }, true},
+        {"a refused Open", [&] { open(wide); }, false},
+        {"an accepted Open", [&] { open(greys); }, true},
+        {"a cancelled Open",
+         [&] {
+             form.SetFileChooser([] { return std::optional<QString>(); });
+             form.OpenLogo();
+         },
+         true},
+        {"an import", [&] { form.UseLogo(drawn, dir.filePath("picture.png")); }, true},
+        {"another refused Open", [&] { open(wide); }, false},
+    };
+    // A Send that goes ahead stops at a port that is not there.
+    qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-port");
+    for (const auto& [step, run, loaded] : steps) {
+        run();
+        QVERIFY2(form.Document().Loaded() == loaded, step);
+        QVERIFY2(form.LogoBMP->isHidden() == !loaded, step);
+        const std::size_t boxes = watcher.seen.size();
+        form.SendLogo();
+        WaitForTransfer(form);
+        QVERIFY2(watcher.seen.size() == boxes + 1, step);
+        QVERIFY2(watcher.seen.back().text.startsWith(loaded ? "Cannot open" : "No logo file open."), step);
+    }
+    qunsetenv("ZEDOVUDE_COM1");
 }
 
 void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
