@@ -16,6 +16,7 @@
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_file.hpp"
 #include "logo/logo.hpp"
+#include "logo/logo_globals.hpp"
 #include "logo/packets.hpp"
 #include "upload/transfer_words.hpp"
 
@@ -30,8 +31,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 TForm1* Form1 = nullptr;
@@ -504,6 +505,9 @@ void TForm1::OpenLogoFile(const QString& path) {
         RejectLogo(Worded(verdict.reason));
         return;
     }
+    // The records of the last logo opened (logo_globals.hpp); Send never reads them.
+    PackLogo(picture);
+    BuildLogoPackets();
     document->Open(CodesOf(picture), file.filePath());
     SetStatusText(tr("Ready."));
 }
@@ -513,8 +517,8 @@ void TForm1::UseLogo(const LogoCodes& codes, const QString& name) {
         SetStatusText(tr("Ready."));
 }
 
-// The main window shows the document: the preview, the name and the packets
-// (PackedLogo and LogoPacketText, fed from it).
+// The main window shows the document: the preview and the name, LogoBMP
+// exactly while a logo is loaded.
 void TForm1::ShowDocument() {
     // The title names the logo, with the desktop's mark while it holds
     // changes not saved (an imported logo has no file yet).
@@ -529,9 +533,7 @@ void TForm1::ShowDocument() {
         return;
     }
     bmpBackground->SetCodes(document->Codes());
-    LoadLogoPackets(document->Codes());
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it: %1").arg(document->Name()));
-    BuildLogoPackets();
     LogoName->show();
     SetLogoNameCaption(document->Name());
     LogoBMP->show();
@@ -540,8 +542,8 @@ void TForm1::ShowDocument() {
 }
 
 void TForm1::RejectLogo(const QString& reason) {
-    // PackedLogo and the packet texts keep the last accepted logo; with
-    // LogoBMP hidden they cannot be sent.
+    // Nothing is loaded any more, so nothing can be sent; the records of the
+    // last accepted Open stay as they were.
     document->Reject();
     SetStatusText(tr("No logo file."));
     ShowErrorBox(tr("Invalid logo file."), QMessageBox::Warning, reason);
@@ -594,7 +596,7 @@ void TForm1::ImportPicture(const QString& path) {
 void TForm1::SendLogo() {
     if (TransferRunning())
         return;
-    if (LogoBMP->isHidden()) {
+    if (!document->Loaded()) {
         SetStatusText(tr("No logo file open."));
         ShowErrorBox(tr("No logo file open."), QMessageBox::Warning);
         return;
@@ -616,6 +618,7 @@ void TForm1::SendLogo() {
 
     char portName[5] = "";
     GetPortName(portName);
+    // The packets are made once a Send, from the codes the phone will hold.
     transfer->Start(portName, PacketTextsFor(*sent));
 }
 
@@ -720,9 +723,12 @@ void TForm1::ShowFailing(const TransferError& error) {
     }
 }
 
-void TForm1::GetPortName(char* buffer) const {
-    if (const auto name = comMenu->PortName())
-        std::memcpy(buffer, name->c_str(), name->size() + 1);
+void TForm1::GetPortName(std::span<char> buffer) const {
+    const auto name = comMenu->PortName();
+    if (!name || name->size() >= buffer.size())
+        return;
+    std::ranges::copy(*name, buffer.begin());
+    buffer[name->size()] = '\0';
 }
 
 void TForm1::BrowseBtnClick() {

@@ -6,9 +6,10 @@
 // shortcuts) is QLMain.ui; the window builds it, applies the pixel font
 // heights, fixes its size and connects every handler by hand. Its one job is
 // to show the program's one logo document (TLogoDocumentModel) and route the
-// commands: a logo is loaded exactly when LogoBMP is not hidden, the title
-// names it with the desktop's mark while it is unsaved, and PackedLogo and
-// the packet texts are fed from it. The rest is done by named parts, each in
+// commands: the document alone says whether a logo is loaded, and LogoBMP
+// shows exactly while one is; the title names it with the desktop's mark
+// while it is unsaved, and Send makes its packets from the codes the document
+// hands it. The rest is done by named parts, each in
 // a folder of app/ or app/ itself: saving and the files used by TLogoFiles (which
 // asks before anything replaces unsaved changes), the COM items by TComMenu,
 // the upload by TTransferRunner, whose steps the window shows one after the
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class TComMenu;
 class TLogoFiles;
@@ -81,9 +83,10 @@ public:
     // runs, until it fails. A failure's box must not cut off the phone's
     // reset that follows it.
     bool UserMayCancel() const;
-    // Copies "com1".."com4" for the first checked COM item into buffer (at
-    // least 5 bytes); leaves it alone when no item is checked.
-    void GetPortName(char* buffer) const;
+    // Copies "com1".."com4" for the first checked COM item into buffer, with
+    // its NUL; leaves it alone when no item is checked or the name and its
+    // NUL would not fit (five bytes always hold them).
+    void GetPortName(std::span<char> buffer) const;
 
     // The status bar's one simple text.
     QString StatusText() const;

@@ -1,7 +1,10 @@
 // Time of the whole logo path for the sample logo: decode, accept, pack and
-// build the ten packets, as the Open command does it.
+// build the ten packets, as the Open command does it; and the ten texts made
+// from the logo's codes, as every Send does it.
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
+#include "logo/logo_codes.hpp"
+#include "logo/logo_globals.hpp"
 #include "logo/packets.hpp"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +43,15 @@ void BM_PackAndPackets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PackAndPackets)->Unit(benchmark::kMicrosecond);
+
+void BM_CodesToPacketTexts(benchmark::State& state) {
+    const LogoCodes codes = CodesOf(DecodeBmp(SampleLogoBytes()));
+    for (auto _ : state) {
+        const LogoPacketTexts texts = PacketTextsFor(codes);
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_CodesToPacketTexts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

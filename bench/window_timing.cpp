@@ -26,7 +26,7 @@ const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.
 bool OpenSample(TForm1& form) {
     form.SetFileChooser([] { return std::optional<QString>(kSample); });
     form.OpenLogo();
-    return !form.LogoBMP->isHidden();
+    return form.Document().Loaded();
 }
 
 bool PortIsFree(const QString& device) {

@@ -1,30 +1,8 @@
 #include "logo/logo.hpp"
 
-#include <algorithm>
 #include <string>
 
-PackedLogoRecord PackedLogo{};
-
 namespace {
-
-// An accepted image is exactly kLogoWidth wide, so its rows follow each
-// other in Pixels().
-const std::uint32_t* LogoRow(const LogoImage& image, int y) {
-    return image.Pixels().data() + static_cast<std::size_t>(y) * kLogoWidth;
-}
-
-// The byte of column x in a band holds the band's rows from the top one in
-// bits 0-1 to the bottom one in bits 6-7; the last band has only two rows,
-// and its upper bits stay 0 (white).
-void PackBand(const LogoImage& image, int band, std::uint8_t* out) {
-    const int top = band * 4;
-    const int rows = std::min(4, kLogoHeight - top);
-    for (int slot = 0; slot < rows; ++slot) {
-        const std::uint32_t* row = LogoRow(image, top + slot);
-        for (int x = 0; x < kLogoWidth; ++x)
-            out[x] = static_cast<std::uint8_t>(out[x] | (LogoColourCode(row[x]) << (2 * slot)));
-    }
-}
 
 // One source per case, so that a translation words each whole sentence.
 CoreText Reason(const char* source, int found, int wanted) {
@@ -63,21 +41,4 @@ void ForceLogoColours(LogoImage& image) {
     // compile time lets the compiler vectorise the walk.
     for (std::uint32_t& rgb : image.MutablePixels().first<kLogoWidth * kLogoHeight>())
         rgb = IsLogoColour(rgb) ? rgb : kWhite;
-}
-
-PackedLogoRecord PackImage(const LogoImage& image) {
-    PackedLogoRecord packed;
-    packed.pixels.fill(0);
-    packed.width = kLogoWidth;
-    packed.height = kLogoHeight;
-    packed.pixelDataLength = kLogoPixelBytes;
-    packed.constant = 4;
-    for (int band = 0; band * 4 < kLogoHeight; ++band)
-        PackBand(image, band, packed.pixels.data() + band * kLogoWidth);
-    return packed;
-}
-
-void PackLogo(LogoImage& image) {
-    ForceLogoColours(image);
-    PackedLogo = PackImage(image);
 }

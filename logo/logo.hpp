@@ -1,19 +1,17 @@
-// The logo rule and the phone's pixel layout.
+// The logo rule and the four logo greys.
 //
 // How it works: a logo is a 100 x 58 picture from a 16-colour file, drawn in
 // four greys. CheckLogoImage says whether a picture may be a logo and, when
-// not, why. ForceLogoColours turns every other colour white in the picture
-// itself (so a window showing it shows what the phone will show), and
-// PackImage packs it at two bits a pixel: bands of four rows, one byte per
-// column, the top row of a band in the two lowest bits. AcceptLogoImage,
-// PackLogo and the global PackedLogo are the program's names for the same
-// steps, kept for the window that uses them.
+// not, why; AcceptLogoImage is the same rule as a yes or no. ForceLogoColours
+// turns every other colour white in the picture itself (so a window showing
+// it shows what the phone will show). Each grey has a two-bit code
+// (LogoColourCode); the codes and their packing into the phone's layout are
+// in logo_codes.hpp.
 #pragma once
 
 #include "logo/logo_image.hpp"
 #include "wording/core_text.hpp"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,15 +24,6 @@ inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kDarkGrey = 0x808080;
 inline constexpr std::uint32_t kLightGrey = 0xC0C0C0;
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-// The packed logo as the packets carry it.
-struct PackedLogoRecord {
-    std::uint8_t width;
-    std::uint8_t height;
-    std::uint16_t pixelDataLength;
-    std::uint8_t constant;
-    std::array<std::uint8_t, kLogoPixelBytes> pixels;
-};
 
 // What the logo rule found, in the rule's order: the height, the width, then
 // the file's pixel format.
@@ -68,13 +57,3 @@ inline bool IsLogoColour(std::uint32_t rgb) {
 
 // Turns every colour but the four greys white in an accepted image.
 void ForceLogoColours(LogoImage& image);
-
-// The packed record of an accepted image whose colours were forced.
-PackedLogoRecord PackImage(const LogoImage& image);
-
-// Rewritten as a whole by every PackLogo; all zero at start.
-extern PackedLogoRecord PackedLogo;
-
-// Forces foreign colours to white in the image, then fills PackedLogo.
-// The image must have been accepted by AcceptLogoImage.
-void PackLogo(LogoImage& image);

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-std::array<LogoPacketBytes, kPacketCount> LogoPacket{};
-std::array<LogoPacketChars, kPacketCount> LogoPacketText{};
-
 namespace {
 
 constexpr std::uint32_t kAdlerModulus = 65521;
@@ -69,53 +66,32 @@ void Base64Encode(std::uint8_t count, const std::uint8_t* input, char* output) {
     output[out] = '\0';
 }
 
-std::array<LogoPacketBytes, kPacketCount> PacketsOf(const PackedLogoRecord& packed) {
-    std::array<LogoPacketBytes, kPacketCount> packets{};
+LogoPackets PacketsOf(std::span<const std::uint8_t, kLogoPixelBytes> packed) {
+    LogoPackets packets{};
     for (int n = 1; n <= kPacketCount; ++n) {
         LogoPacketBytes& packet = packets[n - 1];
         packet[0] = static_cast<std::uint8_t>(n);
         packet[1] = kPacketCount;
-        packet[2] = packed.width;
-        packet[3] = packed.height;
-        const auto piece = packed.pixels.begin() + (n - 1) * kPacketPixelBytes;
-        std::copy(piece, piece + kPacketPixelBytes, packet.begin() + 4);
+        packet[2] = kLogoWidth;
+        packet[3] = kLogoHeight;
+        const auto piece = packed.subspan(static_cast<std::size_t>((n - 1) * kPacketPixelBytes), kPacketPixelBytes);
+        std::copy(piece.begin(), piece.end(), packet.begin() + 4);
         PutBigEndian32(packet.data(), kChecksumOffset, Adler32(packet.data(), kChecksumOffset));
     }
     return packets;
 }
 
-LogoPacketTexts PacketTextsOf(const PackedLogoRecord& packed) {
+LogoPacketTexts PacketTextsOf(const LogoPackets& packets) {
     LogoPacketTexts texts;
-    const auto packets = PacketsOf(packed);
     for (int i = 0; i < kPacketCount; ++i) {
-        LogoPacketChars text{};
+        std::string& text = texts[i];
+        text.resize(kPacketTextLength + 1);  // room for the NUL the encoder ends with
         Base64Encode(kPacketSize, packets[i].data(), text.data());
-        texts[i] = text.data();
+        text.resize(kPacketTextLength);
     }
     return texts;
 }
 
 LogoPacketTexts PacketTextsFor(const LogoCodes& codes) {
-    return PacketTextsOf(PackImage(ImageOf(codes)));
-}
-
-std::string LogoCommand(std::string_view packetText) {
-    std::string command(kLogoCommandPrefix);
-    command += '"';
-    command += packetText;
-    command += '"';
-    return command;
-}
-
-void BuildLogoPackets() {
-    LogoPacket = PacketsOf(PackedLogo);
-    LogoPacketText = {};
-    for (int i = 0; i < kPacketCount; ++i)
-        Base64Encode(kPacketSize, LogoPacket[i].data(), LogoPacketText[i].data());
-}
-
-void LoadLogoPackets(const LogoCodes& codes) {
-    LogoImage image = ImageOf(codes);
-    PackLogo(image);
-    BuildLogoPackets();
+    return PacketTextsOf(PacketsOf(PackCodes(codes)));
 }

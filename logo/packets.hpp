@@ -1,57 +1,39 @@
-// The ten upload packets, their Base64 texts and the commands that carry them.
+// The ten upload packets and their Base64 texts.
 //
-// How it works: the 1500 packed pixel bytes are cut into ten pieces of 150;
-// each packet is sequence number, packet count, width, height, the piece,
-// and the Adler-32 of those 154 bytes, most significant byte first. Each
-// 158-byte packet becomes a 212-character Base64 text, which goes to the
-// phone inside one AT+LOGO="..." command. PacketsOf and PacketTextsOf do this
-// from a packed record, PacketTextsFor from the codes of a logo (the way
-// every sender takes); BuildLogoPackets and LoadLogoPackets fill the
-// program's global packets and texts, for the window that keeps them.
+// How it works: the 1500 packed pixel bytes (PackCodes) are cut into ten
+// pieces of 150; each packet is sequence number, packet count, width,
+// height, the piece, and the Adler-32 of those 154 bytes, most significant
+// byte first. Each 158-byte packet becomes a 212-character Base64 text;
+// upload/ puts each text into the AT+LOGO command that carries it.
+// PacketTextsFor is the one way from a logo's codes to the texts, for every
+// window and the command-line tool; PacketsOf and PacketTextsOf are its two
+// steps.
 #pragma once
 
-#include "logo/logo.hpp"
 #include "logo/logo_codes.hpp"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <string_view>
 
 inline constexpr int kPacketCount = 10;
 inline constexpr int kPacketSize = 158;
 inline constexpr int kPacketPixelBytes = 150;
-inline constexpr int kPacketTextSize = 217;  // 212 characters, the NUL and four spare zeros
 inline constexpr int kPacketTextLength = 212;
 
-// What the phone's logo command starts with; the packet text follows in
-// double quotes.
-inline constexpr std::string_view kLogoCommandPrefix = "AT+LOGO=";
-
 using LogoPacketBytes = std::array<std::uint8_t, kPacketSize>;
-using LogoPacketChars = std::array<char, kPacketTextSize>;
-// Text n (sequence number n) at index n - 1.
+// Packet n (sequence number n) at index n - 1, and so its text.
+using LogoPackets = std::array<LogoPacketBytes, kPacketCount>;
 using LogoPacketTexts = std::array<std::string, kPacketCount>;
 
-std::array<LogoPacketBytes, kPacketCount> PacketsOf(const PackedLogoRecord& packed);
-LogoPacketTexts PacketTextsOf(const PackedLogoRecord& packed);
+// The ten packets of a logo packed in the phone's layout.
+[[nodiscard]] LogoPackets PacketsOf(std::span<const std::uint8_t, kLogoPixelBytes> packed);
+// Their Base64 texts, 212 characters each.
+[[nodiscard]] LogoPacketTexts PacketTextsOf(const LogoPackets& packets);
 
-// The ten texts that carry the codes to the phone: the one way from a logo
-// to the wire, for every window and the command-line tool.
-LogoPacketTexts PacketTextsFor(const LogoCodes& codes);
-
-// The command that uploads one packet: AT+LOGO="<text>", without a line end.
-std::string LogoCommand(std::string_view packetText);
-
-// Packet and text n (sequence number n) sit at index n - 1. All zero at start.
-extern std::array<LogoPacketBytes, kPacketCount> LogoPacket;
-extern std::array<LogoPacketChars, kPacketCount> LogoPacketText;
-
-// Rebuilds all ten packets and texts from PackedLogo.
-void BuildLogoPackets();
-// PackedLogo, the packets and their texts made from the codes, for the
-// window that keeps them.
-void LoadLogoPackets(const LogoCodes& codes);
+// The ten texts that carry the codes to the phone.
+[[nodiscard]] LogoPacketTexts PacketTextsFor(const LogoCodes& codes);
 
 // Adler-32 (RFC 1950) of length bytes; 1 for an empty run.
 std::uint32_t Adler32(const std::uint8_t* data, std::int32_t length);

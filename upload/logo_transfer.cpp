@@ -15,6 +15,9 @@ namespace {
 constexpr std::uint32_t kPacketWriteTimeoutMs = 500;
 constexpr std::uint32_t kPacketReadTimeoutMs = 1000;
 constexpr std::uint8_t kPacketAttempts = 2;
+// What the phone's logo command starts with; the packet text follows in
+// double quotes.
+constexpr std::string_view kLogoCommandPrefix = "AT+LOGO=";
 
 // The packet on its way and who hears of it: a record's callback carries no
 // context, and the transfer runs on one thread, so the thread holds it.
@@ -102,6 +105,14 @@ CoreText RefusalCause(const TransferError& error, const std::string& system) {
 }
 
 }  // namespace
+
+std::string LogoCommand(std::string_view packetText) {
+    std::string command(kLogoCommandPrefix);
+    command += '"';
+    command += packetText;
+    command += '"';
+    return command;
+}
 
 OpenAdvice ExplainTransferFailure(const TransferError& error) {
     const std::string system = error.systemError != 0 ? std::strerror(error.systemError) : "";

@@ -1,7 +1,8 @@
 // The logo upload, in one place and without Qt: open the port by name, create
 // the vendor protocol on it, Connect (result ignored), IsAlive, then ten
-// "AT+LOGO=" transactions; the protocol is destroyed before the port, and the
-// first failure ends it all. The window and the command-line tool both drive
+// "AT+LOGO=" transactions, each carrying one packet text in double quotes
+// (LogoCommand); the protocol is destroyed before the port, and the first
+// failure ends it all. The window and the command-line tool both drive
 // it and show its steps through a TransferObserver; a failure comes back as a
 // TransferError that keeps its parts (the device, errno, the phone's text)
 // until a front end words them.
@@ -14,6 +15,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+
+// The command that uploads one packet: AT+LOGO="<text>", without a line end.
+[[nodiscard]] std::string LogoCommand(std::string_view packetText);
 
 enum class TransferFailure { PortNotOpened, NoResponse, PacketRefused, Cancelled };
 

@@ -13,7 +13,10 @@
 #include <QTimer>
 #include <QTest>
 
+#include <array>
 #include <cstring>
+#include <functional>
+#include <span>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -31,6 +34,7 @@ private slots:
 
     void layoutMatchesTheDesign();
     void startsWithNoLogo();
+    void logoShowsExactlyWhileTheDocumentHoldsOne();
     void menusCarryTheirCaptionsAndShortcuts();
     void comItemsFormOneRadioGroup();
     void comMenuShowsWhatEachItemIs();
@@ -38,6 +42,8 @@ private slots:
     void sendNamesItsPort();
     void wordButtonsHaveTipsAndTakeTab();
     void getPortNameLeavesBufferWhenNothingIsChecked();
+    void getPortNameStaysInsideItsBuffer_data();
+    void getPortNameStaysInsideItsBuffer();
     void shortcutsRunTheirCommands();
     void commandKeysWorkFromTheGuidelines();
     void helpPlacesGuidelinesBesideTheWindow();
@@ -129,6 +135,59 @@ void MainWindowTest::startsWithNoLogo() {
     QStatusTipEvent tip("");
     QApplication::sendEvent(form.mniFile, &tip);
     QCOMPARE(form.StatusText(), QString("No logo file"));
+}
+
+// The document alone says whether a logo is loaded; LogoBMP is its sign on
+// screen, shown exactly while it holds one, and Send refuses exactly while it
+// holds none, whichever command made it so.
+void MainWindowTest::logoShowsExactlyWhileTheDocumentHoldsOne() {
+    QTemporaryDir dir;
+    const QString greys = dir.filePath("greys.bmp");
+    const QString wide = dir.filePath("wide.bmp");
+    QVERIFY(MakeBmp(greys, 100, 58, 4, {"-fill", "#000000", "-draw", "rectangle 0,0 30,20"}));
+    QVERIFY(MakeBmp(wide, 101, 58, 4));
+    TForm1& form = Form();
+    BoxWatcher watcher(&form);
+    watcher.whileBoxIsUp = [](QMessageBox& box) {
+        if (QAbstractButton* discard = box.button(QMessageBox::Discard))
+            discard->click();  // the edits may go
+    };
+    const auto open = [&form](const QString& path) {
+        form.SetFileChooser([path] { return std::optional<QString>(path); });
+        form.OpenLogo();
+    };
+    LogoCodes drawn{};
+    drawn.fill(1);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool loaded;
+    } steps[] = {
+        {"an edit from nothing", [&] { (void)form.Document().Edit(drawn); }, true},
+        {"a refused Open", [&] { open(wide); }, false},
+        {"an accepted Open", [&] { open(greys); }, true},
+        {"a cancelled Open",
+         [&] {
+             form.SetFileChooser([] { return std::optional<QString>(); });
+             form.OpenLogo();
+         },
+         true},
+        {"an import", [&] { form.UseLogo(drawn, dir.filePath("picture.png")); }, true},
+        {"another refused Open", [&] { open(wide); }, false},
+    };
+    // A Send that goes ahead stops at a port that is not there.
+    qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-port");
+    for (const auto& [step, run, loaded] : steps) {
+        run();
+        QVERIFY2(form.Document().Loaded() == loaded, step);
+        QVERIFY2(form.LogoBMP->isHidden() == !loaded, step);
+        const std::size_t boxes = watcher.seen.size();
+        form.SendLogo();
+        WaitForTransfer(form);
+        QVERIFY2(watcher.seen.size() == boxes + 1, step);
+        QVERIFY2(watcher.seen.back().text.startsWith(loaded ? "Cannot open" : "No logo file open."), step);
+    }
+    qunsetenv("ZEDOVUDE_COM1");
 }
 
 void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
@@ -322,6 +381,30 @@ void MainWindowTest::getPortNameLeavesBufferWhenNothingIsChecked() {
     char name[5] = "abc";
     form.GetPortName(name);
     QCOMPARE(name, "abc");
+}
+
+void MainWindowTest::getPortNameStaysInsideItsBuffer_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QByteArray>("written");  // what the buffer holds afterwards; nothing when left alone
+    QTest::newRow("3 bytes") << 3 << QByteArray();
+    QTest::newRow("4 bytes: no room for the end") << 4 << QByteArray();
+    QTest::newRow("5 bytes") << 5 << QByteArray("com3", 5);
+    QTest::newRow("8 bytes") << 8 << QByteArray("com3", 5);
+}
+
+// The name goes whole with its end into the buffer given, or not at all;
+// nothing beyond the buffer is touched either way.
+void MainWindowTest::getPortNameStaysInsideItsBuffer() {
+    QFETCH(int, size);
+    QFETCH(QByteArray, written);
+    TForm1& form = Form();
+    form.COM3->trigger();
+    std::array<char, 16> memory;
+    memory.fill('#');
+    form.GetPortName(std::span<char>(memory.data(), static_cast<std::size_t>(size)));
+    QByteArray expected(16, '#');
+    expected.replace(0, written.size(), written);
+    QCOMPARE(QByteArray(memory.data(), 16), expected);
 }
 
 void MainWindowTest::shortcutsRunTheirCommands() {

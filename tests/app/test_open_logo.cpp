@@ -1,11 +1,14 @@
 // The Open command on the real window: the dialog's settings, accepted,
 // refused, cancelled, missing and undecodable files, and one Open replacing
-// another.
+// another, each checked by what the phone (ulo-sim) receives on Send; and the
+// records only an accepted Open fills.
 #include "tests/app/app_test_support.hpp"
 
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
 #include "app/open/open_picture_dialog.hpp"
+#include "logo/logo_codes.hpp"
+#include "logo/logo_globals.hpp"
 #include "logo/packets.hpp"
 
 #include <QDialogButtonBox>
@@ -22,8 +25,6 @@
 #include <utility>
 
 namespace {
-
-using PacketTexts = std::array<LogoPacketChars, kPacketCount>;
 
 // The four greys in bands, plus (optionally) foreign colours at fixed spots.
 QStringList GreyDrawing(bool withForeignColours, int variant = 0) {
@@ -42,13 +43,28 @@ struct WindowState {
     QString name;
     QString status;
     std::vector<std::uint32_t> picture;
-    PacketTexts texts;
 
     explicit WindowState(const TForm1& form)
         : logoShown(!form.LogoBMP->isHidden()), nameShown(!form.LogoName->isHidden()), name(form.LogoName->text()),
-          status(form.StatusText()), picture(form.LogoBMP->Picture().Pixels()), texts(LogoPacketText) {}
+          status(form.StatusText()), picture(form.LogoBMP->Picture().Pixels()) {}
     bool operator==(const WindowState&) const = default;
 };
+
+// The logo of a file as the phone should hold it: its codes, foreign colours
+// white.
+LogoCodes FileCodes(const QString& path) {
+    return CodesOf(LoadBmpFile(path.toStdString()));
+}
+
+// Whether the records hold the logo of this file, and nothing of another.
+bool RecordsHold(const QString& path) {
+    const LogoCodes codes = FileCodes(path);
+    const LogoPacketTexts texts = PacketTextsFor(codes);
+    for (int n = 0; n < kPacketCount; ++n)
+        if (texts[n] != LogoPacketText[n].data())
+            return false;
+    return UnpackLogo(PackedLogo.pixels) == codes;
+}
 
 }  // namespace
 
@@ -77,6 +93,7 @@ private slots:
     void fileFromOutsideOpensOrImports();
     void refusedPictureSaysWhyInPlainSight_data();
     void refusedPictureSaysWhyInPlainSight();
+    void onlyAnAcceptedOpenFillsTheRecords();
 
 private:
     TForm1& Form() { return *windows->form; }
@@ -84,11 +101,29 @@ private:
         Form().SetFileChooser([path] { return std::optional<QString>(path); });
         Form().OpenLogo();
     }
+    std::optional<LogoCodes> SentLogo();
 
     QTemporaryDir dir;
     QString greys, foreign, greysVariant, broken;
     std::unique_ptr<TestWindows> windows;
 };
+
+// What the phone holds after Send is pressed now: the logo ulo-sim received
+// and saved, or nothing when it received none or a box came up.
+std::optional<LogoCodes> OpenLogoTest::SentLogo() {
+    const QString received = dir.filePath("received.bmp");
+    QFile::remove(received);
+    PhoneSim phone({"--save", received});
+    if (!phone.Started())
+        return std::nullopt;
+    BoxWatcher boxes(&Form());
+    Form().SendLogo();
+    if (!QTest::qWaitFor([this] { return !Form().TransferRunning(); }, 60000) || !boxes.seen.empty())
+        return std::nullopt;
+    if (!QTest::qWaitFor([&phone] { return phone.Log().contains("logo complete"); }, 5000))
+        return std::nullopt;
+    return FileCodes(received);
+}
 
 void OpenLogoTest::initTestCase() {
     QVERIFY(dir.isValid());
@@ -212,12 +247,18 @@ void OpenLogoTest::openRunsTheRealDialog() {
     QVERIFY(form.OpenPictureDialog == nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible() || window == &form, qPrintable(window->metaObject()->className()));
+    // The click reaches Send, which uploads the file chosen to the phone.
+    const QString received = dir.filePath("clicked.bmp");
+    PhoneSim phone({"--save", received});
+    QVERIFY(phone.Started());
     int sends = 0;
     connect(form.UploadBtn, &QAbstractButton::clicked, &form, [&] { ++sends; });
     QTest::mouseClick(form.UploadBtn, Qt::LeftButton);
     QCOMPARE(sends, 1);
     QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
-    watcher.seen.clear();
+    QVERIFY(watcher.seen.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("logo complete"), 5000);
+    QVERIFY(FileCodes(received) == FileCodes(greys));
 
     accept = false;
     form.BrowseBtn->click();
@@ -237,8 +278,8 @@ void OpenLogoTest::acceptedLogoIsShownPackedAndNamed() {
     QCOMPARE(form.StatusText(), QString("Ready."));
     // Four greys only: packing leaves the picture as the file has it.
     QCOMPARE(form.LogoBMP->Picture().Pixels(), LoadBmpFile(greys.toStdString()).Pixels());
-    for (const LogoPacketChars& text : LogoPacketText)
-        QCOMPARE(std::strlen(text.data()), size_t(kPacketTextLength));
+    // Send uploads exactly the file's logo.
+    QVERIFY(SentLogo() == FileCodes(greys));
 
     // A name too long for its room is shortened in the middle, whole in its tip.
     const QString endless = dir.filePath(QString(80, 'n') + ".bmp");
@@ -292,7 +333,6 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend() {
 
     TForm1& form = Form();
     OpenWith(greys);
-    const PacketTexts accepted = LogoPacketText;
     BoxWatcher watcher(&form);
     OpenWith(path);
     QCOMPARE(watcher.seen.size(), size_t(1));
@@ -305,11 +345,12 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend() {
     QVERIFY(form.LogoName->isHidden());
     QCOMPARE(form.LogoName->text(), QString("No logo file."));
     QCOMPARE(form.StatusText(), QString("No logo file."));
-    // The picture holds the refused file; the packets still the accepted one.
+    // The picture holds the refused file.
     QCOMPARE(form.LogoBMP->Picture().Width(), width);
-    QVERIFY(LogoPacketText == accepted);
 
     // Nothing can be sent now, although a logo was accepted before.
+    PhoneSim phone({});
+    QVERIFY(phone.Started());
     form.SendLogo();
     QCOMPARE(watcher.seen.size(), size_t(2));
     QCOMPARE(watcher.seen[1].title, QString("Error"));
@@ -318,6 +359,7 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend() {
     QCOMPARE(form.StatusText(), QString("No logo file open."));
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!phone.StopAndLog().contains("AT"));
 }
 
 void OpenLogoTest::cancelledOrMissingFileChangesNothing() {
@@ -333,6 +375,8 @@ void OpenLogoTest::cancelledOrMissingFileChangesNothing() {
     OpenWith(dir.path());  // a folder is no file
     QVERIFY(WindowState(form) == before);
     QVERIFY(watcher.seen.empty());
+    // The logo opened first is still the one Send uploads.
+    QVERIFY(SentLogo() == FileCodes(greys));
 }
 
 void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay() {
@@ -356,6 +400,7 @@ void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay() {
     QCOMPARE(watcher.seen[0].text, decoderMessage);
     QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
     QVERIFY(WindowState(form) == before);
+    QVERIFY(SentLogo() == FileCodes(foreign));
 
     // The program goes on: the next command works.
     OpenWith(greys);
@@ -365,17 +410,12 @@ void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay() {
 void OpenLogoTest::secondOpenReplacesTheFirst() {
     TForm1& form = Form();
     OpenWith(foreign);
-    const PacketTexts first = LogoPacketText;
     OpenWith(greysVariant);
-    const PacketTexts second = LogoPacketText;
-    QVERIFY(second != first);
     QCOMPARE(form.LogoName->text(), QString("variant.bmp"));
 
-    // The texts are exactly those of the second logo alone.
-    LogoImage alone = LoadBmpFile(greysVariant.toStdString());
-    PackLogo(alone);
-    BuildLogoPackets();
-    QVERIFY(LogoPacketText == second);
+    // The phone gets exactly the second logo, nothing of the first.
+    QVERIFY(FileCodes(greysVariant) != FileCodes(foreign));
+    QVERIFY(SentLogo() == FileCodes(greysVariant));
 }
 
 // A file named on the command line or dropped: a BMP goes the Open way with
@@ -443,6 +483,36 @@ void OpenLogoTest::refusedPictureSaysWhyInPlainSight() {
     QVERIFY2(watcher.seen[0].reason.contains(name), qPrintable(watcher.seen[0].reason));
     QVERIFY2(watcher.seen[0].reason.contains(says), qPrintable(watcher.seen[0].reason));
     QVERIFY(watcher.seen[0].details.isEmpty());
+}
+
+// The program's records of the logo opened last change with an accepted Open
+// only: not with a logo from Import, a refused or cancelled Open, nor an
+// edit.
+void OpenLogoTest::onlyAnAcceptedOpenFillsTheRecords() {
+    TForm1& form = Form();
+    OpenWith(foreign);
+    QVERIFY(RecordsHold(foreign));
+
+    const QString wide = dir.filePath("records-wide.bmp");
+    QVERIFY(MakeBmp(wide, 101, 58, 4));
+    BoxWatcher watcher(&form);
+    OpenWith(wide);
+    QCOMPARE(watcher.seen.size(), size_t(1));
+    QCOMPARE(watcher.seen[0].text, QString("Invalid logo file."));
+    form.SetFileChooser([] { return std::optional<QString>(); });
+    form.OpenLogo();
+    QVERIFY(RecordsHold(foreign));
+
+    OpenWith(greysVariant);
+    QVERIFY(RecordsHold(greysVariant));
+    LogoCodes imported{};
+    imported.fill(2);
+    form.UseLogo(imported, dir.filePath("picture.png"));
+    QVERIFY(form.Document().Codes() == imported);
+    QVERIFY(form.Document().Edit(FileCodes(greys)) == DocumentRefusal::None);
+    QVERIFY(form.Document().Codes() == FileCodes(greys));
+    QVERIFY(RecordsHold(greysVariant));
+    QCOMPARE(watcher.seen.size(), size_t(1));
 }
 
 ZEDOVUDE_TEST_MAIN(OpenLogoTest)

@@ -1,9 +1,13 @@
-// Acceptance and packing of a decoded logo image.
+// Acceptance and packing of a logo: its codes as every upload packs them,
+// and a decoded image as an Open keeps it in the records.
 #include "logo/logo.hpp"
+#include "logo/logo_codes.hpp"
+#include "logo/logo_globals.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -93,6 +97,44 @@ TEST(PackLogo, SecondPackReplacesTheFirstWhole) {
     PackLogo(white);
     EXPECT_EQ(PackedLogo.pixels[1499], 0x04);
     EXPECT_EQ(std::count(PackedLogo.pixels.begin(), PackedLogo.pixels.end(), 0), 1499);
+}
+
+// The packing of the codes and the simulator's unpacking were written
+// apart; each undoes the other over seeded logos, both ways.
+TEST(PackCodes, UnpackLogoUndoesIt) {
+    std::mt19937 random(58);
+    for (int round = 0; round < 50; ++round) {
+        LogoCodes codes;
+        for (std::uint8_t& code : codes)
+            code = static_cast<std::uint8_t>(random() % 4);
+        EXPECT_EQ(UnpackLogo(PackCodes(codes)), codes) << "round " << round;
+
+        PackedPixels packed;
+        for (std::uint8_t& byte : packed)
+            byte = static_cast<std::uint8_t>(random());
+        for (int i = 1400; i < kLogoPixelBytes; ++i)
+            packed[i] &= 0x0F;  // the last band has no rows 58 and 59
+        EXPECT_EQ(PackCodes(UnpackLogo(packed)), packed) << "round " << round;
+    }
+    LogoCodes high{};
+    high[0] = 7;  // taken modulo 4, as its colour is
+    EXPECT_EQ(PackCodes(high)[0], 3);
+}
+
+// What an upload packs from a picture's codes is what an Open keeps of it,
+// foreign colours and all.
+TEST(PackCodes, TheSameBytesAnOpenKeeps) {
+    const std::uint32_t colours[] = {kBlack, kDarkGrey, kLightGrey, kWhite, 0xFF0000, 0x7F7F7F, 0xC0C0C1};
+    std::mt19937 random(100);
+    for (int round = 0; round < 20; ++round) {
+        LogoImage image = Filled(kWhite);
+        for (int y = 0; y < kLogoHeight; ++y)
+            for (int x = 0; x < kLogoWidth; ++x)
+                image.SetPixel(x, y, colours[random() % std::size(colours)]);
+        const PackedPixels uploaded = PackCodes(CodesOf(image));
+        PackLogo(image);
+        EXPECT_EQ(PackedLogo.pixels, uploaded) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The ten packets, their checksums and Base64 texts.
+// The ten packets, their checksums and Base64 texts: those every upload
+// makes from a logo's codes, and the records an Open keeps.
 #include "logo/logo.hpp"
+#include "logo/logo_globals.hpp"
 #include "logo/packets.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,43 @@ std::string Encode(const std::string& bytes) {
     return out.data();
 }
 
+LogoImage Uniform(std::uint32_t rgb) {
+    return LogoImage(kLogoWidth, kLogoHeight, 4, std::vector<std::uint32_t>(kLogoWidth * kLogoHeight, rgb));
+}
+
 void BuildUniform(std::uint32_t rgb) {
-    LogoImage image(kLogoWidth, kLogoHeight, 4, std::vector<std::uint32_t>(kLogoWidth * kLogoHeight, rgb));
+    LogoImage image = Uniform(rgb);
     PackLogo(image);
     BuildLogoPackets();
 }
+
+// The packets and texts of a logo both ways: as an upload makes them from
+// the codes, and as an Open keeps them in the records.
+struct Built {
+    LogoPackets packets;
+    std::array<std::string, kPacketCount> texts;
+};
+
+Built ForUpload(const LogoImage& image) {
+    const LogoCodes codes = CodesOf(image);
+    return {PacketsOf(PackCodes(codes)), PacketTextsFor(codes)};
+}
+
+Built Records() {
+    Built built{LogoPacket, {}};
+    for (int n = 0; n < kPacketCount; ++n)
+        built.texts[n] = LogoPacketText[n].data();
+    return built;
+}
+
+Built InTheRecords(const LogoImage& picture) {
+    LogoImage image = picture;
+    PackLogo(image);
+    BuildLogoPackets();
+    return Records();
+}
+
+const std::pair<const char*, Built (*)(const LogoImage&)> kWays[] = {{"upload", ForUpload}, {"records", InTheRecords}};
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<std::uint8_t> head, std::size_t fillCount, std::uint8_t fill) {
     std::vector<std::uint8_t> v(head);
@@ -31,13 +66,13 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<std::uint8_t> head, std::s
 
 // The packet's bytes, and its text against a golden value (made by
 // Python's base64 module from the same bytes).
-void ExpectPacket(int n, const std::vector<std::uint8_t>& first154, std::initializer_list<std::uint8_t> checksum,
-                  const char* golden) {
-    const auto& packet = LogoPacket[n - 1];
+void ExpectPacket(const Built& built, int n, const std::vector<std::uint8_t>& first154,
+                  std::initializer_list<std::uint8_t> checksum, const char* golden) {
+    const auto& packet = built.packets[n - 1];
     ASSERT_EQ(first154.size(), 154u);
     EXPECT_TRUE(std::equal(first154.begin(), first154.end(), packet.begin())) << "packet " << n;
     EXPECT_TRUE(std::equal(checksum.begin(), checksum.end(), packet.begin() + 154)) << "packet " << n;
-    EXPECT_STREQ(LogoPacketText[n - 1].data(), golden);
+    EXPECT_EQ(built.texts[n - 1], golden);
 }
 
 constexpr const char* kWhitePacket1 =
@@ -92,42 +127,59 @@ TEST(BuildLogoPackets, EveryTextIs212CharactersOneEqualsAndZeroTail) {
     }
 }
 
-TEST(BuildLogoPackets, AllWhiteLogo) {
-    BuildUniform(kWhite);
-    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA}, kWhitePacket1);
-    ExpectPacket(10, Bytes({0x0A, 0x0A, 0x64, 0x3A}, 150, 0), {0x6A, 0x2E, 0x00, 0xB3}, kWhitePacket10);
+TEST(PacketTextsFor, EveryTextIs212CharactersEndingInOneEquals) {
+    std::mt19937 random(37);
+    for (int round = 0; round < 20; ++round) {
+        LogoCodes codes;
+        for (std::uint8_t& code : codes)
+            code = static_cast<std::uint8_t>(random() % 4);
+        for (const std::string& text : PacketTextsFor(codes)) {
+            EXPECT_EQ(text.size(), 212u);
+            EXPECT_EQ(text[211], '=');
+            EXPECT_NE(text[210], '=');
+            EXPECT_EQ(text.find('\0'), std::string::npos);
+        }
+    }
 }
 
-TEST(BuildLogoPackets, AllBlackLogo) {
-    BuildUniform(kBlack);
-    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0xFF), {0x78, 0x1B, 0x96, 0x14}, kBlackPacket1);
+TEST(Packets, AllWhiteLogo) {
+    for (const auto& [way, build] : kWays) {
+        SCOPED_TRACE(way);
+        const Built built = build(Uniform(kWhite));
+        ExpectPacket(built, 1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA}, kWhitePacket1);
+        ExpectPacket(built, 10, Bytes({0x0A, 0x0A, 0x64, 0x3A}, 150, 0), {0x6A, 0x2E, 0x00, 0xB3}, kWhitePacket10);
+    }
+}
+
+TEST(Packets, AllBlackLogo) {
     auto last = Bytes({0x0A, 0x0A, 0x64, 0x3A}, 50, 0xFF);
     last.insert(last.end(), 100, 0x0F);
-    ExpectPacket(10, last, {0xFE, 0x08, 0x38, 0x5D}, kBlackPacket10);
+    for (const auto& [way, build] : kWays) {
+        SCOPED_TRACE(way);
+        const Built built = build(Uniform(kBlack));
+        ExpectPacket(built, 1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0xFF), {0x78, 0x1B, 0x96, 0x14}, kBlackPacket1);
+        ExpectPacket(built, 10, last, {0xFE, 0x08, 0x38, 0x5D}, kBlackPacket10);
+    }
 }
 
-TEST(BuildLogoPackets, PiecesFollowThePixelDataNotTheBands) {
-    LogoImage image(kLogoWidth, kLogoHeight, 4, std::vector<std::uint32_t>(kLogoWidth * kLogoHeight, kWhite));
+TEST(Packets, PiecesFollowThePixelDataNotTheBands) {
+    LogoImage image = Uniform(kWhite);
     image.SetPixel(49, 4, kBlack);  // band 1, column 49: pixel byte 149, the last of packet 1
     image.SetPixel(50, 4, kBlack);  // band 1, column 50: pixel byte 150, the first of packet 2
-    PackLogo(image);
-    BuildLogoPackets();
-    EXPECT_EQ(LogoPacket[0][4 + 149], 0x03);
-    EXPECT_EQ(LogoPacket[1][4], 0x03);
+    for (const auto& [way, build] : kWays) {
+        SCOPED_TRACE(way);
+        const Built built = build(image);
+        EXPECT_EQ(built.packets[0][4 + 149], 0x03);
+        EXPECT_EQ(built.packets[1][4], 0x03);
+    }
 }
 
 TEST(BuildLogoPackets, RebuildReplacesEverything) {
     BuildUniform(kBlack);
     BuildUniform(kWhite);
-    ExpectPacket(1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA}, kWhitePacket1);
-}
-
-TEST(PacketTextsOf, TheSameTextsWithoutTheGlobals) {
-    BuildUniform(kBlack);
-    const LogoPacketTexts texts = PacketTextsOf(PackedLogo);
-    EXPECT_EQ(texts[0], kBlackPacket1);
-    EXPECT_EQ(texts[9], kBlackPacket10);
-    EXPECT_EQ(LogoCommand(texts[0]), std::string("AT+LOGO=\"") + kBlackPacket1 + "\"");
+    const Built built = Records();
+    ExpectPacket(built, 1, Bytes({0x01, 0x0A, 0x64, 0x3A}, 150, 0), {0x64, 0xC4, 0x00, 0xAA}, kWhitePacket1);
+    ExpectPacket(built, 10, Bytes({0x0A, 0x0A, 0x64, 0x3A}, 150, 0), {0x6A, 0x2E, 0x00, 0xB3}, kWhitePacket10);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The whole upload (TransferLogo) against a scripted phone on a
-// pseudo-terminal: what a cancel does at each point of the packets.
+// pseudo-terminal: the commands that carry a logo's packets, and what a
+// cancel does at each point of the packets.
 #include "upload/logo_transfer.hpp"
 #include "tests/protocol/fake_phone.hpp"
 #include "system/cancel_signal.hpp"
@@ -74,6 +75,39 @@ TEST_P(CancelAfterAPacket, StopsBeforeTheNextOneOrSucceedsAfterTheLast) {
     EXPECT_EQ(
         std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("AT+LOGO="); }),
         c.packetsSent);
+}
+
+// The texts of an all-black logo (made by Python's base64 module from the
+// packets' bytes) for packets 1 and 10.
+constexpr const char* kBlackPacket1 =
+    "AQpkOv////////////////////////////////////////////////////////////////////////////////////////////////////"
+    "///////////////////////////////////////////////////////////////////////////////////////////////////3gblhQ=";
+constexpr const char* kBlackPacket10 =
+    "CgpkOv//////////////////////////////////////////////////////////////////Dw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw"
+    "8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PDw8PD/4IOF0=";
+
+// Each packet goes on the line in its own command, in order: AT+LOGO=, then
+// its text in double quotes, 222 characters before the line end.
+TEST(TransferLogo, SendsEachPacketInItsOwnCommand) {
+    LogoCodes black;
+    black.fill(3);
+    const LogoPacketTexts texts = PacketTextsFor(black);
+    PtyPair pty;
+    FakePhone phone(pty, [](const std::string&, std::uint32_t) { return Say("\r\nOK\r\n"); });
+    TransferObserver observer;
+    ASSERT_FALSE(TransferLogo(pty.SlavePath().c_str(), texts, observer).has_value());
+
+    std::vector<std::string> commands;
+    for (const std::string& line : phone.Lines())
+        if (line.starts_with("AT+LOGO"))
+            commands.push_back(line);
+    ASSERT_EQ(commands.size(), 10u);
+    for (int n = 1; n <= kPacketCount; ++n) {
+        EXPECT_EQ(commands[n - 1], "AT+LOGO=\"" + texts[n - 1] + "\"\r\n") << "packet " << n;
+        EXPECT_EQ(commands[n - 1].size(), 222u + 2) << "packet " << n;
+    }
+    EXPECT_EQ(commands[0], std::string("AT+LOGO=\"") + kBlackPacket1 + "\"\r\n");
+    EXPECT_EQ(commands[9], std::string("AT+LOGO=\"") + kBlackPacket10 + "\"\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CancelAfterAPacket,

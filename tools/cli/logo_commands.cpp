@@ -4,6 +4,7 @@
 #include "logo/logo_codes.hpp"
 #include "logo/preview.hpp"
 #include "tools/cli/cli.hpp"
+#include "upload/logo_transfer.hpp"
 
 #include <unistd.h>
 

@@ -13,6 +13,9 @@ constexpr std::string_view kOk = "OK";
 constexpr std::string_view kError = "ERROR";
 constexpr std::string_view kCmeError = "+CME ERROR: 100";
 constexpr std::string_view kUnsolicited = "\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n";
+// The phone's own spelling of its logo command, apart from the uploader's, so
+// that what the uploader sends is checked rather than shared.
+constexpr std::string_view kLogoCommandPrefix = "AT+LOGO=";
 // Far enough into an AT+LOGO command that its sequence number has gone by.
 constexpr std::size_t kHangupAt = 100;
 

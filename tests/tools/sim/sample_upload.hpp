@@ -1,6 +1,6 @@
 // A logo for the simulator's tests, cut into packets by the uploader's own
-// code (PackLogo, BuildLogoPackets), so the tests check the simulator against
-// what the uploader really sends.
+// code (PackCodes, PacketsOf, PacketTextsFor), so the tests check the
+// simulator against what the uploader really sends.
 #pragma once
 
 #include "tools/sim/logo_assembly.hpp"
@@ -11,7 +11,7 @@
 
 struct SampleUpload {
     LogoCodes codes{};  // the logo, one code a pixel
-    std::array<LogoPacketBytes, kPacketCount> packets{};
+    LogoPackets packets{};
     std::array<std::string, kPacketCount> texts;  // 212 Base64 characters each
 };
 

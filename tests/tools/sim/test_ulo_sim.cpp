@@ -8,6 +8,7 @@
 #include "logo/logo_file.hpp"
 #include "logo/packets.hpp"
 #include "system/unique_fd.hpp"
+#include "upload/logo_transfer.hpp"
 
 #include <gtest/gtest.h>
 
