@@ -77,6 +77,8 @@ void BoxWatcher::Poll() {
 
 PhoneSim::PhoneSim(const QStringList& options, const char* port)
     : variable(QByteArray("ZEDOVUDE_") + QByteArray(port).toUpper()) {
+    if (qEnvironmentVariableIsSet(variable.constData()))
+        before = qgetenv(variable.constData());
     process.setProgram(ULO_SIM);
     process.setArguments(options);
     process.start();
@@ -98,7 +100,10 @@ QString PhoneSim::Log() {
 }
 
 QString PhoneSim::StopAndLog() {
-    qunsetenv(variable.constData());
+    if (before)
+        qputenv(variable.constData(), *before);
+    else
+        qunsetenv(variable.constData());
     if (process.state() != QProcess::NotRunning) {
         process.terminate();
         if (!process.waitForFinished(5000)) {

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Draws a picture with ImageMagick (`convert -size WxH xc:white DRAW...`) and
@@ -67,7 +68,9 @@ private:
 };
 
 // ulo-sim on a pseudo-terminal, reached as "com1" through ZEDOVUDE_COM1 (or
-// the port given). Stops it when destroyed.
+// the port given). Stops it when destroyed, and gives the variable back the
+// value it had (the tests' own port that cannot exist), so that a later
+// Send never falls back to this machine's serial ports.
 class PhoneSim {
 public:
     explicit PhoneSim(const QStringList& options, const char* port = "com1");
@@ -87,6 +90,7 @@ private:
     QString devicePath;
     QString log;
     QByteArray variable;
+    std::optional<QByteArray> before;
 };
 
 // The three windows as the program makes them, with the globals pointing at

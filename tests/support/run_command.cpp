@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -61,9 +63,18 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // An extra entry replaces the inherited one of its name, so that a shell
+    // between here and the program (which keeps the last of two) sees it too.
     std::vector<std::string> envStrings(extraEnv);
+    const auto given = [&](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& extra) {
+            return extra.size() > name.size() && extra.compare(0, name.size(), name) == 0 && extra[name.size()] == '=';
+        });
+    };
     for (char** e = environ; *e; ++e)
-        envStrings.emplace_back(*e);
+        if (!given(*e))
+            envStrings.emplace_back(*e);
     std::vector<char*> env;
     for (auto& e : envStrings)
         env.push_back(e.data());

@@ -12,6 +12,6 @@ struct CommandResult {
 
 // Runs argv[0] (a path) with argv, no shell, stdin from /dev/null, and
 // captures both output streams. extraEnv entries ("NAME=value") are added to
-// the environment. It runs in workingDirectory when one is given.
+// the environment, each in place of an inherited one of its name. It runs in workingDirectory when one is given.
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
                          const std::string& workingDirectory = {});
