@@ -7,8 +7,11 @@
 #   make bench  run the benchmarks
 #   make package  build dist/zedovude_<version>_<arch>.deb
 #   make check-package  validate that package and try it unpacked
+#   make windows       cross-build for Windows (MinGW-w64, Qt built once)
+#   make test-windows  run the Windows build's tests under Wine
 
 BUILD       ?= build
+WIN_BUILD   ?= build-windows
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
@@ -16,7 +19,8 @@ JOBS        ?= $(shell nproc)
 SAMPLE      := assets/sample-logo.bmp
 CLI         := $(BUILD)/tools/zedovude-cli
 
-.PHONY: deps build demo check test test-main test-asan fuzz bench run package check-package clean
+.PHONY: deps build demo check test test-main test-asan fuzz bench run package check-package clean \
+        windows-deps qt-windows windows test-windows
 
 deps:
 	@scripts/install-deps
@@ -63,5 +67,26 @@ check-package: package
 run: build
 	@scripts/run $(BUILD)
 
+# Windows: the MinGW-w64 tool chain, Wine and NSIS; Qt for MinGW built from
+# Debian's source once and kept in the cache folder
+# (scripts/build-qt-windows); the parts ported so far, cross-built; their
+# tests under Wine, each run in a namespace of its own that no real serial
+# port reaches (scripts/wine-run).
+windows-deps:
+	@scripts/install-windows-deps
+
+qt-windows: windows-deps
+	@JOBS=$(JOBS) scripts/build-qt-windows >/dev/null
+
+windows: qt-windows
+	@cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DZEDOVUDE_QT_MINGW_PREFIX="$$(scripts/build-qt-windows --print-prefix)" >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The window test needs Xvfb and openbox from the Linux build's packages.
+test-windows: deps windows
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
