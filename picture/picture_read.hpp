@@ -11,6 +11,7 @@
 // apart.
 #pragma once
 
+#include "convert/attention.hpp"
 #include "convert/convert.hpp"
 #include "wording/core_text.hpp"
 
@@ -35,13 +36,6 @@ enum class PictureProblem : std::uint8_t {
     RefusedReference,  // it names another file or a style sheet, or reached outside itself
     NoDecoder,         // the decoder program is missing, could not start or answered nonsense
     Cancelled,         // the user stopped it
-};
-
-// 8-bit sRGB, straight alpha, four samples a pixel, top row first.
-struct RgbaPicture {
-    int width = 0;
-    int height = 0;
-    Samples<std::uint8_t> rgba;
 };
 
 struct PictureSize {
