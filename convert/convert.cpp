@@ -229,33 +229,6 @@ void GreyRowFromRgba16(std::span<const std::uint16_t> rgba, std::span<float> gre
     GreyRow(rgba, grey, table);
 }
 
-GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit) {
-    GreyPicture logo{kLogoWidth, kLogoHeight, Samples<float>(kLogoWidth * kLogoHeight, 1.0f)};
-    if (source.width <= 0 || source.height <= 0)
-        return logo;
-    const double w = source.width;
-    const double h = source.height;
-    switch (fit) {
-    case Fit::Contain: {
-        const double scale = std::min(kLogoWidth / w, kLogoHeight / h);
-        const int width = std::clamp(static_cast<int>(std::lround(w * scale)), 1, kLogoWidth);
-        const int height = std::clamp(static_cast<int>(std::lround(h * scale)), 1, kLogoHeight);
-        Resample(source, 0, w, 0, h, (kLogoWidth - width) / 2, (kLogoHeight - height) / 2, width, height, logo);
-        break;
-    }
-    case Fit::Cover: {
-        const double scale = std::max(kLogoWidth / w, kLogoHeight / h);
-        const double usedW = kLogoWidth / scale;
-        const double usedH = kLogoHeight / scale;
-        Resample(source, (w - usedW) / 2, (w + usedW) / 2, (h - usedH) / 2, (h + usedH) / 2, 0, 0, kLogoWidth,
-                 kLogoHeight, logo);
-        break;
-    }
-    case Fit::Stretch: Resample(source, 0, w, 0, h, 0, 0, kLogoWidth, kLogoHeight, logo); break;
-    }
-    return logo;
-}
-
 GreyPicture ScaleGrey(const GreyPicture& source, int width, int height) {
     GreyPicture scaled{width, height, Samples<float>(static_cast<std::size_t>(width) * height)};
     Resample(source, 0, source.width, 0, source.height, 0, 0, width, height, scaled);
@@ -294,15 +267,4 @@ LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings)
     case Dither::Ordered: return Ordered(grey);
     }
     return Nearest(grey);
-}
-
-LogoCodes ConvertToLogo(const GreyPicture& source, const ConvertSettings& settings) {
-    return RenderLogo(ScaleToLogo(source, settings.fit), settings);
-}
-
-LogoCodes LogoConverter::Render(const ConvertSettings& settings) {
-    auto& scaled = scaled_[static_cast<std::size_t>(settings.fit)];
-    if (!scaled)
-        scaled = ScaleToLogo(source_, settings.fit);
-    return RenderLogo(*scaled, settings);
 }

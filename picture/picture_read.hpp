@@ -4,7 +4,7 @@
 // conversion (convert/convert.hpp) and a colour copy for showing it and for the
 // attention crop, both at most kMaxReadSide pixels a side and with the EXIF
 // orientation applied, the size the picture's header declares (before
-// orientation: see picture_sample.hpp) and, for a damaged picture, how much
+// orientation: see picture_for_logo.hpp) and, for a damaged picture, how much
 // of it was read. A read that fails holds a sentence of the context
 // "Picture" naming the picture as %1 (wording/core_text.hpp) and its kind,
 // so a front end can word a kind its own way and tests can tell endings

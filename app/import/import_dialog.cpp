@@ -9,7 +9,6 @@
 #include "widgets/window_placement.hpp"
 #include "convert/convert_modes.hpp"
 #include "app/open/picture_reading.hpp"
-#include "picture/picture_sample.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,31 +109,27 @@ QWidget* WithValue(QSlider* slider) {
 }  // namespace
 
 std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QString& error, QWidget* parent) {
-    PictureRead read = ReadPictureWithProgress(path, parent);
-    if (!read.grey) {
+    PictureForLogo read = ReadPictureWithProgress(path, parent);
+    if (!read.picture) {
         if (read.problem != PictureProblem::Cancelled)
             error = Worded(read.error);
         return nullptr;
     }
-    const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});
-    auto dialog = std::unique_ptr<TImportDialog>(
-        new TImportDialog(path, std::move(*read.grey), ImageOf(read.picture), AttentionSample(read.picture),
-                          QSize(size.width, size.height), KindOf(read.picture), parent));
+    auto dialog = std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.picture), parent));
     if (read.damage)
         dialog->ShowWarning(Worded(DamageText(*read.damage)));
     return dialog;
 }
 
-TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours,
-                             QSize pictureSize, remembered::PictureKind kind, QWidget* parent)
-    : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()), kind(kind),
-      sample(std::move(colours)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
+TImportDialog::TImportDialog(const QString& path, SourcePicture picture, QWidget* parent)
+    : QDialog(parent), source(std::move(picture)), kind(KindOf(*source.Colours())),
+      logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
       suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp"),
       artwork(PhoneOf(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF()))) {
     setWindowTitle(tr("Import %1").arg(QFileInfo(path).fileName()));
     setSizeGripEnabled(true);
 
-    cropView = new TCropView(picture, pictureSize);
+    cropView = new TCropView(ImageOf(source.Colours()), QSize(source.Width(), source.Height()));
     cropView->setObjectName("picture");
     preview = new QLabel;
     preview->setObjectName("preview");
@@ -272,11 +267,7 @@ CropRect TImportDialog::Frame() const {
 
 void TImportDialog::StartFrame() {
     const Fit fit = Settings().fit;
-    const int width = converter.PictureWidth();
-    const int height = converter.PictureHeight();
-    if (fit == Fit::Cover && !attention)
-        attention = AttentionFrame(sample, width, height);
-    cropView->SetFrame(fit == Fit::Cover ? *attention : FitFrame(width, height, fit), LimitsFor(width, height, fit));
+    cropView->SetFrame(source.Frame({.settings = {.fit = fit}}), LimitsFor(source.Width(), source.Height(), fit));
 }
 
 QImage TImportDialog::PhonePreview() const {
@@ -293,7 +284,10 @@ QImage TImportDialog::PhonePreview() const {
 }
 
 void TImportDialog::Render() {
-    codes = converter.Render(cropView->Frame(), Settings(), autoTone->isChecked());
+    // Quick: the conversion follows every move of the frame and the sliders.
+    const ConvertRequest request{
+        .settings = Settings(), .frame = cropView->Frame(), .autoTone = autoTone->isChecked(), .quick = true};
+    codes = source.Convert(request).codes;
     preview->setPixmap(QPixmap::fromImage(PhonePreview()));
     zoom->SetCodes(codes);
 }

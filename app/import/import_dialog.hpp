@@ -1,15 +1,16 @@
 // TImportDialog: the Import window, any picture turned into a logo.
 //
-// How it works: the picture is read once, in the locked-down decoder
-// process (app/open/picture_reading.hpp: the event loop runs meanwhile, and a
-// busy window with Cancel shows when it takes a moment), and kept as linear
-// grey in a FramedConverter. The picture is shown with the crop
-// frame on it (TCropView); each fit gives the frame it starts from, Cover's
-// placed on the picture's subject by the attention crop. Every move of the
-// frame rescales from the converter's reduced working copy, and every change
-// of dither, tone or invert re-renders the 5800 logo pixels, drawn into the
-// phone's artwork where its display lies and, beside it, enlarged by a whole
-// factor (TLogoZoom), so the window shows the logo as the phone will show it.
+// How it works: the picture is read once for a logo, in the locked-down
+// decoder process (app/open/picture_reading.hpp: the event loop runs
+// meanwhile, and a busy window with Cancel shows when it takes a moment),
+// and kept as the SourcePicture that converts it
+// (convert/source_picture.hpp). The picture is shown with the crop frame on
+// it (TCropView); each fit gives the frame it starts from, Cover's placed on
+// the picture's subject by the attention crop. Every move of the frame and
+// every change of dither, tone or invert is one quick conversion of the
+// frame, drawn into the phone's artwork where its display lies and, beside
+// it, enlarged by a whole factor (TLogoZoom), so the window shows the logo
+// as the phone will show it.
 // Each picture is shown under a caption; the phone is the part of the
 // artwork around its display, the black beside it left out. The controls
 // keep their natural widths whatever the window's.
@@ -25,9 +26,7 @@
 
 #include "app/remembered.hpp"
 #include "widgets/artwork.hpp"
-#include "convert/attention.hpp"
-#include "convert/convert.hpp"
-#include "convert/crop.hpp"
+#include "convert/source_picture.hpp"
 #include "logo/logo_codes.hpp"
 
 #include <QDialog>
@@ -90,8 +89,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours, QSize pictureSize,
-                  remembered::PictureKind kind, QWidget* parent);
+    TImportDialog(const QString& path, SourcePicture picture, QWidget* parent);
     QWidget* MakeControls();
     QLayout* MakePictures();
     void ApplyChoices(const remembered::ImportChoices& choices);
@@ -103,10 +101,8 @@ private:
     void Render();
     void AskAndSave();
 
-    FramedConverter converter;
+    SourcePicture source;
     remembered::PictureKind kind;
-    ColourSample sample;                // for the attention crop
-    std::optional<CropRect> attention;  // Cover's first frame, found once
     LogoCodes codes{};
     QString logoName;
     QString suggestedSave;  // beside the picture, never its own name
