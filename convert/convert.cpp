@@ -130,16 +130,6 @@ std::uint8_t NearestCode(float v) {
     return static_cast<std::uint8_t>(3 - (v >= kDarkFrom) - (v >= kLightFrom) - (v >= kWhiteFrom));
 }
 
-bool LooksLikeDrawing(const std::vector<float>& grey) {
-    std::array<float, 4> levels{};
-    for (std::size_t i = 0; i < 4; ++i)
-        levels[i] = LinearToSrgb(kCodeLinear[i]);
-    std::size_t onLevel = 0;
-    for (const float v : grey)
-        onLevel += std::abs(LinearToSrgb(v) - levels[NearestCode(v)]) <= kLevelTolerance ? 1 : 0;
-    return static_cast<float>(onLevel) >= kDrawingShare * static_cast<float>(grey.size());
-}
-
 LogoCodes Nearest(const std::vector<float>& grey) {
     LogoCodes codes{};
     for (std::size_t i = 0; i < codes.size(); ++i)
@@ -229,6 +219,17 @@ void GreyRowFromRgba16(std::span<const std::uint16_t> rgba, std::span<float> gre
     GreyRow(rgba, grey, table);
 }
 
+PictureKind KindOf(std::span<const float> grey) {
+    std::array<float, 4> levels{};
+    for (std::size_t i = 0; i < 4; ++i)
+        levels[i] = LinearToSrgb(kCodeLinear[i]);
+    std::size_t onLevel = 0;
+    for (const float v : grey)
+        onLevel += std::abs(LinearToSrgb(v) - levels[NearestCode(v)]) <= kLevelTolerance ? 1 : 0;
+    return static_cast<float>(onLevel) >= kDrawingShare * static_cast<float>(grey.size()) ? PictureKind::Drawing
+                                                                                          : PictureKind::Photograph;
+}
+
 GreyPicture ScaleGrey(const GreyPicture& source, int width, int height) {
     GreyPicture scaled{width, height, Samples<float>(static_cast<std::size_t>(width) * height)};
     Resample(source, 0, source.width, 0, source.height, 0, 0, width, height, scaled);
@@ -260,7 +261,7 @@ GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
 LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings) {
     const std::vector<float> grey = Toned(scaled, settings);
     switch (settings.dither) {
-    case Dither::Auto: return LooksLikeDrawing(grey) ? Nearest(grey) : Diffuse(grey, kFloydSteinberg);
+    case Dither::Auto: return KindOf(grey) == PictureKind::Drawing ? Nearest(grey) : Diffuse(grey, kFloydSteinberg);
     case Dither::None: return Nearest(grey);
     case Dither::FloydSteinberg: return Diffuse(grey, kFloydSteinberg);
     case Dither::Atkinson: return Diffuse(grey, kAtkinson);

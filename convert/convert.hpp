@@ -8,10 +8,13 @@
 // area under each logo pixel in linear light, so fine detail keeps its true
 // brightness. RenderLogo then applies the tone settings (invert, brightness,
 // contrast, on a perceptual scale) and dithers towards the phone's four
-// greys in linear light. The "auto" dither keeps drawings exact: when
-// nearly every scaled pixel already lies on one of the four greys (a logo
-// enlarged, saved as PNG, GIF or even JPEG) it takes the nearest grey,
-// otherwise it diffuses the error as for a photograph.
+// greys in linear light. The "auto" dither keeps drawings exact and dithers
+// photographs, telling them apart by KindOf: in a drawing nearly every pixel
+// at the logo's size already lies on one of the four greys (a logo enlarged,
+// saved as PNG, GIF or even JPEG), and each takes the nearest grey; a
+// photograph has its error diffused. The same rule gives a whole picture its
+// kind (convert/source_picture.hpp), so the pictures a window treats as
+// drawings are those the automatic dither keeps exact.
 #pragma once
 
 #include "convert/convert_modes.hpp"
@@ -45,6 +48,14 @@ float LinearToSrgb(float linear);
 
 // The linear light of the four greys, by code: white, light, dark, black.
 inline constexpr std::array<float, 4> kCodeLinear = {1.0f, 0.52711517f, 0.21586052f, 0.0f};
+
+// Which of the two a picture is, by KindOf.
+enum class PictureKind { Photograph, Drawing };
+
+// A picture's kind from its linear grey at the logo's size: a drawing when at
+// least 97 % of its pixels lie within 0.05 of one of the four greys on the
+// perceptual (sRGB) scale, any other a photograph.
+[[nodiscard]] PictureKind KindOf(std::span<const float> grey);
 
 struct ConvertSettings {
     Fit fit = Fit::Contain;

@@ -21,6 +21,13 @@ GreyPicture AtMostLogoSize(const GreyPicture& picture) {
 SourcePicture::SourcePicture(GreyPicture grey, RgbaPicture colours, int width, int height)
     : scaler_(std::move(grey), width, height), colours_(std::make_shared<const RgbaPicture>(std::move(colours))) {}
 
+PictureKind SourcePicture::Kind() {
+    // What the automatic dither weighs when it converts the picture untouched.
+    if (!kind_)
+        kind_ = KindOf(scaler_.Scaled(Frame({}), std::nullopt, false).grey);
+    return *kind_;
+}
+
 CropRect SourcePicture::Frame(const ConvertRequest& request) {
     if (request.frame)
         return *request.frame;

@@ -17,6 +17,11 @@
 // (found once). A request for a part is Paste's: the picture alone, at its
 // own size when it fits in the logo and contained when not, with no white
 // around it, so only its own pixels weigh in the automatic dither.
+//
+// Kind tells a drawing from a photograph by the automatic dither's own rule
+// (KindOf), on what that dither sees of the picture converted as a request
+// with nothing set does (the whole picture contained): a picture is a
+// drawing exactly when that conversion keeps it exact.
 #pragma once
 
 #include "convert/attention.hpp"
@@ -55,6 +60,7 @@ public:
     // For showing the picture; shared, so that a window can show it without a copy.
     const std::shared_ptr<const RgbaPicture>& Colours() const { return colours_; }
 
+    [[nodiscard]] PictureKind Kind();
     // The frame a request converts: its own, or its fit's on its crop (the
     // whole picture when it has none).
     [[nodiscard]] CropRect Frame(const ConvertRequest& request);
@@ -69,4 +75,5 @@ private:
     std::shared_ptr<const RgbaPicture> colours_;
     std::optional<CropRect> attention_;  // the whole picture's, found once
     std::optional<ToneLevels> tone_;
+    std::optional<PictureKind> kind_;
 };

@@ -23,8 +23,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <unordered_set>
-
 namespace {
 
 // Room for the picture beside the phone and the enlarged logo.
@@ -36,18 +34,6 @@ constexpr int kSliderWidth = 260;
 // for a picture of another shape than the logo's.
 const remembered::ImportChoices kNewPictureChoices{
     {}, static_cast<int>(Fit::Cover), static_cast<int>(Dither::Auto), false, 0, 0, false};
-
-// Drawings (logos, diagrams, pixel art) have few colours, photographs many.
-remembered::PictureKind KindOf(const RgbaPicture& picture) {
-    std::unordered_set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
-        const std::uint8_t* p = picture.rgba.data() + i;
-        colours.insert(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
-        if (colours.size() > std::size_t{TImportDialog::kDrawingColours})
-            return remembered::PictureKind::Photograph;
-    }
-    return remembered::PictureKind::Drawing;
-}
 
 // The phone alone, without the black beside it.
 QImage PhoneOf(const QImage& artwork) {
@@ -122,7 +108,7 @@ std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QS
 }
 
 TImportDialog::TImportDialog(const QString& path, SourcePicture picture, QWidget* parent)
-    : QDialog(parent), source(std::move(picture)), kind(KindOf(*source.Colours())),
+    : QDialog(parent), source(std::move(picture)), kind(source.Kind()),
       logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
       suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp"),
       artwork(PhoneOf(ArtworkForScale(QStringLiteral(":/artwork/background.bmp"), devicePixelRatioF()))) {

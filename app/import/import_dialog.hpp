@@ -15,9 +15,9 @@
 // artwork around its display, the black beside it left out. The controls
 // keep their natural widths whatever the window's.
 // The window's size is remembered under "import/size"; the settings are
-// remembered per kind of picture, photograph or drawing (at most
-// kDrawingColours colours), and Reset brings back those a new picture of no
-// kind known yet starts with. A damaged picture,
+// remembered per kind of picture, photograph or drawing (the picture's
+// Kind: one the automatic dither keeps exact is a drawing), and Reset brings
+// back those a new picture of no kind known yet starts with. A damaged picture,
 // read only in part, opens with the reader's words about it above the
 // pictures. "Use" hands the codes and a name to whoever
 // opened the window (the main window); "Save as BMP..." writes a logo file
@@ -54,9 +54,6 @@ public:
     static constexpr QRect kPhoneArea{3, 0, 161, 255};
     // Where the phone's display lies in the preview.
     static constexpr QPoint kDisplayOrigin = kPhoneDisplayOrigin - kPhoneArea.topLeft();
-    // A picture of no more colours than this is a drawing (a logo, a
-    // diagram, pixel art); any other a photograph.
-    static constexpr int kDrawingColours = 64;
 
     // Reads the picture; when it cannot, returns nullptr and sets error
     // (left empty when the user stopped the reading).

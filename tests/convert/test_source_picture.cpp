@@ -1,11 +1,15 @@
 // The one conversion of a picture, on grey pictures whose logo is worked out
-// by hand: each fit, a crop and a frame in the picture's pixels, and what the
-// kept frame and the working copy give against a fresh conversion.
+// by hand: each fit, a crop and a frame in the picture's pixels, what the
+// kept frame and the working copy give against a fresh conversion, and the
+// one rule for drawing or photograph, which the picture's kind and the
+// automatic dither share.
 #include "convert/source_picture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -158,6 +162,97 @@ TEST(Convert, KeptFramesNeverLeakIntoTheNextRequest) {
         EXPECT_EQ(again.codes, fresh.codes) << "request " << i;
         EXPECT_EQ(again.width, fresh.width) << "request " << i;
         EXPECT_EQ(again.height, fresh.height) << "request " << i;
+    }
+}
+
+// Drawing or photograph: one rule, which the picture's kind and the
+// automatic dither both follow. A drawing has at least 97 % of its 5800
+// pixels, at the logo's size, within 0.05 of one of the four greys on the
+// sRGB scale. A picture of 100 x 58 converts untouched pixel for pixel.
+
+// The sRGB transfer, as the standard gives it.
+float Linear(float encoded) {
+    return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
+}
+
+// The four greys in blocks, a logo's kind of drawing, each grey `shift` off
+// its own on the sRGB scale (white darker, the others lighter).
+GreyPicture Blocks(float shift = 0) {
+    const float encoded[] = {1.0f - shift, 192 / 255.0f + shift, 128 / 255.0f + shift, shift};
+    GreyPicture picture = Flat(kLogoWidth, kLogoHeight, 1.0f);
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x)
+            picture.grey[static_cast<std::size_t>(y * kLogoWidth + x)] = Linear(encoded[(x / 20 + y / 15) % 4]);
+    return picture;
+}
+
+// The blocks with `count` pixels in a run from the top left, row by row, of
+// a grey far from the four.
+GreyPicture BlocksWithOffGrey(int count) {
+    GreyPicture picture = Blocks();
+    for (int i = 0; i < count; ++i)
+        picture.grey[static_cast<std::size_t>(i)] = 0.4f;
+    return picture;
+}
+
+// Each pixel by its column and row.
+GreyPicture Drawn(int width, int height, const std::function<float(int, int)>& grey) {
+    GreyPicture picture = Flat(width, height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.grey[static_cast<std::size_t>(y) * width + x] = grey(x, y);
+    return picture;
+}
+
+TEST(DrawingOrPhotograph, KindAndAutomaticDitherAgree) {
+    const GreyPicture blocks = Blocks();
+    struct Case {
+        std::string what;
+        GreyPicture picture;
+        PictureKind kind;
+    } cases[] = {
+        {"the four greys", blocks, PictureKind::Drawing},
+        {"the four greys with faint noise",
+         Drawn(
+             kLogoWidth, kLogoHeight,
+             [&](int x, int y) { return std::clamp(blocks.At(x, y) + 0.001f * ((x + 2 * y) % 5) - 0.002f, 0.f, 1.f); }),
+         PictureKind::Drawing},
+        {"the four greys enlarged three times", Drawn(300, 174, [&](int x, int y) { return blocks.At(x / 3, y / 3); }),
+         PictureKind::Drawing},
+        {"5626 pixels on the greys, 97 %", BlocksWithOffGrey(174), PictureKind::Drawing},
+        {"one fewer", BlocksWithOffGrey(175), PictureKind::Photograph},
+        {"each grey 0.045 off", Blocks(0.045f), PictureKind::Drawing},
+        {"each grey 0.055 off", Blocks(0.055f), PictureKind::Photograph},
+        {"a flat grey between two greys", Flat(kLogoWidth, kLogoHeight, 0.4f), PictureKind::Photograph},
+        // Few colours, yet none of them a logo grey.
+        {"three flat tones off the greys",
+         Drawn(kLogoWidth, kLogoHeight, [](int x, int) { return x < 33   ? 0.08f
+                                                                : x < 66 ? 0.35f
+                                                                         : 0.8f; }),
+         PictureKind::Photograph},
+        {"a ramp", Drawn(kLogoWidth, kLogoHeight, [](int x, int) { return (x + 0.5f) / kLogoWidth; }),
+         PictureKind::Photograph},
+        {"shading", Shaded(400, 232), PictureKind::Photograph},
+        // Contained, a narrow picture lies on white: that counts too.
+        {"a grey line 1 pixel wide, mostly white contained", Flat(1, kLogoHeight, 0.4f), PictureKind::Drawing},
+        {"a ramp 40 pixels wide", Drawn(40, kLogoHeight, [](int x, int) { return x / 40.0f; }),
+         PictureKind::Photograph},
+    };
+    for (const auto& c : cases) {
+        SourcePicture source = Source(c.picture);
+        EXPECT_EQ(source.Kind(), c.kind) << c.what;
+        const auto converted = [&](Dither dither) {
+            ConvertRequest request;
+            request.settings.dither = dither;
+            return source.Convert(request).codes;
+        };
+        // The automatic dither keeps a drawing exact and dithers a photograph.
+        const LogoCodes none = converted(Dither::None);
+        const LogoCodes diffused = converted(Dither::FloydSteinberg);
+        EXPECT_EQ(converted(Dither::Auto), c.kind == PictureKind::Drawing ? none : diffused) << c.what;
+        if (c.kind == PictureKind::Photograph) {
+            EXPECT_NE(none, diffused) << c.what << ": the dithers must differ for the case to tell";
+        }
     }
 }
 

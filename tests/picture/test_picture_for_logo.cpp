@@ -1,7 +1,8 @@
 // Reading a picture to make a logo of it, through the real decoders: the
 // size as shown (the header's, turned by the EXIF orientation, never the
-// reduced decoding's), and the reader's refusals and damage carried through.
-// The pictures come from ImageMagick.
+// reduced decoding's), drawing or photograph by the conversion's one rule on
+// what the decoders give, and the reader's refusals and damage carried
+// through. The pictures come from ImageMagick.
 #include "picture/picture_for_logo.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
@@ -53,6 +54,52 @@ TEST(PictureForLogo, SizeIsThePicturesAsShown) {
         // The colours shown keep the picture's shape.
         const RgbaPicture& colours = *read.picture->Colours();
         EXPECT_NEAR(double(colours.width) / colours.height, double(c.width) / c.height, 0.01) << c.name;
+    }
+}
+
+TEST(PictureForLogo, DrawingOrPhotographByTheConversionsRule) {
+    // A logo drawn in the four greys, enlarged three times and saved in
+    // several formats (a JPEG of some eighty colours among them), against a
+    // picture of three flat colours and a photograph, none of the logo's
+    // greys: the colours' number tells nothing.
+    const TempDir dir;
+    const std::vector<std::string> drawing = {
+        "-size",  "100x58",  "xc:white", "+antialias",        "-fill", "black",   "-draw", "rectangle 4,4 30,53",
+        "-fill",  "#808080", "-draw",    "circle 55,29 55,8", "-fill", "#C0C0C0", "-draw", "rectangle 72,6 95,30",
+        "-scale", "300%"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = drawing;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    struct Case {
+        std::string name;
+        std::vector<std::string> magick;
+        PictureKind kind;
+    } cases[] = {
+        {"drawing.png", drawing, PictureKind::Drawing},
+        {"drawing.gif", drawing, PictureKind::Drawing},
+        {"drawing.jpg", with({"-type", "TrueColor", "-sampling-factor", "1x1", "-quality", "85"}),
+         PictureKind::Drawing},
+        {"cartoon.png",
+         {"-size", "240x160", "xc:red", "+antialias", "-fill", "blue", "-draw", "rectangle 20,20 120,140", "-fill",
+          "yellow", "-draw", "circle 180,80 180,40"},
+         PictureKind::Photograph},
+        {"photo.jpg", {"-seed", "5", "-size", "320x200", "plasma:"}, PictureKind::Photograph},
+    };
+    for (const auto& c : cases) {
+        PictureForLogo read = ReadPictureForLogo(Made(dir, c.name, c.magick).string());
+        ASSERT_TRUE(read.picture) << c.name << ": " << read.error.source;
+        EXPECT_EQ(read.picture->Kind(), c.kind) << c.name;
+        // The automatic dither takes it as the same kind.
+        const auto converted = [&](Dither dither) {
+            ConvertRequest request;
+            request.settings.dither = dither;
+            return read.picture->Convert(request).codes;
+        };
+        EXPECT_EQ(converted(Dither::Auto),
+                  converted(c.kind == PictureKind::Drawing ? Dither::None : Dither::FloydSteinberg))
+            << c.name;
     }
 }
 
