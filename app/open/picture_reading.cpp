@@ -97,7 +97,8 @@ QImage ImageOf(const RgbaPicture& picture) {
 }
 
 QImage ImageOf(std::shared_ptr<const RgbaPicture> picture) {
-    if (picture == nullptr || picture->width <= 0 || picture->height <= 0)
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0 ||
+        picture->rgba.size() < static_cast<std::size_t>(picture->width) * picture->height * 4)
         return {};
     const auto* samples = picture->rgba.data();
     const int width = picture->width;
