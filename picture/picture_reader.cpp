@@ -406,6 +406,8 @@ enum class Decoder { Jpeg, Qt };
 PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::string& format, int input,
                        const std::string& name, const CancelSignal* cancel, Clock::time_point deadline,
                        PictureReadReport& report, const PictureReadLimits& limits, bool& declined) {
+    // This decoder's ending is the read's, whatever an earlier one said.
+    declined = false;
     if (::lseek(input, 0, SEEK_SET) != 0)
         return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
     const std::string program = folder + (decoder == Decoder::Qt ? "/zedovude-decode" : "/zedovude-decode-jpeg");

@@ -16,7 +16,9 @@
 // (picture/decoder/). The child is told the format the bytes' signature
 // shows, so it loads only that image plugin before it locks itself down. The parent reads one frame
 // (decoder_frame.hpp) within a wall-clock bound, watching the read's cancel
-// signal too; on the bound or a raise it kills the child. Every ending maps to a kind
+// signal too; on the bound or a raise it kills the child. The last decoder
+// run gives the read's ending, so a JPEG declined and then refused by the
+// Qt decoder ends with the Qt decoder's reason. Every ending maps to a kind
 // (picture_problem.hpp) and a sentence of the context "Picture" naming the
 // picture as %1: the child's own refusal, its exit for want of memory, its
 // CPU limit (SIGXCPU), the wall-clock bound, a forbidden system call
