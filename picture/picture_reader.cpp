@@ -113,6 +113,10 @@ Child Spawn(const std::string& program, std::string argument, int input, int out
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing else of this program's: a descriptor its caller left open
+    // without close-on-exec (a shell's 7>>file) would reach the decoder
+    // open for writing, and Landlock does not cover what is open already.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
