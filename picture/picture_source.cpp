@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,43 @@ int OpenRegular(const std::string& path, PictureBytes& failure) {
     return failure.error.Empty() ? file.Release() : -1;
 }
 
+CoreText Copied(std::int64_t copied, const std::string& name) {
+    if (copied > kMaxPictureFileBytes)
+        return TooLarge(name).error;
+    if (copied == 0)
+        return Failure(QT_TRANSLATE_NOOP("Picture", "%1: the file is empty"), name).error;
+    return {};
+}
+
+// A regular file's bytes from where it stands, within the kernel.
+CoreText SendRegular(int from, int to, const std::string& name) {
+    std::int64_t copied = 0;
+    while (copied <= kMaxPictureFileBytes) {
+        const ssize_t sent = ::sendfile(to, from, nullptr, 1 << 24);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0)
+            return SystemFailure(name).error;
+        if (sent == 0)
+            break;
+        copied += sent;
+    }
+    return Copied(copied, name);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, data, size);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 }  // namespace
 
 PictureBytes LoadPictureFile(const std::string& path) {
@@ -97,28 +135,47 @@ PictureBytes LoadPictureFile(const std::string& path) {
 CoreText CopyPictureFile(const std::string& path, int to) {
     PictureBytes failure;
     const UniqueFd file(OpenRegular(path, failure));
-    if (file.Get() < 0)
-        return failure.error;
-    std::int64_t copied = 0;
-    while (copied <= kMaxPictureFileBytes) {
-        const ssize_t sent = ::sendfile(to, file.Get(), nullptr, 1 << 24);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0)
-            return SystemFailure(path).error;
-        if (sent == 0)
-            break;
-        copied += sent;
-    }
-    if (copied > kMaxPictureFileBytes)
-        return TooLarge(path).error;
-    if (copied == 0)
-        return Failure(QT_TRANSLATE_NOOP("Picture", "%1: the file is empty"), path).error;
-    return {};
+    return file.Get() < 0 ? failure.error : SendRegular(file.Get(), to, path);
 }
 
 PictureBytes LoadPictureStream(int fd, const std::string& name) {
     return ReadStream(fd, name);
+}
+
+CoreText CopyPictureStream(int fd, int to, const std::string& name) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        return SendRegular(fd, to, name);
+    // A piece at a time through a small buffer: the parent never holds the
+    // whole picture beside the memory file.
+    std::string piece(1 << 20, '\0');
+    std::int64_t copied = 0;
+    const auto stall = static_cast<int>(std::chrono::milliseconds(kStreamStall).count());
+    while (copied <= kMaxPictureFileBytes) {
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, stall);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return SystemFailure(name).error;
+        if (ready == 0)
+            return Failure(QT_TRANSLATE_NOOP("Picture", "%1: nothing came for %2 s, so reading it was given up"), name,
+                           {std::to_string(kStreamStall.count())})
+                .error;
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(piece.size()), kMaxPictureFileBytes + 1 - copied));
+        const ssize_t got = ::read(fd, piece.data(), wanted);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0)
+            return SystemFailure(name).error;
+        if (got == 0)
+            break;
+        if (!WriteAll(to, piece.data(), static_cast<std::size_t>(got)))
+            return SystemFailure(name).error;
+        copied += got;
+    }
+    return Copied(copied, name);
 }
 
 std::string SniffedFormat(std::string_view bytes) {
