@@ -340,6 +340,72 @@ RgbaPicture RgbaOf(const QImage& image) {
     return picture;
 }
 
+// The picture's colours averaged into `size` (at most its own) as Qt scales
+// them, in gamma space and weighted by their alpha, a band of rows at a
+// time: a picture decoded whole near its cap leaves no room for a scaled
+// copy of it, which Qt makes in one piece (and converted first, for most
+// formats with alpha).
+RgbaPicture ColoursOf(const QImage& image, QSize size) {
+    if (size == image.size())
+        return RgbaOf(image);
+    RgbaPicture picture{size.width(), size.height(),
+                        Samples<std::uint8_t>(static_cast<std::size_t>(size.width()) * size.height() * 4)};
+    const auto width = static_cast<std::size_t>(image.width());
+    const auto out = static_cast<std::size_t>(size.width()) * 4;  // samples of an output row
+    const Shares xs = SharesOf(image.width(), size.width());
+    const Shares ys = SharesOf(image.height(), size.height());
+    // The premultiplied sums of the output row under way and of the next.
+    std::vector<float> sums(2 * out, 0.0f);
+    std::vector<float> reduced(out);
+    int finished = 0;
+    const auto finish = [&] {
+        std::uint8_t* const row = &picture.rgba[static_cast<std::size_t>(finished) * out];
+        for (std::size_t x = 0; x < out; x += 4) {
+            const float alpha = std::clamp(sums[x + 3], 0.0f, 1.0f);
+            for (std::size_t c = 0; c < 3; ++c)
+                row[x + c] =
+                    alpha > 0
+                        ? static_cast<std::uint8_t>(std::lround(std::clamp(sums[x + c] / alpha, 0.0f, 1.0f) * 255.0f))
+                        : 0;
+            row[x + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+        }
+        std::copy(sums.begin() + static_cast<std::ptrdiff_t>(out), sums.end(), sums.begin());
+        std::fill(sums.begin() + static_cast<std::ptrdiff_t>(out), sums.end(), 0.0f);
+        ++finished;
+    };
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, image.height() - top);
+        const QImage band =
+            image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < rows; ++y) {
+            const int sy = top + y;
+            // A source row adds to its output row and the next: those above are done.
+            while (finished < ys.first[static_cast<std::size_t>(sy)])
+                finish();
+            std::fill(reduced.begin(), reduced.end(), 0.0f);
+            const std::uint8_t* const in = band.constScanLine(y);
+            for (std::size_t x = 0; x < width; ++x) {
+                float* const first = &reduced[static_cast<std::size_t>(xs.first[x]) * 4];
+                for (std::size_t c = 0; c < 4; ++c) {
+                    const float sample = in[4 * x + c] / 255.0f;
+                    first[c] += xs.share[x] * sample;
+                    if (xs.next[x] > 0)
+                        first[4 + c] += xs.next[x] * sample;
+                }
+            }
+            const float share = ys.share[static_cast<std::size_t>(sy)];
+            const float next = ys.next[static_cast<std::size_t>(sy)];
+            for (std::size_t i = 0; i < out; ++i) {
+                sums[i] += share * reduced[i];
+                sums[out + i] += next * reduced[i];
+            }
+        }
+    }
+    while (finished < size.height())
+        finish();
+    return picture;
+}
+
 struct Decoded {
     QImage image;
     QSize size;           // the picture's own
@@ -536,8 +602,6 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
         decoded.image.convertToColorSpace(QColorSpace::SRgb);
     const QSize kept = Capped(decoded.image.size());
     read.grey = GreyOf(decoded.image, kept);
-    read.picture = RgbaOf(kept == decoded.image.size()
-                              ? decoded.image
-                              : decoded.image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    read.picture = ColoursOf(decoded.image, kept);
     return read;
 }
