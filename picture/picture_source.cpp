@@ -178,6 +178,30 @@ CoreText CopyPictureStream(int fd, int to, const std::string& name) {
     return Copied(copied, name);
 }
 
+namespace {
+
+// A TGA has no signature at all: its header is taken for one when every
+// field holds what a TGA writer writes there (a known image type, a colour
+// map exactly when it needs one, a known depth, sides), which ImageMagick's
+// and every other writer's headers do and the other formats' starts do not.
+bool LooksLikeTga(std::string_view header) {
+    if (header.size() < 18)
+        return false;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(header[at])); };
+    const unsigned mapType = byte(1), type = byte(2), depth = byte(16);
+    const unsigned mapDepth = byte(7), mapLength = byte(5) | byte(6) << 8;
+    const bool mapped = type == 1 || type == 9;
+    const bool known = mapped || type == 2 || type == 3 || type == 10 || type == 11;
+    const bool map = mapType == 1
+                         ? mapLength > 0 && (mapDepth == 15 || mapDepth == 16 || mapDepth == 24 || mapDepth == 32)
+                         : mapType == 0 && !mapped && (byte(3) | byte(4) | byte(5) | byte(6) | byte(7)) == 0;
+    const bool sides = (byte(12) | byte(13)) != 0 && (byte(14) | byte(15)) != 0;
+    return known && map && sides && (depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32) &&
+           (byte(17) & 0xc0) == 0;
+}
+
+}  // namespace
+
 std::string SniffedFormat(std::string_view bytes) {
     using namespace std::string_view_literals;
     static constexpr std::pair<std::string_view, const char*> kSignatures[] = {
@@ -193,7 +217,12 @@ std::string SniffedFormat(std::string_view bytes) {
             return format;
     if (start.size() >= 12 && start.starts_with("RIFF") && start.substr(8, 4) == "WEBP")
         return "webp";
+    // A cursor holds at least one picture; a TGA can start the same way.
+    if (start.size() >= 6 && start.starts_with("\0\0\2\0"sv) && (start[4] != 0 || start[5] != 0))
+        return "cur";
     if (start.find("<svg") != std::string_view::npos || start.find(":svg") != std::string_view::npos)
         return "svg";
+    if (LooksLikeTga(start))
+        return "tga";
     return {};
 }

@@ -51,5 +51,6 @@ PictureBytes LoadPictureStream(int fd, const std::string& name);
 CoreText CopyPictureStream(int fd, int to, const std::string& name);
 
 // The format the bytes' signature shows ("jpeg", "png", "gif", "webp",
-// "tiff", "bmp", "ico", "svg", "svgz"...), empty when none does.
+// "tiff", "bmp", "ico", "cur", "svg", "svgz"...; a TGA, which has none, by
+// its header's fields), empty when none does.
 std::string SniffedFormat(std::string_view bytes);
