@@ -7,6 +7,7 @@
 #include "tests/support/base64.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
+#include "tests/support/unprivileged.hpp"
 
 #include <gtest/gtest.h>
 
@@ -638,6 +639,27 @@ TEST_F(ConvertFiles, OutputThatCannotBeWrittenLeavesNothing) {
     // And replaced whole when it can.
     ASSERT_EQ(Cli({"convert", (dir_ / "in.png").string(), older.string()}).exitStatus, 0);
     EXPECT_EQ(Cli({"check", older.string()}).exitStatus, 0);
+}
+
+// A logo file its user made read-only is kept, as cp keeps it: the output
+// file's error, exit 6, the old bytes in place and nothing left beside
+// them; made writable again, it is replaced. (As an ordinary user: root may
+// write any file.)
+TEST_F(ConvertFiles, ReadOnlyOutputIsKept) {
+    Magick({"-size", "120x80", "gradient:black-white", (dir_ / "in.png").string()});
+    const fs::path kept = Save("kept.bmp", "the user's own logo");
+    ::chmod(kept.c_str(), 0444);
+    const std::string said = RunUnprivileged(dir_.Path(), [&] {
+        const auto refused = Cli({"convert", (dir_ / "in.png").string(), kept.string()});
+        const std::string before = Slurp(kept);
+        ::chmod(kept.c_str(), 0644);
+        const auto replaced = Cli({"convert", (dir_ / "in.png").string(), kept.string()});
+        return std::to_string(refused.exitStatus) + " " + refused.err + before + "\n" +
+               std::to_string(replaced.exitStatus) + " " + replaced.err;
+    });
+    EXPECT_EQ(said, "6 zedovude-cli: " + kept.string() + ": Permission denied\nthe user's own logo\n0 ");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), {}), 2) << "nothing left beside them";
+    EXPECT_EQ(Cli({"check", kept.string()}).exitStatus, 0);
 }
 
 double Linear(std::uint32_t channel) {
