@@ -521,6 +521,25 @@ long long TreeBytes(pid_t root) {
     return bytes;
 }
 
+// `convert IN OUT` started with standard input from `input` (a pipe's end,
+// or /dev/null when -1) and standard error into `err`.
+pid_t StartConvert(const std::string& in, const fs::path& out, int input, const fs::path& err) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string cli = ZEDOVUDE_CLI, convert = "convert", picture = in, logo = out.string();
+    char* argv[] = {cli.data(), convert.data(), picture.data(), logo.data(), nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
 // The largest pictures the reader accepts, by path and on standard input
 // (a pipe: the parent cannot hand the file itself on). The picture is held
 // once, in the memory file the decoder maps, and the decoder's limit bounds
@@ -543,20 +562,8 @@ TEST_P(HostileMemory, TheWholeTreeStaysUnderOneGigabyte) {
     }
     int ends[2] = {-1, -1};
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (GetParam().onStandardInput)
-        posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir / "err").c_str(), O_WRONLY | O_CREAT, 0600);
-    std::string cli = ZEDOVUDE_CLI, convert = "convert", in = GetParam().onStandardInput ? "-" : picture.string(),
-                out = (dir / "logo.bmp").string();
-    char* argv[] = {cli.data(), convert.data(), in.data(), out.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(::posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const bool piped = GetParam().onStandardInput;
+    const pid_t pid = StartConvert(piped ? "-" : picture.string(), dir / "logo.bmp", piped ? ends[0] : -1, dir / "err");
     ::close(ends[0]);
     // The picture goes into the pipe as a program would send it, a piece at a time.
     std::thread feed([&] {
@@ -595,6 +602,27 @@ INSTANTIATE_TEST_SUITE_P(Pictures, HostileMemory,
                              return std::string(info.param.name[0] == 'l' ? "Bmp" : "Tiff") +
                                     (info.param.onStandardInput ? "OnStandardInput" : "ByPath");
                          });
+
+// Standard input that stays open and sends nothing is given up after 10 s,
+// with a message, and no logo is written.
+TEST(HostileInput, StalledPipeIsGivenUp) {
+    const TempDir dir;
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = StartConvert("-", dir / "logo.bmp", ends[0], dir / "err");
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(40))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(ends[1]);
+    ::waitpid(pid, &status, 0);
+    EXPECT_LT(seconds, 20.0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_EQ(Slurp(dir / "err"), "zedovude-cli: standard input: nothing came for 10 s, so reading it was given up\n");
+    EXPECT_FALSE(fs::exists(dir / "logo.bmp"));
+}
 
 // Writing the logo into a pipe nobody reads ends with a message, not a hang.
 TEST(HostileOutput, PipeWithoutReaderIsGivenUp) {
