@@ -27,12 +27,12 @@ PictureForLogo ForLogo(PictureRead read) {
     return forLogo;
 }
 
-PictureForLogo ReadPictureForLogo(const std::string& path, const PictureCancel* cancel, PictureReadReport* report,
+PictureForLogo ReadPictureForLogo(const std::string& path, const CancelSignal* cancel, PictureReadReport* report,
                                   PictureReadLimits limits) {
     return ForLogo(ReadPicture(path, cancel, report, limits));
 }
 
-PictureForLogo ReadPictureBytesForLogo(const std::string& bytes, const std::string& name, const PictureCancel* cancel,
+PictureForLogo ReadPictureBytesForLogo(const std::string& bytes, const std::string& name, const CancelSignal* cancel,
                                        PictureReadReport* report, PictureReadLimits limits) {
     return ForLogo(ReadPictureBytes(bytes, name, cancel, report, limits));
 }

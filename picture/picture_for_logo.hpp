@@ -28,9 +28,9 @@ struct PictureForLogo {
 // A read made elsewhere, as a window makes it on a thread of its own.
 [[nodiscard]] PictureForLogo ForLogo(PictureRead read);
 
-[[nodiscard]] PictureForLogo ReadPictureForLogo(const std::string& path, const PictureCancel* cancel = nullptr,
+[[nodiscard]] PictureForLogo ReadPictureForLogo(const std::string& path, const CancelSignal* cancel = nullptr,
                                                 PictureReadReport* report = nullptr, PictureReadLimits limits = {});
 [[nodiscard]] PictureForLogo ReadPictureBytesForLogo(const std::string& bytes, const std::string& name,
-                                                     const PictureCancel* cancel = nullptr,
+                                                     const CancelSignal* cancel = nullptr,
                                                      PictureReadReport* report = nullptr,
                                                      PictureReadLimits limits = {});
