@@ -14,6 +14,7 @@
 #include "app/document/logo_files.hpp"
 #include "app/editor/edit_window.hpp"
 #include "app/import/import_dialog.hpp"
+#include "app/main_window/transfer_presenter.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
 
@@ -43,7 +44,7 @@ bool MainWindow(const QDir& out, const QString& sample) {
     qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-screenshot-port");
     TForm1 window;
     bool saved = Save(window, out, "main-no-logo.png");
-    window.OpenLogoFile(sample);
+    window.OpenOrImport(sample);
     saved = Save(window, out, "main-logo-ready.png") && saved;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -53,7 +54,8 @@ bool MainWindow(const QDir& out, const QString& sample) {
     closer.start(20);
     window.SendLogo();
     saved = Save(window, out, "main-transfer.png") && saved;
-    while (window.TransferRunning())
+    const auto* transfer = window.findChild<TTransferPresenter*>();
+    while (transfer->Running())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return saved;
 }

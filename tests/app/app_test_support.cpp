@@ -1,9 +1,12 @@
 #include "tests/app/app_test_support.hpp"
 
 #include "app/QLMain.hpp"
+#include "app/main_window/transfer_presenter.hpp"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
@@ -56,7 +59,7 @@ void BoxWatcher::Poll() {
     entry.details = box->detailedText();
     entry.icon = box->icon();
     if (form != nullptr) {
-        entry.statusText = form->StatusText();
+        entry.statusText = StatusOf(*form);
         entry.progressVisible = !form->ProgressBar->isHidden();
         entry.progressValue = form->ProgressBar->value();
         entry.cursor = form->cursor().shape();
@@ -73,6 +76,36 @@ void BoxWatcher::Poll() {
         ok->click();
     else
         box->reject();
+}
+
+FileDialogAnswer::FileDialogAnswer(std::vector<std::optional<QString>> answers) : answers(std::move(answers)) {
+    connect(&timer, &QTimer::timeout, this, &FileDialogAnswer::Poll);
+    timer.start(10);
+}
+
+void FileDialogAnswer::Poll() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->property("answered").toBool())
+        return;
+    dialog->setProperty("answered", true);
+    const QString folder = dialog->directory().absolutePath();
+    const QStringList offered = dialog->selectedFiles();
+    seen.push_back({dialog->objectName(), dialog->windowTitle(), folder, offered.value(0)});
+    if (whileUp)
+        whileUp(*dialog);
+    const std::optional<QString> answer = answers[std::min(seen.size(), answers.size()) - 1];
+    if (!answer) {
+        dialog->reject();
+        return;
+    }
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (name == nullptr)
+        qFatal("the file dialog has no file name box");
+    name->setFocus();
+    name->setText(*answer);
+    // Queued: a question the dialog asks then finds this poll done.
+    QMetaObject::invokeMethod(
+        name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
 }
 
 PhoneSim::PhoneSim(const QStringList& options, const char* port)
@@ -123,6 +156,31 @@ bool Forget(TestWindows::Settings settings) {
 }
 
 }  // namespace
+
+TLogoDocumentModel& DocumentOf(const TForm1& form) {
+    auto* document = form.findChild<TLogoDocumentModel*>();
+    if (document == nullptr)
+        qFatal("the main window has no logo document");
+    return *document;
+}
+
+TLogoFiles& FilesOf(const TForm1& form) {
+    auto* files = form.findChild<TLogoFiles*>();
+    if (files == nullptr)
+        qFatal("the main window has no file service");
+    return *files;
+}
+
+bool TransferRunning(const TForm1& form) {
+    const auto* transfer = form.findChild<TTransferPresenter*>();
+    if (transfer == nullptr)
+        qFatal("the main window has no transfer presenter");
+    return transfer->Running();
+}
+
+QString StatusOf(const TForm1& form) {
+    return form.StatusBar->currentMessage();
+}
 
 TestWindows::TestWindows(Settings settings)
     : forgotten(Forget(settings)), form(std::make_unique<TForm1>()), about(std::make_unique<TAboutBox>(form.get())),
@@ -177,11 +235,12 @@ bool SameInk(QSize shown, QSize drawn) {
 bool StatusBarShowsWhole(const TForm1& form, QString& why) {
     const QImage bar = form.StatusBar->grab().toImage();
     const qreal ratio = bar.devicePixelRatio();
-    const int split = qRound(form.SpeedLabel->x() * ratio);
+    const QLabel& speedLabel = Named<QLabel>(form, "SpeedLabel");
+    const int split = qRound(speedLabel.x() * ratio);
     const QSize message = InkBox(bar.copy(0, 0, split, bar.height())).size();
     const QSize speed = InkBox(bar.copy(split, 0, bar.width() - split, bar.height())).size();
-    const QSize messageDrawn = InkWithRoom(form.StatusText(), form.StatusBar->font(), ratio);
-    const QSize speedDrawn = InkWithRoom(form.SpeedLabel->text(), form.SpeedLabel->font(), ratio);
+    const QSize messageDrawn = InkWithRoom(StatusOf(form), form.StatusBar->font(), ratio);
+    const QSize speedDrawn = InkWithRoom(speedLabel.text(), speedLabel.font(), ratio);
     why = QStringLiteral("message ink %1x%2 of %3x%4, speed ink %5x%6 of %7x%8")
               .arg(message.width())
               .arg(message.height())
@@ -195,11 +254,16 @@ bool StatusBarShowsWhole(const TForm1& form, QString& why) {
 }
 
 void OpenSampleLogo(TForm1& form) {
-    form.SetFileChooser([] { return std::optional<QString>(kSampleLogo); });
+    const FileDialogAnswer answer(kSampleLogo);
     form.OpenLogo();
+    QCOMPARE(answer.seen.size(), std::size_t{1});
     QVERIFY(!form.LogoBMP->isHidden());
+    // The window has the keyboard again, as a desktop gives it back once
+    // the dialog has gone.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 void WaitForTransfer(const TForm1& form) {
-    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TransferRunning(form), 60000);
 }

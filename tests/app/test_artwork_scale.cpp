@@ -334,7 +334,7 @@ private slots:
         QVERIFY2(import, qPrintable(error));
         import->show();
         OpenSampleLogo(Form());
-        Form().mniEdit->trigger();
+        Named(Form(), "mniEdit").trigger();
         auto* editor = Form().findChild<TEditWindow*>();
         QVERIFY(editor != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(import.get()) && QTest::qWaitForWindowExposed(editor));

@@ -102,7 +102,7 @@ void SmallScreenTest::mainWindowFits() {
 }
 
 void SmallScreenTest::editorFitsWithItsCanvasInSight() {
-    windows->form->mniEdit->trigger();
+    Named(*windows->form, "mniEdit").trigger();
     TEditWindow* editor = Editor();
     QVERIFY(editor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
@@ -130,7 +130,7 @@ void SmallScreenTest::rememberedEditorPlaceIsBroughtOnScreen() {
     settings.setValue("windows/editor/frame", frame);
     settings.setValue("windows/editor/size", frame.size() - QSize(2, 24));
     settings.sync();
-    windows->form->mniEdit->trigger();
+    Named(*windows->form, "mniEdit").trigger();
     TEditWindow* editor = Editor();
     QVERIFY(editor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(editor));

@@ -399,11 +399,7 @@ void EditWindowTest::closingAsksNothingAndKeepsTheWork() {
 
 void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     QTemporaryDir dir;
-    QStringList asked;
-    document->files.SetSaveChooser([&](QWidget*, const QString&) {
-        asked << "asked";
-        return std::optional<QString>(dir.filePath("my logo.bmp"));
-    });
+    const FileDialogAnswer asked(dir.filePath("my logo.bmp"));
     Keys("R");
     Keys("O");
     Drag({0, 0}, {99, 57});
@@ -424,27 +420,28 @@ void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     // Saving again writes the same file without asking.
     Keys("Shift+V");
     Keys("Ctrl+S");
-    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.seen.size(), std::size_t{1});
     QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(path).toStdString())), window->Codes()));
 }
 
 void EditWindowTest::saveFailureKeepsTheWork() {
     QTemporaryDir dir;
-    document->files.SetSaveChooser(
-        [&](QWidget*, const QString&) { return std::optional<QString>(dir.filePath("missing/folder/logo.bmp")); });
+    // The first save asks for a file in a folder that is not there; the next is cancelled.
+    const FileDialogAnswer asked({dir.filePath("missing/folder/logo.bmp"), std::nullopt});
     Keys("P");
     Drag({1, 1}, {5, 5});
     const LogoCodes drawn = window->Codes();
     BoxAnswer box(QMessageBox::Ok);
     QVERIFY(!window->SaveAs());
+    QCOMPARE(asked.seen.size(), std::size_t{1});
     QCOMPARE(box.texts.size(), 1);
     QVERIFY2(box.texts.front().contains("missing/folder/logo.bmp"), qPrintable(box.texts.front()));
     QVERIFY(window->isWindowModified());
     QVERIFY(SavedFile().isEmpty());
     QVERIFY(Same(window->Codes(), drawn));
     // A cancelled choice writes nothing and asks nothing more.
-    document->files.SetSaveChooser([](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; });
     QVERIFY(!window->Save());
+    QCOMPARE(asked.seen.size(), std::size_t{2});
     QCOMPARE(box.texts.size(), 1);
 }
 
