@@ -18,6 +18,7 @@
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
 
+#include <QAction>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -65,6 +66,12 @@ void Type(QWidget& widget, Qt::Key key, const QString& text) {
     QApplication::sendEvent(&widget, &press);
 }
 
+// The editor's command of that name.
+void Trigger(const QWidget& window, const char* name) {
+    if (auto* command = window.findChild<QAction*>(QLatin1String(name)))
+        command->trigger();
+}
+
 // A shop's name in big letters, made as a user makes it: T, two lines,
 // centre, fit to width; shown before it is placed.
 bool Editor(const QDir& out) {
@@ -72,14 +79,17 @@ bool Editor(const QDir& out) {
     TLogoFiles files(document);
     TEditWindow window(document, files);
     window.show();
-    window.SetTool(TEditWindow::Tool::Text);
+    Trigger(window, "toolText");
+    auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("textEdit"));
+    if (text == nullptr)
+        return false;
     for (const QChar c : QStringLiteral("ADA'S"))
-        Type(*window.textEdit, Qt::Key_unknown, QString(c));
-    Type(*window.textEdit, Qt::Key_Return, QStringLiteral("\r"));
+        Type(*text, Qt::Key_unknown, QString(c));
+    Type(*text, Qt::Key_Return, QStringLiteral("\r"));
     for (const QChar c : QStringLiteral("BAKERY"))
-        Type(*window.textEdit, Qt::Key_unknown, QString(c));
-    window.commands.alignCentre->trigger();
-    window.commands.fitWidth->trigger();
+        Type(*text, Qt::Key_unknown, QString(c));
+    Trigger(window, "alignCentre");
+    Trigger(window, "fitWidth");
     return Save(window, out, "editor.png");
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QtMath>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -156,6 +157,45 @@ bool Forget(TestWindows::Settings settings) {
 }
 
 }  // namespace
+
+LogoCodes CanvasCodes(TCanvasView& canvas) {
+    const QImage shown = canvas.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    LogoCodes codes{};
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x) {
+            const QPoint centre = canvas.CentreOf({x, y}) * ratio;
+            std::uint8_t code = 255;
+            switch (shown.pixel(centre) & 0xFFFFFF) {
+            case 0xFFFFFF: code = 0; break;
+            case 0xC0C0C0: code = 1; break;
+            case 0x808080: code = 2; break;
+            case 0x000000: code = 3; break;
+            default: break;
+            }
+            codes[static_cast<std::size_t>(y * kLogoWidth + x)] = code;
+        }
+    return codes;
+}
+
+std::optional<Rect> CanvasSelection(TCanvasView& canvas) {
+    // The frame's blue dashes lie on all four of its edges.
+    const QImage shown = canvas.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    QRect dashes;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) == 0x2060E0)
+                dashes |= QRect(x, y, 1, 1);
+    if (dashes.isEmpty())
+        return std::nullopt;
+    const int zoom = canvas.Zoom();
+    const int left = qFloor(dashes.left() / ratio) / zoom;
+    const int top = qFloor(dashes.top() / ratio) / zoom;
+    const int right = (qFloor(dashes.right() / ratio) + 1) / zoom;
+    const int bottom = (qFloor(dashes.bottom() / ratio) + 1) / zoom;
+    return Rect{left, top, right - left, bottom - top};
+}
 
 TLogoDocumentModel& DocumentOf(const TForm1& form) {
     auto* document = form.findChild<TLogoDocumentModel*>();

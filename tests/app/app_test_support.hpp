@@ -20,6 +20,7 @@
 
 #include "app/QLMain.hpp"
 #include "app/document/logo_document_model.hpp"
+#include "app/editor/edit_widgets.hpp"
 #include "app/document/logo_files.hpp"
 #include "forms/about.hpp"
 #include "app/application.hpp"
@@ -41,6 +42,12 @@ T& Named(const QObject& parent, const char* name) {
         qFatal("%s has no %s named %s", parent.metaObject()->className(), T::staticMetaObject.className(), name);
     return *found;
 }
+
+// What the editor's canvas shows: the grey painted at the centre of each
+// square (a colour that is none of the four greys reads as 255), and the
+// selection's dashed frame, in logo pixels.
+LogoCodes CanvasCodes(TCanvasView& canvas);
+std::optional<Rect> CanvasSelection(TCanvasView& canvas);
 
 // The main window's logo document and file service, its one child of each.
 TLogoDocumentModel& DocumentOf(const TForm1& form);

@@ -341,7 +341,7 @@ private slots:
         // The Import window shows the phone alone, the editor the whole artwork.
         const std::pair<QWidget*, QSize> phones[] = {
             {import->findChild<QWidget*>(QStringLiteral("preview")), TPhoneDisplay::kPhoneArea.size()},
-            {editor->phone, QSize(400, 255)}};
+            {&Named<TPhoneDisplay>(*editor, "phone"), QSize(400, 255)}};
         for (const auto& [phone, designSize] : phones) {
             QVERIFY(phone != nullptr);
             const int scale = qRound(Ratio(*phone));

@@ -100,13 +100,14 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
     Named(form, "mniEdit").trigger();
     auto* editor = form.findChild<TEditWindow*>();
     QVERIFY(editor != nullptr);
+    TCanvasView& canvas = Named<TCanvasView>(*editor, "canvas");
 
     // Draw with the keyboard: clear, then a black dot at the cursor.
-    editor->commands.clear->trigger();
-    editor->canvasView->setFocus();
-    QTest::keyClick(editor->canvasView, Qt::Key_Right);
-    QTest::keyClick(editor->canvasView, Qt::Key_Space);
-    const LogoCodes drawn = editor->Codes();
+    Named(*editor, "clear").trigger();
+    canvas.setFocus();
+    QTest::keyClick(&canvas, Qt::Key_Right);
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    const LogoCodes drawn = CanvasCodes(canvas);
     QVERIFY(std::count(drawn.begin(), drawn.end(), 3) == 1);
     // The main window's phone shows it at once, as not yet saved.
     QVERIFY(CodesOf(form.LogoBMP->Picture()) == drawn);
@@ -114,7 +115,7 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
 
     // Save writes the document's own file, without asking where.
     const FileDialogAnswer answer(std::nullopt);
-    editor->commands.save->trigger();  // Ctrl+S in the editor
+    Named(*editor, "save").trigger();  // Ctrl+S in the editor
     QVERIFY(answer.seen.empty());
     QVERIFY(!document.Modified());
     QVERIFY(CodesOf(LoadBmpFile(shop.toStdString())) == drawn);
@@ -122,16 +123,16 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
 
     // While it is sent nothing can be drawn; the phone gets the drawing.
     form.SendLogo();
-    QVERIFY(!editor->canvasView->isEnabled());
-    QVERIFY(!editor->commands.clear->isEnabled());
+    QVERIFY(!canvas.isEnabled());
+    QVERIFY(!Named(*editor, "clear").isEnabled());
     WaitForTransfer(form);
-    QVERIFY(editor->canvasView->isEnabled());
+    QVERIFY(canvas.isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
     QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == drawn);
 
     // A file opened in the main window meanwhile is what the editor shows.
     form.OpenOrImport(kSampleLogo);
-    QVERIFY(editor->Codes() == document.Codes());
+    QVERIFY(CanvasCodes(canvas) == document.Codes());
 }
 
 void DocumentWindowsTest::escapeCancelsWhereverTheFocusIs_data() {
@@ -177,7 +178,8 @@ void DocumentWindowsTest::closingAsksOnceAndEndsEveryWindow() {
     QVERIFY(document.Modified());
     Named(form, "mniEdit").trigger();
     QCOMPARE(form.findChildren<TEditWindow*>().size(), qsizetype(1));
-    QCOMPARE(form.findChild<TEditWindow*>()->DocumentName(), QString("cat.bmp"));
+    QVERIFY2(form.findChild<TEditWindow*>()->windowTitle().startsWith("cat.bmp[*]"),
+             qPrintable(form.findChild<TEditWindow*>()->windowTitle()));
     QVERIFY(form.findChild<TEditWindow*>()->isVisible());
     // A second Ctrl+E raises the same editor, never a second one.
     Named(form, "mniEdit").trigger();

@@ -505,12 +505,13 @@ void SendLogoTest::importedAndEditedLogosAreUploadedAsShown() {
             auto* editor = form.findChild<TEditWindow*>();
             QVERIFY(editor != nullptr);
             QVERIFY(QTest::qWaitForWindowExposed(editor));
-            editor->commands.clear->trigger();
-            editor->SetTool(TEditWindow::Tool::Line);
-            QTest::mousePress(editor->canvasView, Qt::LeftButton, {}, editor->canvasView->CentreOf({0, 20}));
-            QTest::mouseMove(editor->canvasView, editor->canvasView->CentreOf({99, 20}));
-            QTest::mouseRelease(editor->canvasView, Qt::LeftButton, {}, editor->canvasView->CentreOf({99, 20}));
-            QVERIFY(editor->Codes() == drawn);
+            Named(*editor, "clear").trigger();
+            Named(*editor, "toolLine").trigger();
+            TCanvasView& canvas = Named<TCanvasView>(*editor, "canvas");
+            QTest::mousePress(&canvas, Qt::LeftButton, {}, canvas.CentreOf({0, 20}));
+            QTest::mouseMove(&canvas, canvas.CentreOf({99, 20}));
+            QTest::mouseRelease(&canvas, Qt::LeftButton, {}, canvas.CentreOf({99, 20}));
+            QVERIFY(CanvasCodes(canvas) == drawn);
         }
         QFile::remove(received);
         form.SendLogo();

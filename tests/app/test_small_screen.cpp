@@ -109,8 +109,9 @@ void SmallScreenTest::editorFitsWithItsCanvasInSight() {
     CheckFits(*editor);
     // The canvas shows, at a whole number of screen pixels per logo pixel,
     // in a viewport of a useful size.
-    QVERIFY(!editor->canvasView->visibleRegion().isEmpty());
-    const auto* scroll = qobject_cast<const QScrollArea*>(editor->canvasView->parentWidget()->parentWidget());
+    const TCanvasView& canvas = Named<TCanvasView>(*editor, "canvas");
+    QVERIFY(!canvas.visibleRegion().isEmpty());
+    const auto* scroll = qobject_cast<const QScrollArea*>(canvas.parentWidget()->parentWidget());
     QVERIFY(scroll != nullptr);
     QVERIFY2(scroll->viewport()->width() >= 200 && scroll->viewport()->height() >= 116, qPrintable(Describe(*editor)));
 }
