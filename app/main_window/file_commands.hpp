@@ -8,18 +8,19 @@
 // dialogs and words what the service reports: an accepted file's "Ready.",
 // a refused one's box with the rule's reason (the logo image keeps the
 // refused picture, hidden), the reader's words in the application's standard
-// display for a file it cannot decode, and nothing for a file that is not
-// there, a cancelled dialog or changes the user kept. The Open and Import
-// dialogs are made afresh each time (TOpenPictureDialog, named
-// "OpenPictureDialog" and "ImportPictureDialog"), so nothing of them can
-// outlive the command, and start in the folder each was last left in. A
+// display for a file it cannot decode, on the status bar that nothing opened
+// while a transfer (this window's or another's) holds the logo, and nothing
+// for a file that is not there, a cancelled dialog or changes the user kept.
+// The Open and Import dialogs are made afresh each time (TOpenPictureDialog,
+// named "OpenPictureDialog" and "ImportPictureDialog"), so nothing of them
+// can outlive the command, and start in the folder each was last left in. A
 // file from outside (the command line, a drop, Open Recent) goes the Open
 // way when it is a BMP file and through the Import window otherwise. A file
 // handed over raises the window; it waits while a transfer runs (the status
 // bar says so) or a modal window is up, the newest waiting one winning. The
-// commands are added to the File menu before Send to phone; Save and Save
-// As are there while a logo is loaded that no transfer holds, and Open
-// Recent is filled as it opens, a file gone since shown greyed.
+// commands go into the File menu before the item the window names; Save and
+// Save As are enabled while a logo is loaded that no transfer holds, and
+// Open Recent is filled as it opens, a file gone since shown greyed.
 #pragma once
 
 #include "logo/logo_codes.hpp"
