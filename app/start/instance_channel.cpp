@@ -1,14 +1,14 @@
 #include "app/start/instance_channel.hpp"
 
+#include "app/file_names.hpp"
 #include "app/start/instance_guard.hpp"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
-#include <QUrl>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -22,6 +22,31 @@ namespace {
 
 // A request is one short line; anything longer is no request of ours.
 constexpr qsizetype kLongestLine = 64 * 1024;
+
+// A file's name on the line, as a file URL of its bytes: every byte that is
+// no letter, digit or path punctuation percent-encoded, so none can end the
+// line and none is lost to a text encoding.
+constexpr char kFileUrl[] = "file://";
+
+QByteArray FileUrl(const QByteArray& absolute) {
+    return kFileUrl + absolute.toPercentEncoding("/-._~");
+}
+
+// The name's bytes, when the URL is a local file's (as older copies send it too).
+std::optional<QByteArray> FileOfUrl(QByteArrayView url) {
+    if (!url.startsWith(kFileUrl) || !url.sliced(sizeof kFileUrl - 1).startsWith('/'))
+        return std::nullopt;
+    return QByteArray::fromPercentEncoding(url.sliced(sizeof kFileUrl - 1).toByteArray());
+}
+
+// The absolute form of a name given on the command line, in bytes: the
+// current folder's own, which no text encoding has been near.
+QByteArray Absolute(const QByteArray& name) {
+    if (name.startsWith('/'))
+        return name;
+    char folder[PATH_MAX];
+    return ::getcwd(folder, sizeof folder) != nullptr ? QByteArray(folder) + '/' + name : name;
+}
 
 // The socket address of a path; none when the path is too long for one.
 std::optional<sockaddr_un> AddressOf(const QByteArray& path) {
@@ -136,12 +161,16 @@ void TInstanceServer::Read(int fd) {
             Drop(fd);
         return;
     }
-    const QString line = QString::fromUtf8(peer.line.left(end));
+    const QByteArray line = peer.line.left(end);
     QString file;
-    if (line.startsWith(QLatin1String("open\t")))
-        file = QUrl::fromEncoded(line.mid(5).toUtf8()).toLocalFile();
-    else if (line != QLatin1String("raise"))
+    if (line.startsWith("open\t")) {
+        const std::optional<QByteArray> name = FileOfUrl(QByteArrayView(line).sliced(5));
+        if (!name)
+            return Drop(fd);
+        file = FileNameString(*name);
+    } else if (line != "raise") {
         return Drop(fd);
+    }
     ::send(fd, "ok\n", 3, MSG_NOSIGNAL);
     Drop(fd);
     // Handed on once this handler has returned: the window may open a dialog
@@ -207,9 +236,8 @@ bool HandToRunningCopy(const QString& socketPath, const QString& file, int patie
     const auto address = AddressOf(QFile::encodeName(socketPath));
     if (!address)
         return false;
-    const QByteArray line = file.isEmpty()
-                                ? QByteArray("raise\n")
-                                : "open\t" + QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "\n";
+    const QByteArray line =
+        file.isEmpty() ? QByteArray("raise\n") : "open\t" + FileUrl(Absolute(FileNameBytes(file))) + "\n";
     QElapsedTimer waited;
     waited.start();
     for (;;) {
