@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <optional>
 
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -37,6 +40,46 @@ std::optional<QByteArray> FileOfUrl(QByteArrayView url) {
     if (!url.startsWith(kFileUrl) || !url.sliced(sizeof kFileUrl - 1).startsWith('/'))
         return std::nullopt;
     return QByteArray::fromPercentEncoding(url.sliced(sizeof kFileUrl - 1).toByteArray());
+}
+
+// The socket a termination signal removes before the program ends: the
+// destructor that otherwise removes it does not run then. Set only while
+// the handlers are blocked, read by them alone.
+char socketToRemove[sizeof(sockaddr_un::sun_path)] = {};
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction before[std::size(kEndingSignals)];
+
+void RemoveSocketAndEnd(int signal) {
+    if (socketToRemove[0] != '\0')
+        ::unlink(socketToRemove);
+    // Then as the program would have ended without this handler.
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        if (kEndingSignals[i] == signal)
+            ::sigaction(signal, &before[i], nullptr);
+    ::raise(signal);
+}
+
+// Which socket the handlers remove (none: empty), with the handlers put in
+// place the first time.
+void RemoveOnEndingSignals(const QByteArray& socket) {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_handler = RemoveSocketAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            ::sigaction(kEndingSignals[i], &action, &before[i]);
+        return true;
+    }();
+    (void)installed;
+    sigset_t ending, old;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals)
+        sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &old);
+    const std::size_t length = std::min<std::size_t>(std::size_t(socket.size()), sizeof socketToRemove - 1);
+    std::memcpy(socketToRemove, socket.constData(), length);
+    socketToRemove[length] = '\0';
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 // The absolute form of a name given on the command line, in bytes: the
@@ -96,8 +139,10 @@ TInstanceServer::TInstanceServer(const QString& socketPath, QObject* parent) : Q
 }
 
 TInstanceServer::~TInstanceServer() {
-    if (Listening())
-        ::unlink(QFile::encodeName(path).constData());
+    if (!Listening())
+        return;
+    RemoveOnEndingSignals({});
+    ::unlink(QFile::encodeName(path).constData());
 }
 
 void TInstanceServer::Listen() {
@@ -113,6 +158,7 @@ void TInstanceServer::Listen() {
         ::chmod(name.constData(), 0600) != 0 || ::listen(socket.Get(), SOMAXCONN) != 0)
         return;
     listener = std::move(socket);
+    RemoveOnEndingSignals(name);
     incoming = std::make_unique<QSocketNotifier>(listener.Get(), QSocketNotifier::Read);
     connect(incoming.get(), &QSocketNotifier::activated, this, &TInstanceServer::Serve);
 }

@@ -13,7 +13,8 @@
 // The socket is plain POSIX, watched by the event loop through socket
 // notifiers: the program then needs no network library, whose loading would
 // slow its start. The lock's holder owns the name, so a socket left by a copy
-// that died is removed before listening. The file goes to the window only
+// that died is removed before listening; one ended by SIGTERM, SIGINT or
+// SIGHUP removes it itself before it ends as it would have. The file goes to the window only
 // after the socket's handler has returned (the window may open a dialog for
 // it, with an event loop of its own, while the peer hangs up); a connection
 // that sends no line within kIdleTimeout is closed, at most kMostClients are
