@@ -77,6 +77,7 @@ std::string GreyPng(std::uint32_t side) {
            Chunk("IDAT", packed) + Chunk("IEND", "");
 }
 
+#if !defined(__SANITIZE_ADDRESS__)  // the rows near the memory limit
 std::string Little32(std::uint32_t v) {
     return Little16(v & 0xffff) + Little16(v >> 16);
 }
@@ -152,8 +153,6 @@ std::string Bmp32(std::uint32_t width, std::uint32_t height) {
         bmp += row;
     return bmp;
 }
-
-#if !defined(__SANITIZE_ADDRESS__)  // the rows near the memory limit
 
 // A 24-bit BMP of side x side pixels cut short after its bottom `rows`
 // rows. Large enough that measuring the damage takes most of a decoder's
@@ -474,6 +473,26 @@ TEST(HostileLockdown, OnlyTheTestBuildsRunWithoutIt) {
     EXPECT_EQ(switched.err, plain.err);
 }
 
+// `convert IN OUT` started with standard input from `input` (a pipe's end,
+// or /dev/null when -1) and standard error into `err`.
+pid_t StartConvert(const std::string& in, const fs::path& out, int input, const fs::path& err) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string cli = ZEDOVUDE_CLI, convert = "convert", picture = in, logo = out.string();
+    char* argv[] = {cli.data(), convert.data(), picture.data(), logo.data(), nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // a sanitizer's allocator and shadow memory are no budget
 // The names in a folder of /proc, which may go while they are read.
 std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> names;
@@ -519,25 +538,6 @@ long long TreeBytes(pid_t root) {
         }
     }
     return bytes;
-}
-
-// `convert IN OUT` started with standard input from `input` (a pipe's end,
-// or /dev/null when -1) and standard error into `err`.
-pid_t StartConvert(const std::string& in, const fs::path& out, int input, const fs::path& err) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (input >= 0)
-        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT, 0600);
-    std::string cli = ZEDOVUDE_CLI, convert = "convert", picture = in, logo = out.string();
-    char* argv[] = {cli.data(), convert.data(), picture.data(), logo.data(), nullptr};
-    pid_t pid = -1;
-    EXPECT_EQ(::posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
 }
 
 // The largest pictures the reader accepts, by path and on standard input
@@ -602,6 +602,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, HostileMemory,
                              return std::string(info.param.name[0] == 'l' ? "Bmp" : "Tiff") +
                                     (info.param.onStandardInput ? "OnStandardInput" : "ByPath");
                          });
+#endif
 
 // Standard input that stays open and sends nothing is given up after 10 s,
 // with a message, and no logo is written.
