@@ -276,8 +276,21 @@ TEST(DecoderDescriptors, NothingTheCallerLeftOpenIsInherited) {
         ASSERT_EQ(children.size(), 1u);
         for (int tries = 0; tries < 500 && !RunsDecoder(children.front()); ++tries)
             ::usleep(10'000);
-        const auto descriptors = check(children.front(), "the decoder started ahead");
-        EXPECT_EQ(descriptors.size(), 3u);
+        // Once it waits: starting, its runtime may hold a file of its own a moment.
+        auto descriptors = check(children.front(), "the decoder started ahead");
+        for (int tries = 0; tries < 500 && descriptors.size() != 3; ++tries) {
+            ::usleep(10'000);
+            descriptors = DescriptorsOf(children.front());
+        }
+        std::string held;
+        for (const auto& [fd, file] : descriptors) {
+            std::error_code error;
+            held += std::to_string(fd) + " " +
+                    fs::read_symlink("/proc/" + std::to_string(children.front()) + "/fd/" + std::to_string(fd), error)
+                        .string() +
+                    "; ";
+        }
+        EXPECT_EQ(descriptors.size(), 3u) << held;
     }
     ::close(left);
 }
