@@ -164,7 +164,7 @@ int SendCommand(const Arguments& args) {
     if (args.Has("watch")) {
         const std::string folder = args.Value("watch").value_or("");
         return SendLine({folder.empty() ? DefaultAdapterFolder() : std::filesystem::path(folder), args.Has("new-only"),
-                         args.Value("log"), std::filesystem::absolute(file).string()},
+                         args.Value("log"), std::filesystem::absolute(file).lexically_normal().string()},
                         logo->texts);
     }
     if (args.Has("all") || args.Values("port").size() > 1) {
