@@ -163,8 +163,13 @@ int SendCommand(const Arguments& args) {
 
     if (args.Has("watch")) {
         const std::string folder = args.Value("watch").value_or("");
+        // The log names the file wherever it is read later.
+        std::error_code error;
+        std::filesystem::path logoFile = std::filesystem::weakly_canonical(file, error);
+        if (error)
+            logoFile = std::filesystem::absolute(file);
         return SendLine({folder.empty() ? DefaultAdapterFolder() : std::filesystem::path(folder), args.Has("new-only"),
-                         args.Value("log"), std::filesystem::absolute(file).lexically_normal().string()},
+                         args.Value("log"), logoFile.string()},
                         logo->texts);
     }
     if (args.Has("all") || args.Values("port").size() > 1) {
