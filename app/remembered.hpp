@@ -6,6 +6,8 @@
 // the user's own settings.
 #pragma once
 
+#include "convert/convert.hpp"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -40,11 +42,11 @@ void SaveGeometry(const QWidget& window, const QString& key);
 int PortChoice();
 void RememberPortChoice(int comNumber);
 
-// What the Import window was last left with, for each kind of picture: a
-// photograph starts from the choices last made for a photograph, a drawing
-// from those for a drawing. The combo boxes' values are kept as they are;
-// the window's size is one for both.
-enum class PictureKind { Photograph, Drawing };
+// What the Import window was last left with, for each kind of picture
+// (convert/convert.hpp's KindOf): a photograph starts from the choices last
+// made for a photograph, a drawing from those for a drawing. The combo
+// boxes' values are kept as they are; the window's size is one for both.
+using PictureKind = ::PictureKind;
 struct ImportChoices {
     QSize size;  // invalid when never kept
     QVariant fit;

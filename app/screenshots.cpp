@@ -14,9 +14,11 @@
 #include "app/document/logo_files.hpp"
 #include "app/editor/edit_window.hpp"
 #include "app/import/import_dialog.hpp"
+#include "app/main_window/transfer_presenter.hpp"
 #include "forms/about.hpp"
 #include "forms/guideLines.hpp"
 
+#include <QAction>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -43,7 +45,7 @@ bool MainWindow(const QDir& out, const QString& sample) {
     qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-screenshot-port");
     TForm1 window;
     bool saved = Save(window, out, "main-no-logo.png");
-    window.OpenLogoFile(sample);
+    window.OpenOrImport(sample);
     saved = Save(window, out, "main-logo-ready.png") && saved;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -53,7 +55,8 @@ bool MainWindow(const QDir& out, const QString& sample) {
     closer.start(20);
     window.SendLogo();
     saved = Save(window, out, "main-transfer.png") && saved;
-    while (window.TransferRunning())
+    const auto* transfer = window.findChild<TTransferPresenter*>();
+    while (transfer->Running())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return saved;
 }
@@ -63,6 +66,12 @@ void Type(QWidget& widget, Qt::Key key, const QString& text) {
     QApplication::sendEvent(&widget, &press);
 }
 
+// The editor's command of that name.
+void Trigger(const QWidget& window, const char* name) {
+    if (auto* command = window.findChild<QAction*>(QLatin1String(name)))
+        command->trigger();
+}
+
 // A shop's name in big letters, made as a user makes it: T, two lines,
 // centre, fit to width; shown before it is placed.
 bool Editor(const QDir& out) {
@@ -70,14 +79,17 @@ bool Editor(const QDir& out) {
     TLogoFiles files(document);
     TEditWindow window(document, files);
     window.show();
-    window.SetTool(TEditWindow::Tool::Text);
+    Trigger(window, "toolText");
+    auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("textEdit"));
+    if (text == nullptr)
+        return false;
     for (const QChar c : QStringLiteral("ADA'S"))
-        Type(*window.textEdit, Qt::Key_unknown, QString(c));
-    Type(*window.textEdit, Qt::Key_Return, QStringLiteral("\r"));
+        Type(*text, Qt::Key_unknown, QString(c));
+    Type(*text, Qt::Key_Return, QStringLiteral("\r"));
     for (const QChar c : QStringLiteral("BAKERY"))
-        Type(*window.textEdit, Qt::Key_unknown, QString(c));
-    window.commands.alignCentre->trigger();
-    window.commands.fitWidth->trigger();
+        Type(*text, Qt::Key_unknown, QString(c));
+    Trigger(window, "alignCentre");
+    Trigger(window, "fitWidth");
     return Save(window, out, "editor.png");
 }
 

@@ -1,13 +1,13 @@
-// Time of the Import window's re-render: the scaled picture of the fit is
-// cached, so a change of dither, brightness, contrast or invert only renders
-// 100 x 58 pixels (the aim is well under 2 ms). The first scaling of a fit,
-// from a picture as the JPEG decoder hands over a 6000 x 4000 photograph
+// Time of the Import window's re-render: the last scaled frame is kept, so a
+// change of dither, brightness, contrast or invert only renders 100 x 58
+// pixels (the aim is well under 2 ms). The first scaling of a fit, from a
+// picture as the JPEG decoder hands over a 6000 x 4000 photograph
 // (750 x 500), is timed beside it. Moving the crop frame over a picture
 // decoded whole at 6000 x 4000 (a PNG) re-renders from the reduced working
 // copy: the aim is under 5 ms a move, the working copy's making (once a
 // picture) is timed apart.
-#include "convert/convert.hpp"
 #include "convert/crop.hpp"
+#include "convert/source_picture.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -31,16 +31,16 @@ GreyPicture PhotoLike(int width, int height) {
 }
 
 void BM_ReRender(benchmark::State& state) {
-    LogoConverter converter(PhotoLike(750, 500));
-    ConvertSettings settings;
-    settings.dither = static_cast<Dither>(state.range(0));
-    converter.Render(settings);  // scales once, as the window does on opening
+    SourcePicture picture(PhotoLike(750, 500), {}, 750, 500);
+    ConvertRequest request{.quick = true};
+    request.settings.dither = static_cast<Dither>(state.range(0));
+    benchmark::DoNotOptimize(picture.Convert(request));  // scales once, as the window does on opening
     int step = 0;
     for (auto _ : state) {
         // A slider being dragged: a new brightness every time.
-        settings.brightness = step++ % 201 - 100;
-        settings.invert = step % 2 == 0;
-        benchmark::DoNotOptimize(converter.Render(settings));
+        request.settings.brightness = step++ % 201 - 100;
+        request.settings.invert = step % 2 == 0;
+        benchmark::DoNotOptimize(picture.Convert(request));
     }
     state.SetLabel(std::string(kDitherNames[static_cast<std::size_t>(state.range(0))]));
 }
@@ -48,8 +48,9 @@ BENCHMARK(BM_ReRender)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstScaleOfAFit(benchmark::State& state) {
     const GreyPicture picture = PhotoLike(750, 500);
+    const CropRect frame = FitFrame(750, 500, static_cast<Fit>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScaleToLogo(picture, static_cast<Fit>(state.range(0))));
+        benchmark::DoNotOptimize(ScaleFrameToLogo(picture, frame, 750, 500));
     state.SetLabel(std::string(kFitNames[static_cast<std::size_t>(state.range(0))]));
 }
 BENCHMARK(BM_FirstScaleOfAFit)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -62,18 +63,17 @@ const GreyPicture& BigPicture() {
 // A frame dragged over the picture: a new place every time, at the size
 // given in per cent of the Cover frame.
 void BM_MoveFrame(benchmark::State& state) {
-    FramedConverter converter(BigPicture(), 6000, 4000);
+    SourcePicture picture(BigPicture(), {}, 6000, 4000);
     const CropRect cover = FitFrame(6000, 4000, Fit::Cover);
     const double share = static_cast<double>(state.range(0)) / 100;
     const CropRect start{0, 0, cover.width * share, cover.height * share};
     const FrameLimits limits = LimitsFor(6000, 4000, Fit::Cover);
-    ConvertSettings settings;
-    converter.Render(start, settings, false);  // the working copy is made once
+    benchmark::DoNotOptimize(picture.Convert({.frame = start, .quick = true}));  // the working copy is made once
     int step = 0;
     for (auto _ : state) {
         const CropRect frame = MovedFrame(start, (step * 37) % 2000, (step * 23) % 1500, limits);
         ++step;
-        benchmark::DoNotOptimize(converter.Render(frame, settings, false));
+        benchmark::DoNotOptimize(picture.Convert({.frame = frame, .quick = true}));
     }
     state.SetLabel("frame " + std::to_string(static_cast<int>(start.width)) + " px wide");
 }
@@ -94,8 +94,8 @@ BENCHMARK(BM_MoveFrameWholePicture)->Unit(benchmark::kMicrosecond);
 void BM_WorkingCopy(benchmark::State& state) {
     const CropRect cover = FitFrame(6000, 4000, Fit::Cover);
     for (auto _ : state) {
-        FramedConverter converter(BigPicture(), 6000, 4000);
-        benchmark::DoNotOptimize(converter.Scaled(cover));
+        FrameScaler scaler(BigPicture(), 6000, 4000);
+        benchmark::DoNotOptimize(scaler.Scaled(cover, std::nullopt, true));
     }
 }
 BENCHMARK(BM_WorkingCopy)->Unit(benchmark::kMillisecond)->Iterations(3);

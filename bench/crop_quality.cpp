@@ -3,9 +3,7 @@
 // subject that the Cover frame holds, placed by each gravity. A program that
 // prints figures, not a test.
 // Usage: crop_quality PICTURE X Y W H [PICTURE X Y W H ...]
-#include "convert/attention.hpp"
-#include "picture/picture_reader.hpp"
-#include "picture/picture_sample.hpp"
+#include "picture/picture_for_logo.hpp"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -36,17 +34,18 @@ int main(int argc, char** argv) {
     int count = 0;
     for (int i = 1; i + 4 < argc; i += 5) {
         const QString path = QString::fromLocal8Bit(argv[i]);
-        const PictureRead read = ReadPicture(path.toStdString());
-        if (!read.grey) {
+        PictureForLogo read = ReadPictureForLogo(path.toStdString());
+        if (!read.picture) {
             std::fprintf(stderr, "%s\n", English(read.error).c_str());
             return 1;
         }
-        const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});
         const double x = std::atof(argv[i + 1]), y = std::atof(argv[i + 2]);
         const double w = std::atof(argv[i + 3]), h = std::atof(argv[i + 4]);
-        const ColourSample sample = AttentionSample(read.picture);
-        const double centre = HeldShare(CoverFrame(Gravity::Center, sample, size.width, size.height), x, y, w, h);
-        const double attention = HeldShare(CoverFrame(Gravity::Attention, sample, size.width, size.height), x, y, w, h);
+        const auto cover = [&](Gravity gravity) {
+            return read.picture->Frame({.settings = {.fit = Fit::Cover}, .gravity = gravity});
+        };
+        const double centre = HeldShare(cover(Gravity::Center), x, y, w, h);
+        const double attention = HeldShare(cover(Gravity::Attention), x, y, w, h);
         std::printf("%-28s %11.0f%% %11.0f%%\n", qPrintable(QFileInfo(path).fileName()), 100 * centre, 100 * attention);
         centreSum += centre;
         attentionSum += attention;

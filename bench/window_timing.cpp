@@ -23,10 +23,11 @@ namespace {
 
 const QString kSample = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
 
+// The Open command, the sample's path typed into its dialog.
 bool OpenSample(TForm1& form) {
-    form.SetFileChooser([] { return std::optional<QString>(kSample); });
+    const FileDialogAnswer answer(kSample);
     form.OpenLogo();
-    return form.Document().Loaded();
+    return DocumentOf(form).Loaded();
 }
 
 bool PortIsFree(const QString& device) {
@@ -54,10 +55,10 @@ qint64 LargestGapDuringUpload() {
     clock.start();
     ticker.start(10);
     form.SendLogo();
-    while (form.TransferRunning() && clock.elapsed() < 60000)
+    while (TransferRunning(form) && clock.elapsed() < 60000)
         QTest::qWait(10);
     ticker.stop();
-    return form.StatusText() == QStringLiteral("Ready.") ? largest : -1;
+    return StatusOf(form) == QStringLiteral("Ready.") ? largest : -1;
 }
 
 // Milliseconds from Escape, during the search for a silent phone, until the
@@ -77,7 +78,7 @@ double EscapeToFreePort() {
     while (!(free = PortIsFree(phone.DevicePath())) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    while (form.TransferRunning())
+    while (TransferRunning(form))
         QTest::qWait(10);
     return free ? took.count() : -1;
 }

@@ -22,6 +22,8 @@ constexpr float kSkinFull = 0.998f;
 // Luma outside this range is too dark or too bright to be skin or colour.
 constexpr float kLeastLuma = 0.1f;
 constexpr float kMostLuma = 0.95f;
+// The longest side of the colour sample.
+constexpr int kSampleSide = 256;
 // The best place must beat the centre by this share to be taken; centring
 // the interest may lose this share of it.
 constexpr double kBeatCentre = 0.10;
@@ -55,6 +57,46 @@ double Integral(const std::vector<double>& prefix, double t) {
 }
 
 }  // namespace
+
+ColourSample AttentionSample(const RgbaPicture& picture) {
+    return AttentionSample(picture, 0, 0, picture.width, picture.height);
+}
+
+ColourSample AttentionSample(const RgbaPicture& picture, int x, int y, int width, int height) {
+    x = std::clamp(x, 0, std::max(0, picture.width - 1));
+    y = std::clamp(y, 0, std::max(0, picture.height - 1));
+    width = std::clamp(width, 0, picture.width - x);
+    height = std::clamp(height, 0, picture.height - y);
+    if (width <= 0 || height <= 0)
+        return {};
+    // Fitted into the sample's square, the shape kept, never enlarged.
+    const double scale = std::min({1.0, double(kSampleSide) / width, double(kSampleSide) / height});
+    const int outWidth = std::max(1, static_cast<int>(width * scale + 0.5));
+    const int outHeight = std::max(1, static_cast<int>(height * scale + 0.5));
+    ColourSample sample{outWidth, outHeight,
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(outWidth) * outHeight * 3)};
+    for (int oy = 0; oy < outHeight; ++oy) {
+        const int top = y + oy * height / outHeight;
+        const int bottom = std::max(top + 1, y + (oy + 1) * height / outHeight);
+        for (int ox = 0; ox < outWidth; ++ox) {
+            const int left = x + ox * width / outWidth;
+            const int right = std::max(left + 1, x + (ox + 1) * width / outWidth);
+            unsigned sums[3] = {0, 0, 0};
+            for (int sy = top; sy < bottom; ++sy) {
+                const std::uint8_t* p =
+                    &picture.rgba[(static_cast<std::size_t>(sy) * picture.width + static_cast<std::size_t>(left)) * 4];
+                for (int sx = left; sx < right; ++sx, p += 4)
+                    for (int c = 0; c < 3; ++c)  // on white
+                        sums[c] += (p[c] * p[3] + 255u * (255u - p[3]) + 127u) / 255u;
+            }
+            const unsigned count = static_cast<unsigned>((bottom - top) * (right - left));
+            std::uint8_t* out = &sample.rgb[(static_cast<std::size_t>(oy) * outWidth + ox) * 3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<std::uint8_t>((sums[c] + count / 2) / count);
+        }
+    }
+    return sample;
+}
 
 std::optional<Gravity> GravityNamed(std::string_view name) {
     for (std::size_t i = 0; i < kGravityNames.size(); ++i)

@@ -8,10 +8,13 @@
 // and stops where it holds the most interest, moved to centre that interest
 // when this loses little of it. Unless the best place beats the centre
 // clearly, the centre stays, so a centred subject is never pushed aside by a
-// busy background.
+// busy background. The sample is the picture's colours (or a part of them)
+// laid on white, the way the grey conversion treats transparency, and
+// averaged down to at most 256 pixels a side.
 #pragma once
 
 #include "convert/crop.hpp"
+#include "system/sample_memory.hpp"
 
 #include <array>
 #include <cstdint>
@@ -19,12 +22,25 @@
 #include <string_view>
 #include <vector>
 
+// A picture's colours as decoded: 8-bit sRGB, straight alpha, four samples a
+// pixel, top row first.
+struct RgbaPicture {
+    int width = 0;
+    int height = 0;
+    Samples<std::uint8_t> rgba;
+};
+
 // sRGB, 3 samples a pixel, row-major, top row first; transparency already on white.
 struct ColourSample {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;
 };
+
+// The whole picture, or the part of it at (x, y) of width x height pixels
+// (clipped to it), as the attention crop's sample.
+ColourSample AttentionSample(const RgbaPicture& picture);
+ColourSample AttentionSample(const RgbaPicture& picture, int x, int y, int width, int height);
 
 enum class Gravity { Center, Attention };
 inline constexpr std::array<std::string_view, 2> kGravityNames = {"center", "attention"};

@@ -130,16 +130,6 @@ std::uint8_t NearestCode(float v) {
     return static_cast<std::uint8_t>(3 - (v >= kDarkFrom) - (v >= kLightFrom) - (v >= kWhiteFrom));
 }
 
-bool LooksLikeDrawing(const std::vector<float>& grey) {
-    std::array<float, 4> levels{};
-    for (std::size_t i = 0; i < 4; ++i)
-        levels[i] = LinearToSrgb(kCodeLinear[i]);
-    std::size_t onLevel = 0;
-    for (const float v : grey)
-        onLevel += std::abs(LinearToSrgb(v) - levels[NearestCode(v)]) <= kLevelTolerance ? 1 : 0;
-    return static_cast<float>(onLevel) >= kDrawingShare * static_cast<float>(grey.size());
-}
-
 LogoCodes Nearest(const std::vector<float>& grey) {
     LogoCodes codes{};
     for (std::size_t i = 0; i < codes.size(); ++i)
@@ -229,31 +219,15 @@ void GreyRowFromRgba16(std::span<const std::uint16_t> rgba, std::span<float> gre
     GreyRow(rgba, grey, table);
 }
 
-GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit) {
-    GreyPicture logo{kLogoWidth, kLogoHeight, Samples<float>(kLogoWidth * kLogoHeight, 1.0f)};
-    if (source.width <= 0 || source.height <= 0)
-        return logo;
-    const double w = source.width;
-    const double h = source.height;
-    switch (fit) {
-    case Fit::Contain: {
-        const double scale = std::min(kLogoWidth / w, kLogoHeight / h);
-        const int width = std::clamp(static_cast<int>(std::lround(w * scale)), 1, kLogoWidth);
-        const int height = std::clamp(static_cast<int>(std::lround(h * scale)), 1, kLogoHeight);
-        Resample(source, 0, w, 0, h, (kLogoWidth - width) / 2, (kLogoHeight - height) / 2, width, height, logo);
-        break;
-    }
-    case Fit::Cover: {
-        const double scale = std::max(kLogoWidth / w, kLogoHeight / h);
-        const double usedW = kLogoWidth / scale;
-        const double usedH = kLogoHeight / scale;
-        Resample(source, (w - usedW) / 2, (w + usedW) / 2, (h - usedH) / 2, (h + usedH) / 2, 0, 0, kLogoWidth,
-                 kLogoHeight, logo);
-        break;
-    }
-    case Fit::Stretch: Resample(source, 0, w, 0, h, 0, 0, kLogoWidth, kLogoHeight, logo); break;
-    }
-    return logo;
+PictureKind KindOf(std::span<const float> grey) {
+    std::array<float, 4> levels{};
+    for (std::size_t i = 0; i < 4; ++i)
+        levels[i] = LinearToSrgb(kCodeLinear[i]);
+    std::size_t onLevel = 0;
+    for (const float v : grey)
+        onLevel += std::abs(LinearToSrgb(v) - levels[NearestCode(v)]) <= kLevelTolerance ? 1 : 0;
+    return static_cast<float>(onLevel) >= kDrawingShare * static_cast<float>(grey.size()) ? PictureKind::Drawing
+                                                                                          : PictureKind::Photograph;
 }
 
 GreyPicture ScaleGrey(const GreyPicture& source, int width, int height) {
@@ -287,22 +261,11 @@ GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
 LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings) {
     const std::vector<float> grey = Toned(scaled, settings);
     switch (settings.dither) {
-    case Dither::Auto: return LooksLikeDrawing(grey) ? Nearest(grey) : Diffuse(grey, kFloydSteinberg);
+    case Dither::Auto: return KindOf(grey) == PictureKind::Drawing ? Nearest(grey) : Diffuse(grey, kFloydSteinberg);
     case Dither::None: return Nearest(grey);
     case Dither::FloydSteinberg: return Diffuse(grey, kFloydSteinberg);
     case Dither::Atkinson: return Diffuse(grey, kAtkinson);
     case Dither::Ordered: return Ordered(grey);
     }
     return Nearest(grey);
-}
-
-LogoCodes ConvertToLogo(const GreyPicture& source, const ConvertSettings& settings) {
-    return RenderLogo(ScaleToLogo(source, settings.fit), settings);
-}
-
-LogoCodes LogoConverter::Render(const ConvertSettings& settings) {
-    auto& scaled = scaled_[static_cast<std::size_t>(settings.fit)];
-    if (!scaled)
-        scaled = ScaleToLogo(source_, settings.fit);
-    return RenderLogo(*scaled, settings);
 }

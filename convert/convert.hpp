@@ -3,18 +3,18 @@
 // How it works: a picture enters as a GreyPicture, its luminance in linear
 // light (0 black, 1 white) with any transparency already composited on white;
 // GreyRowFromRgba8/16 make those rows from 8- or 16-bit sRGB RGBA with
-// straight alpha, the layouts Qt's decoders give. ScaleToLogo fits the grey
-// picture into the 100 x 58 box (contain, cover or stretch) by averaging the
-// source area under each logo pixel in linear light, so fine detail keeps its
-// true brightness. RenderLogo then applies the tone settings (invert,
-// brightness, contrast, on a perceptual scale) and dithers towards the
-// phone's four greys in linear light. The "auto" dither keeps drawings exact:
-// when nearly every scaled pixel already lies on one of the four greys (a
-// logo enlarged, saved as PNG, GIF or even JPEG) it takes the nearest grey,
-// otherwise it diffuses the error as for a photograph.
-//
-// LogoConverter keeps the scaled picture of each fit, so a window changing
-// the settings only re-renders 5800 pixels.
+// straight alpha, the layouts Qt's decoders give. ScaleAreaToLogo fits an
+// area of the grey picture into the 100 x 58 box by averaging the source
+// area under each logo pixel in linear light, so fine detail keeps its true
+// brightness. RenderLogo then applies the tone settings (invert, brightness,
+// contrast, on a perceptual scale) and dithers towards the phone's four
+// greys in linear light. The "auto" dither keeps drawings exact and dithers
+// photographs, telling them apart by KindOf: in a drawing nearly every pixel
+// at the logo's size already lies on one of the four greys (a logo enlarged,
+// saved as PNG, GIF or even JPEG), and each takes the nearest grey; a
+// photograph has its error diffused. The same rule gives a whole picture its
+// kind (convert/source_picture.hpp), so the pictures a window treats as
+// drawings are those the automatic dither keeps exact.
 #pragma once
 
 #include "convert/convert_modes.hpp"
@@ -49,6 +49,14 @@ float LinearToSrgb(float linear);
 // The linear light of the four greys, by code: white, light, dark, black.
 inline constexpr std::array<float, 4> kCodeLinear = {1.0f, 0.52711517f, 0.21586052f, 0.0f};
 
+// Which of the two a picture is, by KindOf.
+enum class PictureKind { Photograph, Drawing };
+
+// A picture's kind from its linear grey at the logo's size: a drawing when at
+// least 97 % of its pixels lie within 0.05 of one of the four greys on the
+// perceptual (sRGB) scale, any other a photograph.
+[[nodiscard]] PictureKind KindOf(std::span<const float> grey);
+
 struct ConvertSettings {
     Fit fit = Fit::Contain;
     Dither dither = Dither::Auto;
@@ -56,9 +64,6 @@ struct ConvertSettings {
     int contrast = 0;    // -100..100
     bool invert = false;
 };
-
-// The picture fitted into 100 x 58, linear grey; margins (contain) are white.
-GreyPicture ScaleToLogo(const GreyPicture& source, Fit fit);
 
 // The whole picture averaged into width x height pixels (at most its own
 // size), in linear light.
@@ -79,21 +84,4 @@ GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
 
 // The codes of a 100 x 58 grey picture under the settings (their fit is not
 // used here).
-LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings);
-
-// Both steps at once.
-LogoCodes ConvertToLogo(const GreyPicture& source, const ConvertSettings& settings);
-
-class LogoConverter {
-public:
-    explicit LogoConverter(GreyPicture source) : source_(std::move(source)) {}
-
-    // Scales once per fit, then renders.
-    LogoCodes Render(const ConvertSettings& settings);
-
-    const GreyPicture& Source() const { return source_; }
-
-private:
-    GreyPicture source_;
-    std::array<std::optional<GreyPicture>, 3> scaled_;
-};
+[[nodiscard]] LogoCodes RenderLogo(const GreyPicture& scaled, const ConvertSettings& settings);

@@ -73,11 +73,6 @@ constexpr std::optional<Value> ModeNamed(const std::array<ConvertMode<Value>, N>
     return std::nullopt;
 }
 
-template <typename Value, std::size_t N>
-constexpr const ConvertMode<Value>& ModeOf(const std::array<ConvertMode<Value>, N>& modes, Value value) {
-    return modes[static_cast<std::size_t>(value)];
-}
-
 inline std::optional<Fit> FitNamed(std::string_view name) {
     return ModeNamed(kFitModes, name);
 }

@@ -134,20 +134,18 @@ GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, i
                            shown ? std::optional<PictureArea>(inSource(*shown)) : std::nullopt);
 }
 
-FramedConverter::FramedConverter(GreyPicture source, int pictureWidth, int pictureHeight)
+FrameScaler::FrameScaler(GreyPicture source, int pictureWidth, int pictureHeight)
     : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight) {
     levels_.push_back(std::move(source));
 }
 
-const GreyPicture& FramedConverter::Level(int level) {
+const GreyPicture& FrameScaler::Level(int level) {
     while (static_cast<int>(levels_.size()) <= level)
         levels_.push_back(Halved(levels_.back()));
     return levels_[static_cast<std::size_t>(level)];
 }
 
-const GreyPicture& FramedConverter::Scaled(const CropRect& frame) {
-    if (scaledFrame_ == frame)
-        return scaled_;
+int FrameScaler::WorkingLevel(const CropRect& frame) const {
     const GreyPicture& source = levels_.front();
     // The frame's length in the source's pixels, halved while it keeps twice the logo.
     double across = frame.width * source.width / std::max(pictureWidth_, 1);
@@ -160,21 +158,14 @@ const GreyPicture& FramedConverter::Scaled(const CropRect& frame) {
         down /= 2;
         ++level;
     }
-    scaled_ = ScaleFrameToLogo(Level(level), frame, pictureWidth_, pictureHeight_);
-    scaledFrame_ = frame;
+    return level;
+}
+
+const GreyPicture& FrameScaler::Scaled(const CropRect& frame, const std::optional<CropRect>& shown, bool quick) {
+    const Asked asked{frame, shown, quick ? WorkingLevel(frame) : 0};
+    if (asked_ == asked)
+        return scaled_;
+    scaled_ = ScaleFrameToLogo(Level(asked.level), frame, pictureWidth_, pictureHeight_, shown);
+    asked_ = asked;
     return scaled_;
-}
-
-ToneLevels FramedConverter::Levels() {
-    if (!tone_)
-        tone_ = AutoToneLevels(levels_.front());
-    return *tone_;
-}
-
-LogoCodes FramedConverter::Render(const CropRect& frame, const ConvertSettings& settings, bool autoTone) {
-    if (!autoTone)
-        return RenderLogo(Scaled(frame), settings);
-    GreyPicture toned = Scaled(frame);
-    StretchLevels(toned, Levels());
-    return RenderLogo(toned, settings);
 }

@@ -9,14 +9,13 @@
 // (move, resize, corner drag) goes through ClampFrame, which keeps the shape
 // when asked to and then those limits.
 //
-// FramedConverter turns a frame into the 100 x 58 grey picture and the
-// codes. It averages from a working copy halved as often as the frame allows
-// while still keeping at least twice the logo's pixels along each axis, so a
-// frame being dragged over a 6000 x 4000 picture reads at most about 400 x
-// 232 pixels; the tone and dither steps that follow are those of RenderLogo.
+// FrameScaler turns a frame into the 100 x 58 grey picture and keeps the
+// last one. Asked for speed, it averages from a working copy halved as often
+// as the frame allows while still keeping at least twice the logo's pixels
+// along each axis, so a frame being dragged over a 6000 x 4000 picture reads
+// at most about 400 x 232 pixels.
 #pragma once
 
-#include "convert/auto_tone.hpp"
 #include "convert/convert.hpp"
 
 #include <optional>
@@ -70,27 +69,33 @@ CropRect DraggedCorner(const CropRect& frame, Corner corner, double x, double y,
 GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth, int pictureHeight,
                              const std::optional<CropRect>& shown = std::nullopt);
 
-class FramedConverter {
+class FrameScaler {
 public:
     // pictureWidth x pictureHeight: the picture's own size, which frames are given in.
-    FramedConverter(GreyPicture source, int pictureWidth, int pictureHeight);
+    FrameScaler(GreyPicture source, int pictureWidth, int pictureHeight);
 
     int PictureWidth() const { return pictureWidth_; }
     int PictureHeight() const { return pictureHeight_; }
+    const GreyPicture& Source() const { return levels_.front(); }
 
-    // The frame's grey picture, kept until the frame changes.
-    const GreyPicture& Scaled(const CropRect& frame);
-    // The codes of the frame; auto tone stretches the picture's levels first.
-    LogoCodes Render(const CropRect& frame, const ConvertSettings& settings, bool autoTone);
-    ToneLevels Levels();
+    // The frame scaled as ScaleFrameToLogo scales it, from the source itself
+    // or, when quick, from the working copy; kept until another is asked for.
+    const GreyPicture& Scaled(const CropRect& frame, const std::optional<CropRect>& shown, bool quick);
 
 private:
     const GreyPicture& Level(int level);
+    int WorkingLevel(const CropRect& frame) const;
+
+    struct Asked {
+        CropRect frame;
+        std::optional<CropRect> shown;
+        int level = 0;
+        bool operator==(const Asked&) const = default;
+    };
 
     int pictureWidth_;
     int pictureHeight_;
     std::vector<GreyPicture> levels_;  // the source, then each half of the one before
-    std::optional<CropRect> scaledFrame_;
+    std::optional<Asked> asked_;
     GreyPicture scaled_;
-    std::optional<ToneLevels> tone_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -16,23 +15,6 @@ void PutSide(std::vector<std::uint8_t>& bytes, int side) {
 
 int SideAt(std::span<const std::uint8_t> bytes, std::size_t at) {
     return bytes[at] | bytes[at + 1] << 8;
-}
-
-// The part of a contained picture that is the picture, as ScaleToLogo
-// places it: centred, the margins white.
-GreyPicture ContainedPart(const GreyPicture& picture) {
-    const GreyPicture logo = ScaleToLogo(picture, Fit::Contain);
-    const double scale =
-        std::min(static_cast<double>(kLogoWidth) / picture.width, static_cast<double>(kLogoHeight) / picture.height);
-    const int width = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, kLogoWidth);
-    const int height = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, kLogoHeight);
-    const int left = (kLogoWidth - width) / 2, top = (kLogoHeight - height) / 2;
-    GreyPicture part{width, height, {}};
-    part.grey.reserve(static_cast<std::size_t>(width * height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            part.grey.push_back(logo.At(left + x, top + y));
-    return part;
 }
 
 }  // namespace
@@ -59,21 +41,12 @@ std::optional<CodeGrid> DecodeGrid(std::span<const std::uint8_t> bytes) {
     return CodeGrid{width, height, {cells.begin(), cells.end()}};
 }
 
-CodeGrid GridFromPicture(const GreyPicture& picture) {
-    if (picture.width <= 0 || picture.height <= 0)
+CodeGrid PartGrid(const ConvertedLogo& part) {
+    if (part.width <= 0 || part.height <= 0)
         return {};
-    const GreyPicture part =
-        picture.width > kLogoWidth || picture.height > kLogoHeight ? ContainedPart(picture) : picture;
-    // The conversion works on the whole logo: the part is tiled over it, so
-    // the automatic dither weighs the part's own greys, not a white margin.
-    GreyPicture tiled{kLogoWidth, kLogoHeight, Samples<float>(kLogoWidth * kLogoHeight)};
-    for (int y = 0; y < kLogoHeight; ++y)
-        for (int x = 0; x < kLogoWidth; ++x)
-            tiled.grey[static_cast<std::size_t>(y * kLogoWidth + x)] = part.At(x % part.width, y % part.height);
-    const LogoCodes codes = RenderLogo(tiled, ConvertSettings{});
     CodeGrid grid = FilledGrid(part.width, part.height, 0);
     for (int y = 0; y < part.height; ++y)
         for (int x = 0; x < part.width; ++x)
-            grid.At(x, y) = CodeAt(codes, x, y);
+            grid.At(x, y) = CodeAt(part.codes, x, y);
     return grid;
 }

@@ -5,14 +5,15 @@
 // height as 16-bit little-endian numbers, then one byte a cell, row by row.
 // DecodeGrid refuses anything else (a wrong tag, sizes of 0 or above
 // kMaxClipSide, a length that does not match, a cell that is no code). A
-// picture from any other program comes as a GreyPicture and goes through
-// the same conversion as Import: one larger than the logo is fitted into it
+// picture from any other program is converted as a part
+// (convert/source_picture.hpp): one larger than the logo is fitted into it
 // (contain), a smaller one keeps its size; the automatic dither keeps a
-// drawing's greys exact and dithers a photograph.
+// drawing's greys exact and dithers a photograph. PartGrid makes the grid
+// of the part that Paste places.
 #pragma once
 
 #include "editor/drawing.hpp"
-#include "convert/convert.hpp"
+#include "convert/source_picture.hpp"
 
 #include <optional>
 #include <span>
@@ -23,5 +24,5 @@ inline constexpr int kMaxClipSide = 2048;
 std::vector<std::uint8_t> EncodeGrid(const CodeGrid& grid);
 std::optional<CodeGrid> DecodeGrid(std::span<const std::uint8_t> bytes);
 
-// The pasted picture in the four greys; empty for an empty picture.
-CodeGrid GridFromPicture(const GreyPicture& picture);
+// A picture converted as a part, as a grid of its size; empty for an empty picture.
+CodeGrid PartGrid(const ConvertedLogo& part);

@@ -4,13 +4,14 @@
 // conversion (convert/convert.hpp) and a colour copy for showing it and for the
 // attention crop, both at most kMaxReadSide pixels a side and with the EXIF
 // orientation applied, the size the picture's header declares (before
-// orientation: see picture_sample.hpp) and, for a damaged picture, how much
+// orientation: see picture_for_logo.hpp) and, for a damaged picture, how much
 // of it was read. A read that fails holds a sentence of the context
 // "Picture" naming the picture as %1 (wording/core_text.hpp) and its kind,
 // so a front end can word a kind its own way and tests can tell endings
 // apart.
 #pragma once
 
+#include "convert/attention.hpp"
 #include "convert/convert.hpp"
 #include "wording/core_text.hpp"
 
@@ -35,13 +36,6 @@ enum class PictureProblem : std::uint8_t {
     RefusedReference,  // it names another file or a style sheet, or reached outside itself
     NoDecoder,         // the decoder program is missing, could not start or answered nonsense
     Cancelled,         // the user stopped it
-};
-
-// 8-bit sRGB, straight alpha, four samples a pixel, top row first.
-struct RgbaPicture {
-    int width = 0;
-    int height = 0;
-    Samples<std::uint8_t> rgba;
 };
 
 struct PictureSize {

@@ -128,6 +128,13 @@
     </message>
 </context>
 <context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
     <name>Line</name>
     <message>
         <source>%1 leads to %2, a built-in serial port: only adapters that are plugged in get the logo</source>
@@ -920,6 +927,53 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
     </message>
 </context>
 <context>
+    <name>TFileCommands</name>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Import picture...</source>
+        <translation>Bild &amp;importieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Clear list</source>
+        <translation>&amp;Liste leeren</translation>
+    </message>
+    <message>
+        <source>Ready.</source>
+        <translation>Bereit.</translation>
+    </message>
+    <message>
+        <source>No logo file.</source>
+        <translation>Keine Logodatei.</translation>
+    </message>
+    <message>
+        <source>Invalid logo file.</source>
+        <translation>Ungültige Logodatei.</translation>
+    </message>
+    <message>
+        <source>Not while the logo is being sent to the phone.</source>
+        <translation>Nicht möglich, während das Logo an das Telefon gesendet wird.</translation>
+    </message>
+    <message>
+        <source>Cannot import the picture.</source>
+        <translation>Das Bild kann nicht importiert werden.</translation>
+    </message>
+    <message>
+        <source>%1 will open when the upload has ended.</source>
+        <translation>%1 wird geöffnet, sobald die Übertragung beendet ist.</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>ZedoVude for Ulo!</source>
@@ -982,10 +1036,6 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>Keine Logodatei</translation>
     </message>
     <message>
-        <source>&amp;Import picture...</source>
-        <translation>Bild &amp;importieren...</translation>
-    </message>
-    <message>
         <source>&amp;Edit logo...</source>
         <translation>Logo be&amp;arbeiten...</translation>
     </message>
@@ -1018,26 +1068,6 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>Fortschritt der Übertragung</translation>
     </message>
     <message>
-        <source>Open &amp;Recent</source>
-        <translation>&amp;Zuletzt geöffnet</translation>
-    </message>
-    <message>
-        <source>&amp;Clear list</source>
-        <translation>&amp;Liste leeren</translation>
-    </message>
-    <message>
-        <source>Not while the logo is being sent to the phone.</source>
-        <translation>Nicht möglich, während das Logo an das Telefon gesendet wird.</translation>
-    </message>
-    <message>
-        <source>%1 will open when the upload has ended.</source>
-        <translation>%1 wird geöffnet, sobald die Übertragung beendet ist.</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
         <source>Ready.</source>
         <translation>Bereit.</translation>
     </message>
@@ -1046,40 +1076,8 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <translation>Logo, wie das Telefon es zeigt: %1</translation>
     </message>
     <message>
-        <source>Invalid logo file.</source>
-        <translation>Ungültige Logodatei.</translation>
-    </message>
-    <message>
-        <source>Cannot import the picture.</source>
-        <translation>Das Bild kann nicht importiert werden.</translation>
-    </message>
-    <message>
-        <source>No logo file open.</source>
-        <translation>Keine Logodatei geöffnet.</translation>
-    </message>
-    <message>
-        <source>Packet %1 of 10 stored</source>
-        <translation>Paket %1 von 10 gespeichert</translation>
-    </message>
-    <message>
-        <source>Trying %1 baud</source>
-        <translation>Versuche %1 Baud</translation>
-    </message>
-    <message>
-        <source>%1 baud</source>
-        <translation>%1 Baud</translation>
-    </message>
-    <message>
         <source>Send to se&amp;veral phones...</source>
         <translation>An &amp;mehrere Telefone senden...</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Speichern</translation>
-    </message>
-    <message>
-        <source>Save &amp;As...</source>
-        <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
         <source>%1[*] - %2</source>
@@ -1104,18 +1102,6 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
     <message>
         <source>COM %1 (%2)</source>
         <translation>COM %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Send to phone uses %1</source>
-        <translation>„An Telefon senden“ verwendet %1</translation>
-    </message>
-    <message>
-        <source>Port: %1</source>
-        <translation>Schnittstelle: %1</translation>
-    </message>
-    <message>
-        <source>The logo was sent to the phone.</source>
-        <translation>Das Logo wurde an das Telefon gesendet.</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1439,41 @@ Das ursprüngliche Ulo!-Logo erhalten Sie jederzeit zurück, indem Sie das Telef
     <message>
         <source>More</source>
         <translation>Mehr</translation>
+    </message>
+</context>
+<context>
+    <name>TTransferPresenter</name>
+    <message>
+        <source>Send to phone uses %1</source>
+        <translation>„An Telefon senden“ verwendet %1</translation>
+    </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Schnittstelle: %1</translation>
+    </message>
+    <message>
+        <source>No logo file open.</source>
+        <translation>Keine Logodatei geöffnet.</translation>
+    </message>
+    <message>
+        <source>Trying %1 baud</source>
+        <translation>Versuche %1 Baud</translation>
+    </message>
+    <message>
+        <source>%1 baud</source>
+        <translation>%1 Baud</translation>
+    </message>
+    <message>
+        <source>Packet %1 of 10 stored</source>
+        <translation>Paket %1 von 10 gespeichert</translation>
+    </message>
+    <message>
+        <source>The logo was sent to the phone.</source>
+        <translation>Das Logo wurde an das Telefon gesendet.</translation>
+    </message>
+    <message>
+        <source>Not while the logo is being sent to the phone.</source>
+        <translation>Nicht möglich, während das Logo an das Telefon gesendet wird.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
 #include "app/document/logo_files.hpp"
 
 #include "app/remembered.hpp"
+#include "logo/bmp_reader.hpp"
 #include "logo/logo_file.hpp"
+#include "logo/logo_globals.hpp"
 #include "system/replace_file.hpp"
 
 #include <QDir>
@@ -40,12 +42,38 @@ QString SaveFolder() {
 
 }  // namespace
 
-TLogoFiles::TLogoFiles(TLogoDocumentModel& document, QObject* parent) : QObject(parent), document(document) {
-    SetSaveChooser({});
-}
+TLogoFiles::TLogoFiles(TLogoDocumentModel& document, QObject* parent) : QObject(parent), document(document) {}
 
-void TLogoFiles::SetSaveChooser(SaveChooser chooser) {
-    chooseFile = chooser ? std::move(chooser) : SaveChooser(RunSaveDialog);
+TLogoFiles::OpenResult TLogoFiles::Open(QWidget* window, const QString& path) {
+    using Outcome = OpenResult::Outcome;
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {Outcome::NotAFile};
+    LogoImage picture;
+    try {
+        picture = LoadBmpFile(PathBytes(file.filePath()));
+    } catch (const BmpError& error) {
+        return {Outcome::NotDecodable, error.Text()};
+    }
+    if (document.Locked())
+        return {Outcome::Locked};
+    // A refused file unloads the logo too: either way the edits go.
+    if (!MaybeSave(window))
+        return {Outcome::KeptChanges};
+    Used(file.absoluteFilePath());
+    // The document refuses a change only while a transfer holds it: one may
+    // have begun while the question above was up.
+    if (const LogoVerdict verdict = CheckLogoImage(picture); !verdict.Accepted()) {
+        if (document.Reject() != DocumentRefusal::None)
+            return {Outcome::Locked};
+        return {Outcome::Refused, verdict.reason, std::move(picture)};
+    }
+    if (document.Open(CodesOf(picture), file.filePath()) != DocumentRefusal::None)
+        return {Outcome::Locked};
+    // The records of the last logo opened; nothing that sends reads them.
+    PackLogo(picture);
+    BuildLogoPackets();
+    return {Outcome::Accepted};
 }
 
 bool TLogoFiles::MaybeSave(QWidget* window) {
@@ -97,7 +125,7 @@ std::optional<QString> TLogoFiles::SaveCopyAs(QWidget* window, const LogoCodes& 
 }
 
 std::optional<QString> TLogoFiles::AskForFile(QWidget* window, const QString& suggested) {
-    const std::optional<QString> chosen = chooseFile(window, suggested);
+    const std::optional<QString> chosen = RunSaveDialog(window, suggested);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     const QString path = PathString(WithLogoExtension(PathBytes(*chosen)));

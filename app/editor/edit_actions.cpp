@@ -17,6 +17,7 @@ namespace {
 // ToolKind's order.
 struct ToolInfo {
     ToolKind kind;
+    const char* name;  // the command's object name
     const char* key;
     const char* text;
     const char* icon;  // its freedesktop name
@@ -24,14 +25,15 @@ struct ToolInfo {
 };
 
 constexpr std::array<ToolInfo, TEditActions::kToolCount> kTools = {{
-    {ToolKind::Pencil, "P", QT_TRANSLATE_NOOP("TEditActions", "&Pencil"), "draw-freehand", MakePencil},
-    {ToolKind::Line, "L", QT_TRANSLATE_NOOP("TEditActions", "&Line"), "draw-line", MakeLine},
-    {ToolKind::Rectangle, "R", QT_TRANSLATE_NOOP("TEditActions", "&Rectangle"), "draw-rectangle", MakeRectangle},
-    {ToolKind::Ellipse, "E", QT_TRANSLATE_NOOP("TEditActions", "&Ellipse"), "draw-ellipse", MakeEllipse},
-    {ToolKind::Fill, "F", QT_TRANSLATE_NOOP("TEditActions", "&Fill"), "color-fill", MakeFill},
-    {ToolKind::Text, "T", QT_TRANSLATE_NOOP("TEditActions", "&Text"), "draw-text", MakeText},
-    {ToolKind::Select, "S", QT_TRANSLATE_NOOP("TEditActions", "&Select"), "edit-select", MakeSelect},
-    {ToolKind::Picker, "I", QT_TRANSLATE_NOOP("TEditActions", "Pic&k grey"), "color-picker", MakePicker},
+    {ToolKind::Pencil, "toolPencil", "P", QT_TRANSLATE_NOOP("TEditActions", "&Pencil"), "draw-freehand", MakePencil},
+    {ToolKind::Line, "toolLine", "L", QT_TRANSLATE_NOOP("TEditActions", "&Line"), "draw-line", MakeLine},
+    {ToolKind::Rectangle, "toolRectangle", "R", QT_TRANSLATE_NOOP("TEditActions", "&Rectangle"), "draw-rectangle",
+     MakeRectangle},
+    {ToolKind::Ellipse, "toolEllipse", "E", QT_TRANSLATE_NOOP("TEditActions", "&Ellipse"), "draw-ellipse", MakeEllipse},
+    {ToolKind::Fill, "toolFill", "F", QT_TRANSLATE_NOOP("TEditActions", "&Fill"), "color-fill", MakeFill},
+    {ToolKind::Text, "toolText", "T", QT_TRANSLATE_NOOP("TEditActions", "&Text"), "draw-text", MakeText},
+    {ToolKind::Select, "toolSelect", "S", QT_TRANSLATE_NOOP("TEditActions", "&Select"), "edit-select", MakeSelect},
+    {ToolKind::Picker, "toolPicker", "I", QT_TRANSLATE_NOOP("TEditActions", "Pic&k grey"), "color-picker", MakePicker},
 }};
 
 constexpr bool InToolOrder() {
@@ -79,16 +81,17 @@ void ShowShortcutInToolTip(QAction* action) {
     action->setToolTip(text);
 }
 
-QAction* AddAction(QMainWindow& window, const QString& text, const QList<QKeySequence>& keys) {
+QAction* AddAction(QMainWindow& window, const char* name, const QString& text, const QList<QKeySequence>& keys) {
     auto* action = new QAction(text, &window);
+    action->setObjectName(QLatin1String(name));
     action->setShortcuts(keys);
     ShowShortcutInToolTip(action);
     window.addAction(action);
     return action;
 }
 
-QAction* AddAction(QMainWindow& window, const QString& text, const char* key) {
-    return AddAction(window, text, {QKeySequence(QString::fromLatin1(key))});
+QAction* AddAction(QMainWindow& window, const char* name, const QString& text, const char* key) {
+    return AddAction(window, name, text, {QKeySequence(QString::fromLatin1(key))});
 }
 
 QAction* Checkable(QAction* action, bool checked = false) {
@@ -101,51 +104,58 @@ QAction* Checkable(QAction* action, bool checked = false) {
 
 TEditActions TEditActions::Create(QMainWindow& window) {
     TEditActions a{};
-    const auto add = [&window](const QString& text, const auto& keys) { return AddAction(window, text, keys); };
-    a.save = add(tr("&Save"), QList<QKeySequence>{QKeySequence::Save});
-    a.saveAs = add(tr("Save &As..."), "Ctrl+Shift+S");
-    a.close = add(tr("&Close"), "Ctrl+W");
+    // Each command is named as its member here.
+    const auto add = [&window](const char* name, const QString& text, const auto& keys) {
+        return AddAction(window, name, text, keys);
+    };
+    a.save = add("save", tr("&Save"), QList<QKeySequence>{QKeySequence::Save});
+    a.saveAs = add("saveAs", tr("Save &As..."), "Ctrl+Shift+S");
+    a.close = add("close", tr("&Close"), "Ctrl+W");
 
-    a.undo = add(tr("&Undo"), "Ctrl+Z");
-    a.redo = add(tr("&Redo"), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
-                                                  QKeySequence(QStringLiteral("Ctrl+Y"))});
-    a.cut = add(tr("Cu&t"), "Ctrl+X");
-    a.copy = add(tr("&Copy"), "Ctrl+C");
-    a.paste = add(tr("&Paste"), "Ctrl+V");
-    a.deleteSelection = add(tr("&Delete"), QList<QKeySequence>{QKeySequence(Qt::Key_Delete)});
-    a.selectAll = add(tr("Select &All"), "Ctrl+A");
-    a.deselect = add(tr("Cancel / D&eselect"),
+    a.undo = add("undo", tr("&Undo"), "Ctrl+Z");
+    a.redo =
+        add("redo", tr("&Redo"),
+            QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    a.cut = add("cut", tr("Cu&t"), "Ctrl+X");
+    a.copy = add("copy", tr("&Copy"), "Ctrl+C");
+    a.paste = add("paste", tr("&Paste"), "Ctrl+V");
+    a.deleteSelection = add("deleteSelection", tr("&Delete"), QList<QKeySequence>{QKeySequence(Qt::Key_Delete)});
+    a.selectAll = add("selectAll", tr("Select &All"), "Ctrl+A");
+    a.deselect = add("deselect", tr("Cancel / D&eselect"),
                      QList<QKeySequence>{QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+Shift+A"))});
     a.commit =
-        add(tr("Place the &Floating Part"),
+        add("commit", tr("Place the &Floating Part"),
             QList<QKeySequence>{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
                                 QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 
-    a.flipHorizontal = add(tr("Flip &Horizontally"), "Shift+H");
-    a.flipVertical = add(tr("Flip &Vertically"), "Shift+V");
-    a.invert = add(tr("&Invert Greys"), "Ctrl+I");
-    a.clear = add(tr("C&lear All"), "Ctrl+Backspace");
+    a.flipHorizontal = add("flipHorizontal", tr("Flip &Horizontally"), "Shift+H");
+    a.flipVertical = add("flipVertical", tr("Flip &Vertically"), "Shift+V");
+    a.invert = add("invert", tr("&Invert Greys"), "Ctrl+I");
+    a.clear = add("clear", tr("C&lear All"), "Ctrl+Backspace");
 
     auto* toolGroup = new QActionGroup(&window);
     for (const ToolInfo& info : kTools) {
-        QAction* action = Checkable(add(tr(info.text), info.key));
+        QAction* action = Checkable(add(info.name, tr(info.text), info.key));
         action->setIcon(ThemedIcon(info.icon));
         toolGroup->addAction(action);
         a.tools[static_cast<std::size_t>(info.kind)] = action;
     }
-    a.filled = Checkable(add(tr("Filled S&hapes"), "O"));
-    a.swapGreys = add(tr("S&wap Left and Right Greys"), "X");
-    for (std::uint8_t code = 0; code < a.leftGreys.size(); ++code)
-        a.leftGreys[code] = add(tr("Left Button: %1").arg(GreyName(code)), QByteArray::number(code + 1).constData());
+    a.filled = Checkable(add("filled", tr("Filled S&hapes"), "O"));
+    a.swapGreys = add("swapGreys", tr("S&wap Left and Right Greys"), "X");
+    for (std::uint8_t code = 0; code < a.leftGreys.size(); ++code) {
+        const QByteArray name = "leftGrey" + QByteArray::number(code);
+        a.leftGreys[code] =
+            add(name.constData(), tr("Left Button: %1").arg(GreyName(code)), QByteArray::number(code + 1).constData());
+    }
 
     auto* alignGroup = new QActionGroup(&window);
-    a.alignLeft = Checkable(add(tr("Align &Left"), "Ctrl+L"), true);
-    a.alignCentre = Checkable(add(tr("&Centre"), "Ctrl+E"));
-    a.alignRight = Checkable(add(tr("Align &Right"), "Ctrl+R"));
+    a.alignLeft = Checkable(add("alignLeft", tr("Align &Left"), "Ctrl+L"), true);
+    a.alignCentre = Checkable(add("alignCentre", tr("&Centre"), "Ctrl+E"));
+    a.alignRight = Checkable(add("alignRight", tr("Align &Right"), "Ctrl+R"));
     for (QAction* action : {a.alignLeft, a.alignCentre, a.alignRight})
         alignGroup->addAction(action);
-    a.bold = Checkable(add(tr("&Bold"), "Ctrl+B"));
-    a.fitWidth = Checkable(add(tr("&Fit to Width"), "Ctrl+Shift+F"));
+    a.bold = Checkable(add("bold", tr("&Bold"), "Ctrl+B"));
+    a.fitWidth = Checkable(add("fitWidth", tr("&Fit to Width"), "Ctrl+Shift+F"));
     a.fitWidth->setToolTip(tr("Fit to width: the largest size that fits on the logo (%1)")
                                .arg(a.fitWidth->shortcut().toString(QKeySequence::NativeText)));
     // Icon themes have no name for filled shapes: that icon is always ours.
@@ -160,9 +170,10 @@ TEditActions TEditActions::Create(QMainWindow& window) {
     for (const auto& [action, icon] : themed)
         action->setIcon(ThemedIcon(icon));
 
-    a.grid = Checkable(add(tr("Pixel &Grid"), "G"), true);
-    a.zoomIn = add(tr("Zoom &In"), QList<QKeySequence>{QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+="))});
-    a.zoomOut = add(tr("Zoom &Out"), QList<QKeySequence>{QKeySequence::ZoomOut});
+    a.grid = Checkable(add("grid", tr("Pixel &Grid"), "G"), true);
+    a.zoomIn = add("zoomIn", tr("Zoom &In"),
+                   QList<QKeySequence>{QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+="))});
+    a.zoomOut = add("zoomOut", tr("Zoom &Out"), QList<QKeySequence>{QKeySequence::ZoomOut});
     return a;
 }
 

@@ -4,15 +4,17 @@
 // How it works: Create makes every command on the editor's window, so its
 // shortcut works wherever the keyboard focus is in it, with its text, its
 // shortcut (portable key names, never translated: Qt shows them in the
-// user's language, and a translated name would not parse) and a tooltip
-// that shows the shortcut; the tools and the tool bars' other commands
-// have icons, the icon theme's by their freedesktop names where it has them,
-// else our own. The commands only say what the user asked; the
-// window connects them to what they do. A tool is a class in
-// editor/tools.hpp and a row of the table in edit_actions.cpp, which makes
-// both the tool and its command. ShowHistory names the step Undo and Redo
-// would take ("Undo Line"). The text tool's tool bar is the text panel's
-// (text_panel.hpp); it shows the text commands made here.
+// user's language, and a translated name would not parse), a tooltip that
+// shows the shortcut, and an object name: its member's ("undo", "leftGrey2"
+// for the left button's grey of code 2), a tool's "tool" and its class's
+// ("toolLine"). The tools and the tool bars' other commands have icons, the
+// icon theme's by their freedesktop names where it has them, else our own.
+// The commands only say what the user asked; the window connects them to
+// what they do. A tool is a class in editor/tools.hpp and a row of the table
+// in edit_actions.cpp, which makes both the tool and its command.
+// ShowHistory names the step Undo and Redo would take ("Undo Line"). The
+// text tool's tool bar is the text panel's (text_panel.hpp); it shows the
+// text commands made here.
 #pragma once
 
 #include "editor/tools.hpp"

@@ -63,10 +63,10 @@ std::variant<CodeGrid, QString> TEditClipboard::Take(QWidget* window) {
     }
     if (bytes.isEmpty())
         return nothing;
-    const PictureRead read = ReadPictureWithProgress(bytes, tr("The pasted picture"), window);
-    if (!read.grey)
+    PictureForLogo read = ReadPictureWithProgress(bytes, tr("The pasted picture"), window);
+    if (!read.picture)
         return read.problem == PictureProblem::Cancelled ? QString() : Worded(read.error);
-    CodeGrid grid = GridFromPicture(*read.grey);
+    CodeGrid grid = PartGrid(read.picture->Convert({.part = true}));
     if (grid.cells.empty())
         return nothing;
     return grid;

@@ -9,8 +9,8 @@
 // with Cancel after a moment: its encoded bytes (PNG first, else any picture
 // type Qt reads), or a picture that comes already decoded, from within this
 // program, as PNG; so 16-bit samples and colour profiles count as they do in
-// Import, and no picture can freeze the editor. GridFromPicture then fits it
-// and turns it into the four greys.
+// Import, and no picture can freeze the editor. It is then converted as a
+// part (convert/source_picture.hpp): fitted, and turned into the four greys.
 #pragma once
 
 #include "editor/drawing.hpp"

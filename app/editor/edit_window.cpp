@@ -94,7 +94,7 @@ QString TEditWindow::DocumentName() const {
 }
 
 void TEditWindow::ConnectCommands() {
-    const Actions& a = commands;
+    const TEditActions& a = commands;
     const auto on = [this](QAction* action, void (TEditWindow::*run)()) {
         connect(action, &QAction::triggered, this, run);
     };
@@ -127,6 +127,7 @@ void TEditWindow::ConnectCommands() {
 
 void TEditWindow::BuildCentre() {
     canvasView = new TCanvasView;
+    canvasView->setObjectName(QStringLiteral("canvas"));
     auto* scroll = new CanvasScrollArea;
     scroll->setWidget(canvasView);
     scroll->setAlignment(Qt::AlignCenter);
@@ -134,9 +135,11 @@ void TEditWindow::BuildCentre() {
     scroll->setFocusPolicy(Qt::NoFocus);
 
     phone = new TPhoneDisplay;
+    phone->setObjectName(QStringLiteral("phone"));
     phone->setToolTip(tr("The logo as the phone shows it"));
     phone->setAccessibleName(phone->toolTip());  // a picture, to a screen reader
     greys = new TGreyPalette;
+    greys->setObjectName(QStringLiteral("greys"));
     auto* side = new QVBoxLayout;
     side->addWidget(phone);
     side->addWidget(new QLabel(tr("Greys (left and right button):")));
@@ -165,10 +168,6 @@ void TEditWindow::BuildCentre() {
 void TEditWindow::BuildTextPanel() {
     textPanel = new TTextPanel(commands, this);
     addToolBar(textPanel);
-    textEdit = textPanel->field;
-    textFont = textPanel->font;
-    textSize = textPanel->size;
-    textSmooth = textPanel->smooth;
     connect(textPanel, &TTextPanel::TextEdited, this, &TEditWindow::TextEdited);
     connect(textPanel, &TTextPanel::StyleChanged, this, &TEditWindow::RenderText);
     connect(textPanel, &TTextPanel::Nudged, this, &TEditWindow::Nudged);
@@ -230,7 +229,7 @@ void TEditWindow::Released(Point pixel) {
 void TEditWindow::Hovered(Point pixel) {
     if (!OnLogo(pixel))
         return;
-    const std::uint8_t code = CodeAt(canvas.Composed(), pixel.x, pixel.y);
+    const std::uint8_t code = CodeAt(Codes(), pixel.x, pixel.y);
     statusBar()->showMessage(QStringLiteral("%1, %2   %3").arg(pixel.x).arg(pixel.y).arg(TEditActions::GreyName(code)));
 }
 
@@ -275,7 +274,7 @@ void TEditWindow::Run(const std::function<void()>& command) {
 void TEditWindow::StartText(Point at) {
     Text().Start(canvas, at);
     textPanel->StartNewText();
-    textEdit->setFocus();
+    textPanel->field->setFocus();
 }
 
 void TEditWindow::RenderText() {
@@ -332,7 +331,7 @@ void TEditWindow::PushToDocument() {
     if (document->Locked() || canvas.Revision() == pushedRevision)
         return;
     pushedRevision = canvas.Revision();
-    document->Edit(canvas.Composed());
+    document->Edit(Codes());
 }
 
 void TEditWindow::UpdatePaste() {
@@ -491,7 +490,7 @@ void TEditWindow::FollowDocument() {
     UpdateTitle();
     setWindowModified(document->Modified());
     // A logo opened or imported meanwhile replaces the drawing.
-    if (document->Loaded() && document->Codes() != canvas.Composed()) {
+    if (document->Loaded() && document->Codes() != Codes()) {
         canvas = LogoCanvas(document->Codes());
         pushedRevision = canvas.Revision();  // the document's own codes: nothing to hand back
         Refresh();

@@ -23,7 +23,9 @@
 // or selecting makes no logo. Save writes the document's own file; a change
 // made elsewhere (an Open) is taken over, not handed back as an edit; while a
 // transfer locks the document, nothing can be drawn. Closing the editor asks
-// nothing: the program asks about unsaved changes once, when it closes.
+// nothing: the program asks about unsaved changes once, when it closes. The
+// controls carry object names ("canvas", "phone", "greys"; the text panel's
+// and the commands' their own).
 #pragma once
 
 #include "app/editor/edit_actions.hpp"
@@ -38,10 +40,6 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QPlainTextEdit;
-class QSpinBox;
 class TLogoDocumentModel;
 class TLogoFiles;
 class TTextPanel;
@@ -50,49 +48,32 @@ class TEditWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    using Tool = ToolKind;
-    static constexpr int kToolCount = TEditActions::kToolCount;
-
     // Opens on the document's logo (a white one when none is loaded) and
     // edits it from then on, saving through files.
     TEditWindow(TLogoDocumentModel& document, TLogoFiles& files, QWidget* parent = nullptr);
     ~TEditWindow() override;
 
-    // What the user sees, the floating layer included.
-    LogoCodes Codes() const { return canvas.Composed(); }
-    const LogoCanvas& Canvas() const { return canvas; }
-    // The file's name, or "Untitled.bmp" before the first save.
-    QString DocumentName() const;
-
-    void SetTool(Tool tool);
-    Tool CurrentTool() const { return tool; }
-    std::uint8_t LeftCode() const { return leftCode; }
-    std::uint8_t RightCode() const { return rightCode; }
-    void SetCodes(std::uint8_t left, std::uint8_t right);
-    Point KeyboardCursor() const { return cursor; }
-
-    // The file commands; false when nothing was written.
-    bool Save();
-    bool SaveAs();
     // Shows the window with its frame centred on the main window's, as far
     // as the screen lets it: where the user is looking.
     void ShowCentredOn(const QWidget& mainWindow);
-
-    // The controls and commands, for the tests.
-    TCanvasView* canvasView = nullptr;
-    TPhoneDisplay* phone = nullptr;
-    TGreyPalette* greys = nullptr;
-    QPlainTextEdit* textEdit = nullptr;
-    QComboBox* textFont = nullptr;
-    QSpinBox* textSize = nullptr;
-    QCheckBox* textSmooth = nullptr;
-    using Actions = TEditActions;
-    Actions commands{};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    using Tool = ToolKind;
+    static constexpr int kToolCount = TEditActions::kToolCount;
+
+    // What the user sees, the floating layer included.
+    LogoCodes Codes() const { return canvas.Composed(); }
+    // The file's name, or "Untitled.bmp" before the first save.
+    QString DocumentName() const;
+    void SetTool(Tool tool);
+    void SetCodes(std::uint8_t left, std::uint8_t right);
+    // The file commands; false when nothing was written.
+    bool Save();
+    bool SaveAs();
+
     void ConnectCommands();
     void BuildCentre();
     void BuildTextPanel();
@@ -145,6 +126,11 @@ private:
 
     LogoCanvas canvas;
     std::array<std::unique_ptr<::Tool>, kToolCount> tools;
+    TEditActions commands{};
+    // The controls, named as here ("canvas" for the canvas view).
+    TCanvasView* canvasView = nullptr;
+    TPhoneDisplay* phone = nullptr;
+    TGreyPalette* greys = nullptr;
     TTextPanel* textPanel = nullptr;
     Tool tool = Tool::Pencil;
     Tool toolBeforePicker = Tool::Pencil;

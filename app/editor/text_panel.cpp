@@ -39,6 +39,10 @@ TTextPanel::TTextPanel(const TEditActions& commands, QWidget* parent)
     : QToolBar(tr("Text"), parent), field(new QPlainTextEdit(this)), font(new QComboBox(this)),
       size(new QSpinBox(this)), smooth(new QCheckBox(tr("Smooth edges"), this)), commands(commands) {
     setObjectName(QStringLiteral("text"));
+    field->setObjectName(QStringLiteral("textEdit"));
+    font->setObjectName(QStringLiteral("textFont"));
+    size->setObjectName(QStringLiteral("textSize"));
+    smooth->setObjectName(QStringLiteral("textSmooth"));
     field->setPlaceholderText(tr("Text to place"));
     field->setToolTip(tr("Text tool (T): type; Enter starts a new line, Ctrl+Enter or a click outside places the "
                          "text, Alt+arrows move it, Escape drops it"));

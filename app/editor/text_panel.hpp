@@ -10,6 +10,8 @@
 // in the size box; the font list names each family once, each in its own
 // letters where they are Latin ones; choosing a size by hand ends fitting. Alt+arrows in the
 // field (Shift: eight pixels) emit Nudged, to move the text while typing.
+// The field, the font list, the size and the edges are named textEdit,
+// textFont, textSize and textSmooth.
 #pragma once
 
 #include "app/editor/text_layer.hpp"
@@ -37,10 +39,8 @@ public:
     // Empties the field for a new text without emitting TextEdited.
     void StartNewText();
 
+    // The field the text is typed in, which the window gives the keyboard.
     QPlainTextEdit* const field;
-    QComboBox* const font;
-    QSpinBox* const size;
-    QCheckBox* const smooth;
 
 signals:
     void TextEdited();
@@ -53,5 +53,8 @@ protected:
 private:
     TextStyle Style(std::uint8_t code) const;
 
+    QComboBox* const font;
+    QSpinBox* const size;
+    QCheckBox* const smooth;
     const TEditActions& commands;
 };

@@ -9,7 +9,6 @@
 #include "widgets/window_placement.hpp"
 #include "convert/convert_modes.hpp"
 #include "app/open/picture_reading.hpp"
-#include "picture/picture_sample.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +22,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <unordered_set>
-
 namespace {
 
 // Room for the picture beside the phone and the enlarged logo.
@@ -36,18 +33,6 @@ constexpr int kSliderWidth = 260;
 // for a picture of another shape than the logo's.
 const remembered::ImportChoices kNewPictureChoices{
     {}, static_cast<int>(Fit::Cover), static_cast<int>(Dither::Auto), false, 0, 0, false};
-
-// Drawings (logos, diagrams, pixel art) have few colours, photographs many.
-remembered::PictureKind KindOf(const RgbaPicture& picture) {
-    std::unordered_set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
-        const std::uint8_t* p = picture.rgba.data() + i;
-        colours.insert(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3]);
-        if (colours.size() > std::size_t{TImportDialog::kDrawingColours})
-            return remembered::PictureKind::Photograph;
-    }
-    return remembered::PictureKind::Drawing;
-}
 
 // A caption above a picture, naming it for the eye and for the screen reader.
 QLayout* Captioned(const QString& caption, QWidget* picture, Qt::Alignment alignment = {}) {
@@ -99,30 +84,26 @@ QWidget* WithValue(QSlider* slider) {
 }  // namespace
 
 std::unique_ptr<TImportDialog> TImportDialog::ForPicture(const QString& path, QString& error, QWidget* parent) {
-    PictureRead read = ReadPictureWithProgress(path, parent);
-    if (!read.grey) {
+    PictureForLogo read = ReadPictureWithProgress(path, parent);
+    if (!read.picture) {
         if (read.problem != PictureProblem::Cancelled)
             error = Worded(read.error);
         return nullptr;
     }
-    const PictureSize size = OrientedPictureSize(read.size, {read.picture.width, read.picture.height});
-    auto dialog = std::unique_ptr<TImportDialog>(
-        new TImportDialog(path, std::move(*read.grey), ImageOf(read.picture), AttentionSample(read.picture),
-                          QSize(size.width, size.height), KindOf(read.picture), parent));
+    auto dialog = std::unique_ptr<TImportDialog>(new TImportDialog(path, std::move(*read.picture), parent));
     if (read.damage)
         dialog->ShowWarning(Worded(DamageText(*read.damage)));
     return dialog;
 }
 
-TImportDialog::TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours,
-                             QSize pictureSize, remembered::PictureKind kind, QWidget* parent)
-    : QDialog(parent), converter(std::move(grey), pictureSize.width(), pictureSize.height()), kind(kind),
-      sample(std::move(colours)), logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
+TImportDialog::TImportDialog(const QString& path, SourcePicture picture, QWidget* parent)
+    : QDialog(parent), source(std::move(picture)), kind(source.Kind()),
+      logoName(tr("%1 (converted)").arg(QFileInfo(path).fileName())),
       suggestedSave(QFileInfo(path).absolutePath() + "/" + QFileInfo(path).completeBaseName() + "-logo.bmp") {
     setWindowTitle(tr("Import %1").arg(QFileInfo(path).fileName()));
     setSizeGripEnabled(true);
 
-    cropView = new TCropView(picture, pictureSize);
+    cropView = new TCropView(ImageOf(source.Colours()), QSize(source.Width(), source.Height()));
     cropView->setObjectName("picture");
     preview = new TPhoneDisplay(nullptr, TPhoneDisplay::Shown::PhoneAlone);
     preview->setObjectName("preview");
@@ -258,15 +239,14 @@ CropRect TImportDialog::Frame() const {
 
 void TImportDialog::StartFrame() {
     const Fit fit = Settings().fit;
-    const int width = converter.PictureWidth();
-    const int height = converter.PictureHeight();
-    if (fit == Fit::Cover && !attention)
-        attention = AttentionFrame(sample, width, height);
-    cropView->SetFrame(fit == Fit::Cover ? *attention : FitFrame(width, height, fit), LimitsFor(width, height, fit));
+    cropView->SetFrame(source.Frame({.settings = {.fit = fit}}), LimitsFor(source.Width(), source.Height(), fit));
 }
 
 void TImportDialog::Render() {
-    codes = converter.Render(cropView->Frame(), Settings(), autoTone->isChecked());
+    // Quick: the conversion follows every move of the frame and the sliders.
+    const ConvertRequest request{
+        .settings = Settings(), .frame = cropView->Frame(), .autoTone = autoTone->isChecked(), .quick = true};
+    codes = source.Convert(request).codes;
     preview->SetCodes(codes);
     zoom->SetCodes(codes);
 }

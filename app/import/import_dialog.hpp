@@ -1,21 +1,22 @@
 // TImportDialog: the Import window, any picture turned into a logo.
 //
-// How it works: the picture is read once, in the locked-down decoder
-// process (app/open/picture_reading.hpp: the event loop runs meanwhile, and a
-// busy window with Cancel shows when it takes a moment), and kept as linear
-// grey in a FramedConverter. The picture is shown with the crop
-// frame on it (TCropView); each fit gives the frame it starts from, Cover's
-// placed on the picture's subject by the attention crop. Every move of the
-// frame rescales from the converter's reduced working copy, and every change
-// of dither, tone or invert re-renders the 5800 logo pixels, shown in the
-// phone's display (TPhoneDisplay, the phone alone, without the black beside
-// it) and, beside it, enlarged by a whole factor (TLogoZoom), so the window
-// shows the logo as the phone will show it. Each picture is shown under a
-// caption. The controls keep their natural widths whatever the window's.
+// How it works: the picture is read once for a logo, in the locked-down
+// decoder process (app/open/picture_reading.hpp: the event loop runs
+// meanwhile, and a busy window with Cancel shows when it takes a moment),
+// and kept as the SourcePicture that converts it
+// (convert/source_picture.hpp). The picture is shown with the crop frame on
+// it (TCropView); each fit gives the frame it starts from, Cover's placed on
+// the picture's subject by the attention crop. Every move of the frame and
+// every change of dither, tone or invert is one quick conversion of the
+// frame, shown in the phone's display (TPhoneDisplay, the phone alone,
+// without the black beside it) and, beside it, enlarged by a whole factor
+// (TLogoZoom), so the window shows the logo as the phone will show it. Each
+// picture is shown under a caption. The controls keep their natural widths
+// whatever the window's.
 // The window's size is remembered under "import/size"; the settings are
-// remembered per kind of picture, photograph or drawing (at most
-// kDrawingColours colours), and Reset brings back those a new picture of no
-// kind known yet starts with. A damaged picture,
+// remembered per kind of picture, photograph or drawing (the picture's
+// Kind: one the automatic dither keeps exact is a drawing), and Reset brings
+// back those a new picture of no kind known yet starts with. A damaged picture,
 // read only in part, opens with the reader's words about it above the
 // pictures. "Use" hands the codes and a name to whoever
 // opened the window (the main window); "Save as BMP..." writes a logo file
@@ -23,9 +24,7 @@
 #pragma once
 
 #include "app/remembered.hpp"
-#include "convert/attention.hpp"
-#include "convert/convert.hpp"
-#include "convert/crop.hpp"
+#include "convert/source_picture.hpp"
 #include "logo/logo_codes.hpp"
 
 #include <QDialog>
@@ -49,10 +48,6 @@ class TImportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // A picture of no more colours than this is a drawing (a logo, a
-    // diagram, pixel art); any other a photograph.
-    static constexpr int kDrawingColours = 64;
-
     // Reads the picture; when it cannot, returns nullptr and sets error
     // (left empty when the user stopped the reading).
     static std::unique_ptr<TImportDialog> ForPicture(const QString& path, QString& error, QWidget* parent = nullptr);
@@ -82,8 +77,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    TImportDialog(const QString& path, GreyPicture grey, const QImage& picture, ColourSample colours, QSize pictureSize,
-                  remembered::PictureKind kind, QWidget* parent);
+    TImportDialog(const QString& path, SourcePicture picture, QWidget* parent);
     QWidget* MakeControls();
     QLayout* MakePictures();
     void ApplyChoices(const remembered::ImportChoices& choices);
@@ -95,10 +89,8 @@ private:
     void Render();
     void AskAndSave();
 
-    FramedConverter converter;
+    SourcePicture source;
     remembered::PictureKind kind;
-    ColourSample sample;                // for the attention crop
-    std::optional<CropRect> attention;  // Cover's first frame, found once
     LogoCodes codes{};
     QString logoName;
     QString suggestedSave;  // beside the picture, never its own name

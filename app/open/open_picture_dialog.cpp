@@ -63,17 +63,21 @@ void TOpenPictureDialog::AddPreviewPane() {
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     previewCaption = new QLabel(tr("(None)"), pane);
+    previewCaption->setObjectName("previewCaption");
     previewCaption->setAlignment(Qt::AlignHCenter);
     previewImage = new QLabel(pane);
+    previewImage->setObjectName("previewImage");
     previewImage->setFixedSize(kPreviewSide, kPreviewSide);
     previewImage->setAlignment(Qt::AlignCenter);
     previewImage->setFrameShape(QFrame::StyledPanel);
     previewBusy = new QProgressBar(pane);
+    previewBusy->setObjectName("previewBusy");
     previewBusy->setRange(0, 0);  // busy: how long a decoder takes is not known
     previewBusy->setTextVisible(false);
     previewBusy->setMaximumWidth(kPreviewSide);
     previewBusy->setAccessibleName(tr("Reading the picture"));
     previewStop = new QPushButton(tr("Stop"), pane);
+    previewStop->setObjectName("previewStop");
     previewStop->setToolTip(tr("Stop reading this picture"));
     connect(previewStop, &QPushButton::clicked, this, [this] {
         if (reading)

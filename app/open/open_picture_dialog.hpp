@@ -9,7 +9,9 @@
 // read in the decoder process on a worker thread (app/open/picture_reading.hpp):
 // the dialog never waits, and moving on to another file or closing the
 // dialog stops the read under way. A read that takes more than a moment
-// shows a busy bar and a Stop button, which ends it. It starts in the
+// shows a busy bar and a Stop button, which ends it. The pane and its parts
+// carry object names (previewPane, previewCaption, previewImage,
+// previewBusy, previewStop). It starts in the
 // folder of the installed sample logo, found beside the executable
 // (<prefix>/bin/../share/zedovude), when there is one; after that it stays
 // where the user last was. The Import command's dialog is the same with
@@ -34,12 +36,6 @@ public:
     enum class Purpose { OpenLogo, ImportPicture };
     explicit TOpenPictureDialog(QWidget* parent = nullptr, Purpose purpose = Purpose::OpenLogo);
     ~TOpenPictureDialog() override;
-
-    // The preview pane's picture and caption, for tests.
-    const QLabel* PreviewImage() const { return previewImage; }
-    const QLabel* PreviewCaption() const { return previewCaption; }
-    const QProgressBar* PreviewBusy() const { return previewBusy; }
-    QPushButton* PreviewStop() const { return previewStop; }
 
 private:
     void AddHelpButton();

@@ -78,14 +78,14 @@ PictureRead WaitWithProgress(TPictureReading& reading, const QString& name, QWid
 
 }  // namespace
 
-PictureRead ReadPictureWithProgress(const QString& path, QWidget* parent) {
+PictureForLogo ReadPictureWithProgress(const QString& path, QWidget* parent) {
     TPictureReading reading(path);
-    return WaitWithProgress(reading, QFileInfo(path).fileName(), parent);
+    return ForLogo(WaitWithProgress(reading, QFileInfo(path).fileName(), parent));
 }
 
-PictureRead ReadPictureWithProgress(const QByteArray& bytes, const QString& name, QWidget* parent) {
+PictureForLogo ReadPictureWithProgress(const QByteArray& bytes, const QString& name, QWidget* parent) {
     TPictureReading reading(bytes, name);
-    return WaitWithProgress(reading, name, parent);
+    return ForLogo(WaitWithProgress(reading, name, parent));
 }
 
 QImage ImageOf(const RgbaPicture& picture) {
@@ -94,4 +94,18 @@ QImage ImageOf(const RgbaPicture& picture) {
     for (int y = 0; y < picture.height; ++y)
         std::memcpy(image.scanLine(y), &picture.rgba[static_cast<std::size_t>(y) * row], row);
     return image;
+}
+
+QImage ImageOf(std::shared_ptr<const RgbaPicture> picture) {
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0 ||
+        picture->rgba.size() < static_cast<std::size_t>(picture->width) * picture->height * 4)
+        return {};
+    const auto* samples = picture->rgba.data();
+    const int width = picture->width;
+    const int height = picture->height;
+    // The image holds a reference to the picture, let go when its last copy goes.
+    auto* kept = new std::shared_ptr<const RgbaPicture>(std::move(picture));
+    return QImage(
+        samples, width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGBA8888,
+        [](void* held) { delete static_cast<std::shared_ptr<const RgbaPicture>*>(held); }, kept);
 }

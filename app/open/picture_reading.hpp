@@ -7,10 +7,12 @@
 // so a result never arrives for a reading that is gone.
 // ReadPictureWithProgress waits for one the way a modal dialog does: the
 // event loop keeps running, and after a short moment a small window shows a
-// busy bar and Cancel (Escape works too), which stop the decoder.
+// busy bar and Cancel (Escape works too), which stop the decoder; it gives
+// the picture read for a logo (picture/picture_for_logo.hpp), as Import and
+// Paste take it.
 #pragma once
 
-#include "picture/picture_reader.hpp"
+#include "picture/picture_for_logo.hpp"
 
 #include <QByteArray>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 class QWidget;
@@ -45,8 +48,10 @@ private:
 };
 
 // The read picture, or why not (of kind Cancelled when the user stopped it).
-PictureRead ReadPictureWithProgress(const QString& path, QWidget* parent);
-PictureRead ReadPictureWithProgress(const QByteArray& bytes, const QString& name, QWidget* parent);
+PictureForLogo ReadPictureWithProgress(const QString& path, QWidget* parent);
+PictureForLogo ReadPictureWithProgress(const QByteArray& bytes, const QString& name, QWidget* parent);
 
-// The decoded colour picture as an image.
+// The decoded colour picture as an image: a copy, or the shared picture's
+// own samples, which the image keeps while it lives.
 QImage ImageOf(const RgbaPicture& picture);
+QImage ImageOf(std::shared_ptr<const RgbaPicture> picture);

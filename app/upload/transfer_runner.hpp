@@ -1,7 +1,8 @@
 // TTransferRunner: the upload of the ten packet texts to one port, run on its
 // own thread, its steps handed back to the window's thread in order and its
-// typed result at the end. The main window has one; the window that sends to
-// several phones has one per port, and one per phone of its production line.
+// typed result at the end. The main window's transfer presenter has one; the
+// window that sends to several phones has one per port, and one per phone of
+// its production line.
 //
 // How it works: the worker thread owns the port and the protocol (inside
 // TransferLogo) for the transfer's whole length, with a CancelSignal of its

@@ -1,15 +1,20 @@
 #include "tests/app/app_test_support.hpp"
 
 #include "app/QLMain.hpp"
+#include "app/main_window/transfer_presenter.hpp"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QtMath>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
 #include <cstdlib>
+#include <map>
 
 bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw) {
     QProcess convert;
@@ -56,7 +61,7 @@ void BoxWatcher::Poll() {
     entry.details = box->detailedText();
     entry.icon = box->icon();
     if (form != nullptr) {
-        entry.statusText = form->StatusText();
+        entry.statusText = StatusOf(*form);
         entry.progressVisible = !form->ProgressBar->isHidden();
         entry.progressValue = form->ProgressBar->value();
         entry.cursor = form->cursor().shape();
@@ -73,6 +78,36 @@ void BoxWatcher::Poll() {
         ok->click();
     else
         box->reject();
+}
+
+FileDialogAnswer::FileDialogAnswer(std::vector<std::optional<QString>> answers) : answers(std::move(answers)) {
+    connect(&timer, &QTimer::timeout, this, &FileDialogAnswer::Poll);
+    timer.start(10);
+}
+
+void FileDialogAnswer::Poll() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->property("answered").toBool())
+        return;
+    dialog->setProperty("answered", true);
+    const QString folder = dialog->directory().absolutePath();
+    const QStringList offered = dialog->selectedFiles();
+    seen.push_back({dialog->objectName(), dialog->windowTitle(), folder, offered.value(0)});
+    if (whileUp)
+        whileUp(*dialog);
+    const std::optional<QString> answer = answers[std::min(seen.size(), answers.size()) - 1];
+    if (!answer) {
+        dialog->reject();
+        return;
+    }
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (name == nullptr)
+        qFatal("the file dialog has no file name box");
+    name->setFocus();
+    name->setText(*answer);
+    // Queued: a question the dialog asks then finds this poll done.
+    QMetaObject::invokeMethod(
+        name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
 }
 
 PhoneSim::PhoneSim(const QStringList& options, const char* port)
@@ -124,6 +159,70 @@ bool Forget(TestWindows::Settings settings) {
 
 }  // namespace
 
+LogoCodes CanvasCodes(TCanvasView& canvas) {
+    const QImage shown = canvas.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    LogoCodes codes{};
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x) {
+            const QPoint centre = canvas.CentreOf({x, y}) * ratio;
+            std::uint8_t code = 255;
+            switch (shown.pixel(centre) & 0xFFFFFF) {
+            case 0xFFFFFF: code = 0; break;
+            case 0xC0C0C0: code = 1; break;
+            case 0x808080: code = 2; break;
+            case 0x000000: code = 3; break;
+            default: break;
+            }
+            codes[static_cast<std::size_t>(y * kLogoWidth + x)] = code;
+        }
+    return codes;
+}
+
+std::optional<Rect> CanvasSelection(TCanvasView& canvas) {
+    // The frame's blue dashes lie on all four of its edges.
+    const QImage shown = canvas.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    QRect dashes;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) == 0x2060E0)
+                dashes |= QRect(x, y, 1, 1);
+    if (dashes.isEmpty())
+        return std::nullopt;
+    const int zoom = canvas.Zoom();
+    const int left = qFloor(dashes.left() / ratio) / zoom;
+    const int top = qFloor(dashes.top() / ratio) / zoom;
+    const int right = (qFloor(dashes.right() / ratio) + 1) / zoom;
+    const int bottom = (qFloor(dashes.bottom() / ratio) + 1) / zoom;
+    return Rect{left, top, right - left, bottom - top};
+}
+
+TLogoDocumentModel& DocumentOf(const TForm1& form) {
+    auto* document = form.findChild<TLogoDocumentModel*>();
+    if (document == nullptr)
+        qFatal("the main window has no logo document");
+    return *document;
+}
+
+TLogoFiles& FilesOf(const TForm1& form) {
+    auto* files = form.findChild<TLogoFiles*>();
+    if (files == nullptr)
+        qFatal("the main window has no file service");
+    return *files;
+}
+
+bool TransferRunning(const TForm1& form) {
+    const auto* transfer = form.findChild<TTransferPresenter*>();
+    if (transfer == nullptr)
+        qFatal("the main window has no transfer presenter");
+    return transfer->Running();
+}
+
+QString StatusOf(const TForm1& form) {
+    return form.StatusBar->currentMessage();
+}
+
 TestWindows::TestWindows(Settings settings)
     : forgotten(Forget(settings)), form(std::make_unique<TForm1>()), about(std::make_unique<TAboutBox>(form.get())),
       guidelines(std::make_unique<TQLGuidelines>(form.get())) {
@@ -132,6 +231,24 @@ TestWindows::TestWindows(Settings settings)
     QLGuidelines = guidelines.get();
     form->show();
     form->activateWindow();
+    strayBoxes.setInterval(500);
+    QObject::connect(&strayBoxes, &QTimer::timeout, [seen = std::map<QMessageBox*, int>()]() mutable {
+        constexpr int kPatience = 60;  // looks, half a second apart
+        std::map<QMessageBox*, int> now;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            now[box] = seen.count(box) ? seen[box] + 1 : 1;
+            if (now[box] == kPatience) {
+                qWarning("A box stayed up unanswered and was closed: %s %s", qPrintable(box->text()),
+                         qPrintable(box->informativeText()));
+                box->reject();
+            }
+        }
+        seen = std::move(now);
+    });
+    strayBoxes.start();
 }
 
 TestWindows::~TestWindows() {
@@ -177,11 +294,12 @@ bool SameInk(QSize shown, QSize drawn) {
 bool StatusBarShowsWhole(const TForm1& form, QString& why) {
     const QImage bar = form.StatusBar->grab().toImage();
     const qreal ratio = bar.devicePixelRatio();
-    const int split = qRound(form.SpeedLabel->x() * ratio);
+    const QLabel& speedLabel = Named<QLabel>(form, "SpeedLabel");
+    const int split = qRound(speedLabel.x() * ratio);
     const QSize message = InkBox(bar.copy(0, 0, split, bar.height())).size();
     const QSize speed = InkBox(bar.copy(split, 0, bar.width() - split, bar.height())).size();
-    const QSize messageDrawn = InkWithRoom(form.StatusText(), form.StatusBar->font(), ratio);
-    const QSize speedDrawn = InkWithRoom(form.SpeedLabel->text(), form.SpeedLabel->font(), ratio);
+    const QSize messageDrawn = InkWithRoom(StatusOf(form), form.StatusBar->font(), ratio);
+    const QSize speedDrawn = InkWithRoom(speedLabel.text(), speedLabel.font(), ratio);
     why = QStringLiteral("message ink %1x%2 of %3x%4, speed ink %5x%6 of %7x%8")
               .arg(message.width())
               .arg(message.height())
@@ -195,11 +313,16 @@ bool StatusBarShowsWhole(const TForm1& form, QString& why) {
 }
 
 void OpenSampleLogo(TForm1& form) {
-    form.SetFileChooser([] { return std::optional<QString>(kSampleLogo); });
+    const FileDialogAnswer answer(kSampleLogo);
     form.OpenLogo();
+    QCOMPARE(answer.seen.size(), std::size_t{1});
     QVERIFY(!form.LogoBMP->isHidden());
+    // The window has the keyboard again, as a desktop gives it back once
+    // the dialog has gone.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 void WaitForTransfer(const TForm1& form) {
-    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TransferRunning(form), 60000);
 }

@@ -1,9 +1,13 @@
 // Helpers for the window tests: BMP files drawn by ImageMagick and written by
 // netpbm, a watcher that reads and closes the modal boxes the window shows,
-// the phone simulator on a pseudo-terminal, and the program's windows or a
-// logo document of the tests' own.
+// an answerer that types into the real file dialogs as a user does, the
+// phone simulator on a pseudo-terminal, the program's windows or a logo
+// document of the tests' own, and the windows' parts and controls found by
+// their object names, as Qt finds them.
 #pragma once
 
+#include <QAction>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QProcess>
@@ -16,6 +20,7 @@
 
 #include "app/QLMain.hpp"
 #include "app/document/logo_document_model.hpp"
+#include "app/editor/edit_widgets.hpp"
 #include "app/document/logo_files.hpp"
 #include "forms/about.hpp"
 #include "app/application.hpp"
@@ -25,6 +30,32 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class TTransferPresenter;
+
+// The child of that class and object name; the test program stops at once
+// when there is none, since nothing a test checks means anything without it.
+template <typename T = QAction>
+T& Named(const QObject& parent, const char* name) {
+    T* found = parent.findChild<T*>(QLatin1String(name));
+    if (found == nullptr)
+        qFatal("%s has no %s named %s", parent.metaObject()->className(), T::staticMetaObject.className(), name);
+    return *found;
+}
+
+// What the editor's canvas shows: the grey painted at the centre of each
+// square (a colour that is none of the four greys reads as 255), and the
+// selection's dashed frame, in logo pixels.
+LogoCodes CanvasCodes(TCanvasView& canvas);
+std::optional<Rect> CanvasSelection(TCanvasView& canvas);
+
+// The main window's logo document and file service, its one child of each.
+TLogoDocumentModel& DocumentOf(const TForm1& form);
+TLogoFiles& FilesOf(const TForm1& form);
+// Whether an upload runs, as the window's transfer presenter says.
+bool TransferRunning(const TForm1& form);
+// The status bar's one simple text.
+QString StatusOf(const TForm1& form);
 
 // Draws a picture with ImageMagick (`convert -size WxH xc:white DRAW...`) and
 // stores it as a BMP of the given depth with ppmtobmp. Returns false when a
@@ -64,6 +95,34 @@ private:
     void Poll();
 
     const TForm1* form;
+    QTimer timer;
+};
+
+// Answers the file dialogs that come up as a user does: types the path into
+// the file name box and presses Enter, or cancels when given none. Each
+// dialog takes the next answer; the last answer stays for those after it.
+class FileDialogAnswer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FileDialogAnswer(std::optional<QString> answer) : FileDialogAnswer(std::vector{std::move(answer)}) {}
+    explicit FileDialogAnswer(std::vector<std::optional<QString>> answers);
+
+    // What each dialog was when it came up.
+    struct Seen {
+        QString name;  // its object name
+        QString title;
+        QString folder;     // the folder it showed
+        QString suggested;  // the file it offered, in that folder
+    };
+    std::vector<Seen> seen;
+    // Runs on each dialog before it is answered.
+    std::function<void(QFileDialog&)> whileUp;
+
+private:
+    void Poll();
+
+    std::vector<std::optional<QString>> answers;
     QTimer timer;
 };
 
@@ -107,6 +166,13 @@ struct TestWindows {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TAboutBox> about;
     std::unique_ptr<TQLGuidelines> guidelines;
+
+private:
+    // A box nobody answers (a failure the test did not expect, on a slow
+    // machine) would hold the test in its modal loop until ctest kills it;
+    // after half a minute it is closed and its words printed, so the test
+    // fails at once and says why.
+    QTimer strayBoxes;
 };
 
 // A logo document with its file service, as the main window keeps the
@@ -114,7 +180,7 @@ struct TestWindows {
 // from a file in a folder of its own (nothing to save until they change).
 struct TestDocument {
     TestDocument() = default;
-    explicit TestDocument(const LogoCodes& codes) { model.Open(codes, folder.filePath("start.bmp")); }
+    explicit TestDocument(const LogoCodes& codes) { (void)model.Open(codes, folder.filePath("start.bmp")); }
 
     QTemporaryDir folder;
     TLogoDocumentModel model;
@@ -123,7 +189,7 @@ struct TestDocument {
 
 // The sample logo of the source tree.
 inline const QString kSampleLogo = QStringLiteral(ZEDOVUDE_SOURCE_DIR "/assets/sample-logo.bmp");
-// The Open command on the sample logo, its dialog answered at once.
+// The Open command on the sample logo, the path typed into its dialog.
 void OpenSampleLogo(TForm1& form);
 // The transfer runs on its own thread; the window's event loop goes on.
 void WaitForTransfer(const TForm1& form);

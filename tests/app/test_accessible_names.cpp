@@ -88,7 +88,7 @@ void AccessibleNamesTest::everyWindowNamesItsControls() {
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         nameless = Nameless(*dialog);
     } else {
-        TEditWindow editor(windows.form->Document(), windows.form->Files());
+        TEditWindow editor(DocumentOf(*windows.form), FilesOf(*windows.form));
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         nameless = Nameless(editor);

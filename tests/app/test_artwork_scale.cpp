@@ -334,14 +334,14 @@ private slots:
         QVERIFY2(import, qPrintable(error));
         import->show();
         OpenSampleLogo(Form());
-        Form().mniEdit->trigger();
+        Named(Form(), "mniEdit").trigger();
         auto* editor = Form().findChild<TEditWindow*>();
         QVERIFY(editor != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(import.get()) && QTest::qWaitForWindowExposed(editor));
         // The Import window shows the phone alone, the editor the whole artwork.
         const std::pair<QWidget*, QSize> phones[] = {
             {import->findChild<QWidget*>(QStringLiteral("preview")), TPhoneDisplay::kPhoneArea.size()},
-            {editor->phone, QSize(400, 255)}};
+            {&Named<TPhoneDisplay>(*editor, "phone"), QSize(400, 255)}};
         for (const auto& [phone, designSize] : phones) {
             QVERIFY(phone != nullptr);
             const int scale = qRound(Ratio(*phone));

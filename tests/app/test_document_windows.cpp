@@ -13,6 +13,7 @@
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_codes.hpp"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,24 +62,27 @@ void DocumentWindowsTest::sendUploadsTheLogoAsItWasWhenSendWasPressed() {
     QVERIFY(phone.Started());
     TForm1& form = Form();
     OpenSample();
-    const LogoCodes sample = form.Document().Codes();
+    TLogoDocumentModel& document = DocumentOf(form);
+    const LogoCodes sample = document.Codes();
+    QAction& mniCancelUpload = Named(form, "mniCancelUpload");
     form.SendLogo();
-    QVERIFY(form.mniCancelUpload->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(form.StatusText() == "Saving to phone.", 20000);
+    QVERIFY(mniCancelUpload.isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(StatusOf(form) == "Saving to phone.", 20000);
     // A logo handed over meanwhile (Import's Use, the editor) is refused.
-    form.UseLogo(Filled(3), "black.png");
+    QVERIFY(document.Import(Filled(3), "black.png") == DocumentRefusal::Locked);
+    QCOMPARE(form.LogoName->text(), QString("sample-logo.bmp"));
     QVERIFY(!form.mniOpen->isEnabled());
     QVERIFY(!form.UploadBtn->toolTip().isEmpty());  // says why
     WaitForTransfer(form);
-    QCOMPARE(form.StatusText(), QString("Ready."));
-    QVERIFY(!form.mniCancelUpload->isEnabled());
+    QCOMPARE(StatusOf(form), QString("Ready."));
+    QVERIFY(!mniCancelUpload.isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
     QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == sample);
     // What the window shows is what the phone received.
     QVERIFY(CodesOf(form.LogoBMP->Picture()) == sample);
     QCOMPARE(form.LogoName->text(), QString("sample-logo.bmp"));
     // Afterwards changes are taken again.
-    form.UseLogo(Filled(3), "black.png");
+    QVERIFY(document.Import(Filled(3), "black.png") == DocumentRefusal::None);
     QCOMPARE(form.LogoName->text(), QString("black.bmp"));
 }
 
@@ -91,46 +95,44 @@ void DocumentWindowsTest::editorDrawsSavesAndSendsTheOneLogo() {
     PhoneSim phone({"--save", received, "--store-delay", "200"});
     QVERIFY(phone.Started());
     TForm1& form = Form();
-    form.OpenLogoFile(shop);
-    form.mniEdit->trigger();
+    TLogoDocumentModel& document = DocumentOf(form);
+    form.OpenOrImport(shop);
+    Named(form, "mniEdit").trigger();
     auto* editor = form.findChild<TEditWindow*>();
     QVERIFY(editor != nullptr);
+    TCanvasView& canvas = Named<TCanvasView>(*editor, "canvas");
 
     // Draw with the keyboard: clear, then a black dot at the cursor.
-    editor->commands.clear->trigger();
-    editor->canvasView->setFocus();
-    QTest::keyClick(editor->canvasView, Qt::Key_Right);
-    QTest::keyClick(editor->canvasView, Qt::Key_Space);
-    const LogoCodes drawn = editor->Codes();
+    Named(*editor, "clear").trigger();
+    canvas.setFocus();
+    QTest::keyClick(&canvas, Qt::Key_Right);
+    QTest::keyClick(&canvas, Qt::Key_Space);
+    const LogoCodes drawn = CanvasCodes(canvas);
     QVERIFY(std::count(drawn.begin(), drawn.end(), 3) == 1);
     // The main window's phone shows it at once, as not yet saved.
     QVERIFY(CodesOf(form.LogoBMP->Picture()) == drawn);
-    QVERIFY(form.Document().Modified());
+    QVERIFY(document.Modified());
 
     // Save writes the document's own file, without asking where.
-    bool asked = false;
-    form.Files().SetSaveChooser([&asked](QWidget*, const QString&) {
-        asked = true;
-        return std::optional<QString>();
-    });
-    editor->commands.save->trigger();  // Ctrl+S in the editor
-    QVERIFY(!asked);
-    QVERIFY(!form.Document().Modified());
+    const FileDialogAnswer answer(std::nullopt);
+    Named(*editor, "save").trigger();  // Ctrl+S in the editor
+    QVERIFY(answer.seen.empty());
+    QVERIFY(!document.Modified());
     QVERIFY(CodesOf(LoadBmpFile(shop.toStdString())) == drawn);
     QCOMPARE(form.LogoName->text(), QString("shop.bmp"));
 
     // While it is sent nothing can be drawn; the phone gets the drawing.
     form.SendLogo();
-    QVERIFY(!editor->canvasView->isEnabled());
-    QVERIFY(!editor->commands.clear->isEnabled());
+    QVERIFY(!canvas.isEnabled());
+    QVERIFY(!Named(*editor, "clear").isEnabled());
     WaitForTransfer(form);
-    QVERIFY(editor->canvasView->isEnabled());
+    QVERIFY(canvas.isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
     QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == drawn);
 
     // A file opened in the main window meanwhile is what the editor shows.
-    form.OpenLogoFile(kSampleLogo);
-    QVERIFY(editor->Codes() == form.Document().Codes());
+    form.OpenOrImport(kSampleLogo);
+    QVERIFY(CanvasCodes(canvas) == document.Codes());
 }
 
 void DocumentWindowsTest::escapeCancelsWhereverTheFocusIs_data() {
@@ -159,26 +161,28 @@ void DocumentWindowsTest::escapeCancelsWhereverTheFocusIs() {
         target = windows->guidelines.get();
     }
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(form.TransferRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(form.StatusText() == "Saving to phone.", 20000);
+    QVERIFY(TransferRunning(form));
+    QTRY_VERIFY_WITH_TIMEOUT(StatusOf(form) == "Saving to phone.", 20000);
     if (where == "menu item")
-        form.mniCancelUpload->trigger();
+        Named(form, "mniCancelUpload").trigger();
     else
         QTest::keyClick(target, Qt::Key_Escape);
     WaitForTransfer(form);
-    QCOMPARE(form.StatusText(), QString("Cancelled."));
+    QCOMPARE(StatusOf(form), QString("Cancelled."));
 }
 
 void DocumentWindowsTest::closingAsksOnceAndEndsEveryWindow() {
     TForm1& form = Form();
-    form.UseLogo(Filled(2), "/pictures/cat.jpg");  // an import: not saved anywhere yet
-    QVERIFY(form.Document().Modified());
-    form.mniEdit->trigger();
+    TLogoDocumentModel& document = DocumentOf(form);
+    QVERIFY(document.Import(Filled(2), "/pictures/cat.jpg") == DocumentRefusal::None);  // not saved anywhere yet
+    QVERIFY(document.Modified());
+    Named(form, "mniEdit").trigger();
     QCOMPARE(form.findChildren<TEditWindow*>().size(), qsizetype(1));
-    QCOMPARE(form.findChild<TEditWindow*>()->DocumentName(), QString("cat.bmp"));
+    QVERIFY2(form.findChild<TEditWindow*>()->windowTitle().startsWith("cat.bmp[*]"),
+             qPrintable(form.findChild<TEditWindow*>()->windowTitle()));
     QVERIFY(form.findChild<TEditWindow*>()->isVisible());
     // A second Ctrl+E raises the same editor, never a second one.
-    form.mniEdit->trigger();
+    Named(form, "mniEdit").trigger();
     QCOMPARE(form.findChildren<TEditWindow*>().size(), qsizetype(1));
 
     for (const auto answer : {QMessageBox::Cancel, QMessageBox::Discard}) {
@@ -223,7 +227,7 @@ void DocumentWindowsTest::secondCopyHandsItsFileToTheRunningOne() {
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
     QCOMPARE(second.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(form.LogoName->text(), QString("sample-logo.bmp"), 5000);
-    QCOMPARE(form.StatusText(), QString("Ready."));
+    QCOMPARE(StatusOf(form), QString("Ready."));
 
     // During an upload the file waits, and the window says so.
     QTemporaryDir dir;
@@ -232,11 +236,11 @@ void DocumentWindowsTest::secondCopyHandsItsFileToTheRunningOne() {
     PhoneSim phone({"--store-delay", "300"});
     QVERIFY(phone.Started());
     form.SendLogo();
-    QTRY_VERIFY_WITH_TIMEOUT(form.StatusText() == "Saving to phone.", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(StatusOf(form) == "Saving to phone.", 20000);
     QProcess third;
     third.start(ZEDOVUDE_EXE, {shop});
     QTRY_VERIFY_WITH_TIMEOUT(third.state() == QProcess::NotRunning, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(form.StatusText(), QString("shop.bmp will open when the upload has ended."), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(StatusOf(form), QString("shop.bmp will open when the upload has ended."), 5000);
     QCOMPARE(form.LogoName->text(), QString("sample-logo.bmp"));
     WaitForTransfer(form);
     QCOMPARE(form.LogoName->text(), QString("shop.bmp"));
@@ -248,31 +252,29 @@ void DocumentWindowsTest::openedFilesAndFoldersAreRemembered() {
     const QString copy = dir.filePath("shop.bmp");
     QVERIFY(QFile::copy(kSampleLogo, copy));
     TForm1& form = Form();
-    form.OpenLogoFile(kSampleLogo);
-    form.OpenLogoFile(copy);
+    form.OpenOrImport(kSampleLogo);
+    form.OpenOrImport(copy);
     QCOMPARE(remembered::RecentFiles(), QStringList({copy, QFileInfo(kSampleLogo).absoluteFilePath()}));
     QVERIFY(QFile::remove(copy));
-    emit form.mniRecent->aboutToShow();
-    const QList<QAction*> items = form.mniRecent->actions();
+    QMenu& recent = Named<QMenu>(form, "mniRecent");
+    emit recent.aboutToShow();
+    const QList<QAction*> items = recent.actions();
     QCOMPARE(items[0]->text(), QString("shop.bmp"));
     QVERIFY(!items[0]->isEnabled());  // gone since: greyed
     QVERIFY(items[1]->isEnabled());
 
     // The Open dialog starts in the folder of the last file opened through it.
     remembered::RememberFolderOf(remembered::Folder::OpenLogo, dir.filePath("any.bmp"));
-    form.SetFileChooser({});
-    QString startedIn;
-    QTimer::singleShot(100, &form, [&] {
-        if (form.OpenPictureDialog != nullptr) {
-            startedIn = form.OpenPictureDialog->directory().absolutePath();
-            form.OpenPictureDialog->reject();
-        }
-    });
-    form.BrowseBtn->click();
-    QCOMPARE(startedIn, QDir(dir.path()).absolutePath());
+    {
+        const FileDialogAnswer cancel(std::nullopt);
+        form.BrowseBtn->click();
+        QCOMPARE(cancel.seen.size(), std::size_t{1});
+        QCOMPARE(cancel.seen[0].name, QString("OpenPictureDialog"));
+        QCOMPARE(cancel.seen[0].folder, QDir(dir.path()).absolutePath());
+    }
 
     // The editor opens again at the size and place it was left at.
-    form.mniEdit->trigger();
+    Named(form, "mniEdit").trigger();
     QPointer<TEditWindow> editor = form.findChild<TEditWindow*>();
     const QSize size = editor->size() + QSize(40, 30);
     editor->resize(size);
@@ -280,7 +282,7 @@ void DocumentWindowsTest::openedFilesAndFoldersAreRemembered() {
     const QPoint place = editor->frameGeometry().topLeft();
     editor->close();
     QTRY_VERIFY(editor.isNull());
-    form.mniEdit->trigger();
+    Named(form, "mniEdit").trigger();
     editor = form.findChild<TEditWindow*>();
     QCOMPARE(editor->size(), size);
     QCOMPARE(editor->frameGeometry().topLeft(), place);

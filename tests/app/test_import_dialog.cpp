@@ -15,7 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -551,14 +553,23 @@ void ImportDialogTest::saveAsBmpWritesALogoFile() {
     const auto dialog = Open(drawing);
     QVERIFY(dialog);
     // The file service asks from beside the picture and adds the extension
-    // to a bare name, as every window's Save does.
+    // to a bare name, as every window's Save does; the name is typed into
+    // the real save dialog.
     QString suggested;
-    files.SetSaveChooser([&](QWidget*, const QString& from) {
-        suggested = from;
-        return std::optional<QString>(dir.filePath("saved"));
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (save == nullptr || !suggested.isEmpty())
+            return;
+        suggested = save->selectedFiles().value(0);
+        auto* name = save->findChild<QLineEdit*>("fileNameEdit");
+        name->setText(dir.filePath("saved"));
+        QMetaObject::invokeMethod(
+            name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
     });
+    answer.start(10);
     QTest::mouseClick(dialog->findChild<QPushButton*>("saveAsBmp"), Qt::LeftButton);
-    files.SetSaveChooser({});
+    answer.stop();
     QCOMPARE(suggested, dir.filePath("drawing-logo.bmp"));
     const QString path = dir.filePath("saved.bmp");
     const LogoImage saved = LoadBmpFile(path.toStdString());

@@ -4,10 +4,14 @@
 
 #include "port/port_rs232.hpp"
 
+#include "app/import/import_dialog.hpp"
 #include "port/com_ports.hpp"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -126,7 +130,7 @@ void MainWindowTest::startsWithNoLogo() {
     QCOMPARE(form.ProgressBar->minimum(), 0);
     QCOMPARE(form.ProgressBar->maximum(), 100);
     QCOMPARE(form.ProgressBar->value(), 0);
-    QCOMPARE(form.StatusText(), QString("No logo file"));
+    QCOMPARE(StatusOf(form), QString("No logo file"));
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(windows->about->isHidden());
     QVERIFY(windows->guidelines->isHidden());
@@ -134,7 +138,7 @@ void MainWindowTest::startsWithNoLogo() {
     // Hovering a menu item must not wipe the simple text.
     QStatusTipEvent tip("");
     QApplication::sendEvent(form.mniFile, &tip);
-    QCOMPARE(form.StatusText(), QString("No logo file"));
+    QCOMPARE(StatusOf(form), QString("No logo file"));
 }
 
 // The document alone says whether a logo is loaded; LogoBMP is its sign on
@@ -152,10 +156,20 @@ void MainWindowTest::logoShowsExactlyWhileTheDocumentHoldsOne() {
         if (QAbstractButton* discard = box.button(QMessageBox::Discard))
             discard->click();  // the edits may go
     };
-    const auto open = [&form](const QString& path) {
-        form.SetFileChooser([path] { return std::optional<QString>(path); });
+    const auto open = [&form](const std::optional<QString>& path) {
+        const FileDialogAnswer answer(path);
         form.OpenLogo();
     };
+    const QString picture = dir.filePath("picture.png");
+    QVERIFY(QProcess::execute("convert", {"-size", "60x40", "xc:gray", picture}) == 0);
+    // The Import window's Use, pressed from the event loop.
+    watcher.onOtherModal = [](QWidget* modal) {
+        if (auto* import = qobject_cast<TImportDialog*>(modal); import && !import->property("pressed").toBool()) {
+            import->setProperty("pressed", true);
+            QTimer::singleShot(0, import, [import] { Named<QPushButton>(*import, "use").click(); });
+        }
+    };
+    TLogoDocumentModel& document = DocumentOf(form);
     LogoCodes drawn{};
     drawn.fill(1);
     const struct {
@@ -163,23 +177,18 @@ void MainWindowTest::logoShowsExactlyWhileTheDocumentHoldsOne() {
         std::function<void()> run;
         bool loaded;
     } steps[] = {
-        {"an edit from nothing", [&] { (void)form.Document().Edit(drawn); }, true},
+        {"an edit from nothing", [&] { (void)document.Edit(drawn); }, true},
         {"a refused Open", [&] { open(wide); }, false},
         {"an accepted Open", [&] { open(greys); }, true},
-        {"a cancelled Open",
-         [&] {
-             form.SetFileChooser([] { return std::optional<QString>(); });
-             form.OpenLogo();
-         },
-         true},
-        {"an import", [&] { form.UseLogo(drawn, dir.filePath("picture.png")); }, true},
+        {"a cancelled Open", [&] { open(std::nullopt); }, true},
+        {"an import", [&] { form.OpenOrImport(picture); }, true},
         {"another refused Open", [&] { open(wide); }, false},
     };
     // A Send that goes ahead stops at a port that is not there.
     qputenv("ZEDOVUDE_COM1", "/nonexistent/zedovude-port");
     for (const auto& [step, run, loaded] : steps) {
         run();
-        QVERIFY2(form.Document().Loaded() == loaded, step);
+        QVERIFY2(document.Loaded() == loaded, step);
         QVERIFY2(form.LogoBMP->isHidden() == !loaded, step);
         const std::size_t boxes = watcher.seen.size();
         form.SendLogo();
@@ -199,12 +208,16 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QCOMPARE(form.mniHelp->title(), QString("&Help"));
     QList<QAction*> fileItems = form.mniFile->actions();
     fileItems.removeIf([](const QAction* item) { return item->isSeparator(); });
-    QCOMPARE(fileItems,
-             (QList<QAction*>{form.mniOpen, form.mniRecent->menuAction(), form.mniSave, form.mniSaveAs, form.mniImport,
-                              form.mniEdit, form.mniUpload, form.findChild<QAction*>("mniSendSeveral"),
-                              form.mniCancelUpload, form.mniExit}));
-    QCOMPARE(form.mniCancelUpload->shortcut(), QKeySequence(Qt::Key_Escape));
-    QVERIFY(!form.mniCancelUpload->isEnabled());  // only while a transfer runs
+    QAction* mniSave = &Named(form, "mniSave");
+    QAction* mniSaveAs = &Named(form, "mniSaveAs");
+    QAction* mniImport = &Named(form, "mniImport");
+    QAction* mniEdit = &Named(form, "mniEdit");
+    QAction& mniCancelUpload = Named(form, "mniCancelUpload");
+    QCOMPARE(fileItems, (QList<QAction*>{form.mniOpen, Named<QMenu>(form, "mniRecent").menuAction(), mniSave, mniSaveAs,
+                                         mniImport, mniEdit, form.mniUpload, &Named(form, "mniSendSeveral"),
+                                         &mniCancelUpload, form.mniExit}));
+    QCOMPARE(mniCancelUpload.shortcut(), QKeySequence(Qt::Key_Escape));
+    QVERIFY(!mniCancelUpload.isEnabled());  // only while a transfer runs
     QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
     QCOMPARE(form.mniHelp->actions(), (QList<QAction*>{form.mniGuidelines, form.mniAbout}));
 
@@ -214,10 +227,10 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
         QKeySequence shortcut;
     } items[] = {
         {form.mniOpen, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {form.mniSave, "&Save", QKeySequence()},  // Ctrl+S sends
-        {form.mniSaveAs, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {form.mniImport, "&Import picture...", QKeySequence(Qt::CTRL | Qt::Key_I)},
-        {form.mniEdit, "&Edit logo...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {mniSave, "&Save", QKeySequence()},  // Ctrl+S sends
+        {mniSaveAs, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {mniImport, "&Import picture...", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {mniEdit, "&Edit logo...", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {form.mniUpload, "&Send to phone", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {form.mniExit, "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4)},
         {form.mniGuidelines, "&ZedoVude Help", QKeySequence(Qt::Key_F1)},
@@ -282,12 +295,13 @@ void MainWindowTest::portChoiceIsRemembered() {
 // (a choice kept from an earlier run included) and after every choice.
 void MainWindowTest::sendNamesItsPort() {
     const auto check = [](const TForm1& form, const QString& port) {
-        QCOMPARE(form.PortShown(), port);
+        const QLabel& label = Named<QLabel>(form, "PortLabel");
+        QCOMPARE(label.accessibleName(), "Port: " + port);
         // A long device is shortened in the middle on the narrow bar.
-        const QString shown = form.PortLabel->text();
+        const QString shown = label.text();
         QVERIFY2(shown == port || (shown.startsWith(port.left(7)) && shown.contains(QChar(0x2026))), qPrintable(shown));
-        QVERIFY(form.PortLabel->isVisible());
-        QVERIFY2(form.PortLabel->toolTip().contains(port), qPrintable(form.PortLabel->toolTip()));
+        QVERIFY(label.isVisible());
+        QVERIFY2(label.toolTip().contains(port), qPrintable(label.toolTip()));
         QVERIFY2(form.UploadBtn->toolTip().contains(port), qPrintable(form.UploadBtn->toolTip()));
         QVERIFY2(form.UploadBtn->accessibleDescription().contains(port),
                  qPrintable(form.UploadBtn->accessibleDescription()));
@@ -409,15 +423,15 @@ void MainWindowTest::getPortNameStaysInsideItsBuffer() {
 
 void MainWindowTest::shortcutsRunTheirCommands() {
     TForm1& form = Form();
-    int chooserCalls = 0;
-    form.SetFileChooser([&] {
-        ++chooserCalls;
-        return std::optional<QString>();
-    });
-    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(chooserCalls, 1);
+    {
+        const FileDialogAnswer cancel(std::nullopt);
+        QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(cancel.seen.size(), std::size_t{1});
+        QCOMPARE(cancel.seen[0].name, QString("OpenPictureDialog"));
+    }
 
     BoxWatcher watcher(&form);
+    QVERIFY(Activate());  // the dialog had the keyboard
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(watcher.seen.size(), size_t(1));
     QCOMPARE(watcher.seen[0].text, QString("No logo file open."));
@@ -434,17 +448,19 @@ void MainWindowTest::shortcutsRunTheirCommands() {
 // With the guidelines window in front, the main commands' keys still work.
 void MainWindowTest::commandKeysWorkFromTheGuidelines() {
     TForm1& form = Form();
-    int chooserCalls = 0;
-    form.SetFileChooser([&] {
-        ++chooserCalls;
-        return std::optional<QString>();
-    });
     form.HelpBtn->click();
     TQLGuidelines& guidelines = *windows->guidelines;
     guidelines.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&guidelines));
-    QTest::keyClick(&guidelines, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(chooserCalls, 1);
+    {
+        const FileDialogAnswer cancel(std::nullopt);
+        QTest::keyClick(&guidelines, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(cancel.seen.size(), std::size_t{1});
+        QCOMPARE(cancel.seen[0].name, QString("OpenPictureDialog"));
+    }
+    // The dialog had the keyboard; the guidelines window gets it back.
+    guidelines.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&guidelines));
     BoxWatcher watcher(&form);
     QTest::keyClick(&guidelines, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(watcher.seen.size(), size_t(1));

@@ -6,6 +6,7 @@
 
 #include "logo/bmp_reader.hpp"
 #include "logo/logo.hpp"
+#include "app/import/import_dialog.hpp"
 #include "app/open/open_picture_dialog.hpp"
 #include "logo/logo_codes.hpp"
 #include "logo/logo_globals.hpp"
@@ -20,11 +21,20 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <utility>
 
 namespace {
+
+// The preview pane's parts of an Open or Import dialog.
+const QLabel& PreviewCaption(const QFileDialog& dialog) {
+    return Named<QLabel>(dialog, "previewCaption");
+}
+const QLabel& PreviewImage(const QFileDialog& dialog) {
+    return Named<QLabel>(dialog, "previewImage");
+}
 
 // The four greys in bands, plus (optionally) foreign colours at fixed spots.
 QStringList GreyDrawing(bool withForeignColours, int variant = 0) {
@@ -46,7 +56,7 @@ struct WindowState {
 
     explicit WindowState(const TForm1& form)
         : logoShown(!form.LogoBMP->isHidden()), nameShown(!form.LogoName->isHidden()), name(form.LogoName->text()),
-          status(form.StatusText()), picture(form.LogoBMP->Picture().Pixels()) {}
+          status(StatusOf(form)), picture(form.LogoBMP->Picture().Pixels()) {}
     bool operator==(const WindowState&) const = default;
 };
 
@@ -94,12 +104,16 @@ private slots:
     void refusedPictureSaysWhyInPlainSight_data();
     void refusedPictureSaysWhyInPlainSight();
     void onlyAnAcceptedOpenFillsTheRecords();
+    void openWhileAnotherWindowSendsKeepsTheLogo_data();
+    void openWhileAnotherWindowSendsKeepsTheLogo();
 
 private:
     TForm1& Form() { return *windows->form; }
-    void OpenWith(const QString& path) {
-        Form().SetFileChooser([path] { return std::optional<QString>(path); });
+    // The Open command, the path typed into its dialog; cancelled without one.
+    void OpenWith(const std::optional<QString>& path) {
+        const FileDialogAnswer answer(path);
         Form().OpenLogo();
+        QCOMPARE(answer.seen.size(), std::size_t{1});
     }
     std::optional<LogoCodes> SentLogo();
 
@@ -118,7 +132,7 @@ std::optional<LogoCodes> OpenLogoTest::SentLogo() {
         return std::nullopt;
     BoxWatcher boxes(&Form());
     Form().SendLogo();
-    if (!QTest::qWaitFor([this] { return !Form().TransferRunning(); }, 60000) || !boxes.seen.empty())
+    if (!QTest::qWaitFor([this] { return !TransferRunning(Form()); }, 60000) || !boxes.seen.empty())
         return std::nullopt;
     if (!QTest::qWaitFor([&phone] { return phone.Log().contains("logo complete"); }, 5000))
         return std::nullopt;
@@ -151,11 +165,11 @@ void OpenLogoTest::dialogHasItsSettings() {
 
     // The preview is read in the decoder process; the dialog shows it when it comes.
     emit dialog.currentChanged(greys);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(100 x 58)"), 10000);
-    QVERIFY(!dialog.PreviewImage()->pixmap().isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(PreviewCaption(dialog).text(), QString("(100 x 58)"), 10000);
+    QVERIFY(!PreviewImage(dialog).pixmap().isNull());
     emit dialog.currentChanged(broken);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(None)"), 10000);
-    QVERIFY(dialog.PreviewImage()->pixmap().isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(PreviewCaption(dialog).text(), QString("(None)"), 10000);
+    QVERIFY(PreviewImage(dialog).pixmap().isNull());
 }
 
 // A picture that takes seconds to draw never holds the dialog: it answers at
@@ -174,22 +188,24 @@ void OpenLogoTest::slowPreviewNeverHoldsTheDialog() {
     }
     TOpenPictureDialog dialog(&Form());
     dialog.show();
+    const QProgressBar& busy = Named<QProgressBar>(dialog, "previewBusy");
+    QPushButton& stop = Named<QPushButton>(dialog, "previewStop");
     QElapsedTimer answered;
     answered.start();
     emit dialog.currentChanged(slow);
-    QCOMPARE(dialog.PreviewCaption()->text(), QString("(Reading...)"));
+    QCOMPARE(PreviewCaption(dialog).text(), QString("(Reading...)"));
     // After a moment the pane says it is busy and offers to stop.
-    QVERIFY(!dialog.PreviewBusy()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.PreviewBusy()->isVisible() && dialog.PreviewStop()->isVisible(), 2000);
-    QTest::mouseClick(dialog.PreviewStop(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(Stopped)"), 2000);
-    QVERIFY(!dialog.PreviewBusy()->isVisible() && !dialog.PreviewStop()->isVisible());
+    QVERIFY(!busy.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(busy.isVisible() && stop.isVisible(), 2000);
+    QTest::mouseClick(&stop, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(PreviewCaption(dialog).text(), QString("(Stopped)"), 2000);
+    QVERIFY(!busy.isVisible() && !stop.isVisible());
     QVERIFY2(answered.elapsed() < 5000, "Stop ended the read, not its own end");
     // Moving on from a slow picture stops its read too.
     answered.restart();
     emit dialog.currentChanged(slow);
     emit dialog.currentChanged(greys);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.PreviewCaption()->text(), QString("(100 x 58)"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(PreviewCaption(dialog).text(), QString("(100 x 58)"), 10000);
     QVERIFY2(answered.elapsed() < 5000, "the slow picture's read was stopped, not waited for");
 }
 
@@ -203,32 +219,34 @@ void OpenLogoTest::importAsksWithAPreview() {
     bool withPicture = false;
     bool looked = false;
     watcher.onOtherModal = [&](QWidget* modal) {
-        TOpenPictureDialog* dialog = form.ImportPictureDialog;
-        if (dialog == nullptr || modal != dialog || std::exchange(looked, true))
+        auto* dialog = qobject_cast<TOpenPictureDialog*>(modal);
+        if (dialog == nullptr || dialog->objectName() != "ImportPictureDialog" || std::exchange(looked, true))
             return;  // once, not again from the wait's own loop
         title = dialog->windowTitle();
         emit dialog->currentChanged(greys);
-        (void)QTest::qWaitFor([&] { return dialog->PreviewCaption()->text() == "(100 x 58)"; }, 10000);
-        caption = dialog->PreviewCaption()->text();
-        withPicture = !dialog->PreviewImage()->pixmap().isNull();
+        (void)QTest::qWaitFor([&] { return PreviewCaption(*dialog).text() == "(100 x 58)"; }, 10000);
+        caption = PreviewCaption(*dialog).text();
+        withPicture = !PreviewImage(*dialog).pixmap().isNull();
         dialog->reject();
     };
-    form.mniImport->trigger();
+    Named(form, "mniImport").trigger();
     QCOMPARE(title, QString("Import picture"));
     QCOMPARE(caption, QString("(100 x 58)"));
     QVERIFY(withPicture);
-    QVERIFY(form.ImportPictureDialog == nullptr);
-    QVERIFY(form.LogoBMP->isHidden());  // cancelled: nothing imported
+    QVERIFY(form.findChild<TOpenPictureDialog*>() == nullptr);  // gone with the command
+    QVERIFY(form.LogoBMP->isHidden());                          // cancelled: nothing imported
 }
 
 void OpenLogoTest::openRunsTheRealDialog() {
     TForm1& form = Form();
     BoxWatcher watcher(&form);
     bool accept = true;
+    QString dialogName;
     watcher.onOtherModal = [&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (dialog == nullptr)
             return;
+        dialogName = dialog->objectName();
         if (accept) {
             // As a user types the path into the file name box and presses
             // Enter, which brings up the box's completion list first.
@@ -241,10 +259,11 @@ void OpenLogoTest::openRunsTheRealDialog() {
         }
     };
     form.mniOpen->trigger();
+    QCOMPARE(dialogName, QString("OpenPictureDialog"));
     QVERIFY(!form.LogoBMP->isHidden());
     QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
     // Nothing of the dialog is left on screen to catch the next click.
-    QVERIFY(form.OpenPictureDialog == nullptr);
+    QVERIFY(form.findChild<TOpenPictureDialog*>() == nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible() || window == &form, qPrintable(window->metaObject()->className()));
     // The click reaches Send, which uploads the file chosen to the phone.
@@ -255,7 +274,7 @@ void OpenLogoTest::openRunsTheRealDialog() {
     connect(form.UploadBtn, &QAbstractButton::clicked, &form, [&] { ++sends; });
     QTest::mouseClick(form.UploadBtn, Qt::LeftButton);
     QCOMPARE(sends, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!form.TransferRunning(), 60000);
+    WaitForTransfer(form);
     QVERIFY(watcher.seen.empty());
     QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("logo complete"), 5000);
     QVERIFY(FileCodes(received) == FileCodes(greys));
@@ -275,7 +294,7 @@ void OpenLogoTest::acceptedLogoIsShownPackedAndNamed() {
     QVERIFY(!form.LogoName->isHidden());
     QCOMPARE(form.LogoName->text(), QString("greys.bmp"));
     QCOMPARE(form.LogoName->geometry().left() + form.LogoName->width(), 392);
-    QCOMPARE(form.StatusText(), QString("Ready."));
+    QCOMPARE(StatusOf(form), QString("Ready."));
     // Four greys only: packing leaves the picture as the file has it.
     QCOMPARE(form.LogoBMP->Picture().Pixels(), LoadBmpFile(greys.toStdString()).Pixels());
     // Send uploads exactly the file's logo.
@@ -344,7 +363,7 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend() {
     QVERIFY(form.LogoBMP->isHidden());
     QVERIFY(form.LogoName->isHidden());
     QCOMPARE(form.LogoName->text(), QString("No logo file."));
-    QCOMPARE(form.StatusText(), QString("No logo file."));
+    QCOMPARE(StatusOf(form), QString("No logo file."));
     // The picture holds the refused file.
     QCOMPARE(form.LogoBMP->Picture().Width(), width);
 
@@ -356,7 +375,7 @@ void OpenLogoTest::refusedLogoLeavesNothingToSend() {
     QCOMPARE(watcher.seen[1].title, QString("Error"));
     QCOMPARE(watcher.seen[1].text, QString("No logo file open."));
     QCOMPARE(watcher.seen[1].icon, QMessageBox::Warning);
-    QCOMPARE(form.StatusText(), QString("No logo file open."));
+    QCOMPARE(StatusOf(form), QString("No logo file open."));
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!phone.StopAndLog().contains("AT"));
@@ -367,12 +386,13 @@ void OpenLogoTest::cancelledOrMissingFileChangesNothing() {
     OpenWith(greys);
     const WindowState before(form);
     BoxWatcher watcher(&form);
-    form.SetFileChooser([] { return std::optional<QString>(); });
-    form.OpenLogo();
+    OpenWith(std::nullopt);
     QVERIFY(WindowState(form) == before);
-    OpenWith(dir.filePath("no such file.bmp"));
+    // The dialog takes only a file that is there; a path from outside may
+    // name none.
+    form.OpenOrImport(dir.filePath("no such file.bmp"));
     QVERIFY(WindowState(form) == before);
-    OpenWith(dir.path());  // a folder is no file
+    form.OpenOrImport(dir.path());  // a folder is no file
     QVERIFY(WindowState(form) == before);
     QVERIFY(watcher.seen.empty());
     // The logo opened first is still the one Send uploads.
@@ -392,9 +412,12 @@ void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay() {
     OpenWith(foreign);
     const WindowState before(form);
     BoxWatcher watcher(&form);
-    form.SetFileChooser([this] { return std::optional<QString>(broken); });
-    // A real click: the error leaves the handler and the application shows it.
-    QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);
+    {
+        const FileDialogAnswer answer(broken);
+        // A real click: the error leaves the handler and the application shows it.
+        QTest::mouseClick(form.BrowseBtn, Qt::LeftButton);
+        QCOMPARE(answer.seen.size(), std::size_t{1});
+    }
     QCOMPARE(watcher.seen.size(), size_t(1));
     QCOMPARE(watcher.seen[0].title, QString("Zedovude"));
     QCOMPARE(watcher.seen[0].text, decoderMessage);
@@ -499,20 +522,74 @@ void OpenLogoTest::onlyAnAcceptedOpenFillsTheRecords() {
     OpenWith(wide);
     QCOMPARE(watcher.seen.size(), size_t(1));
     QCOMPARE(watcher.seen[0].text, QString("Invalid logo file."));
-    form.SetFileChooser([] { return std::optional<QString>(); });
-    form.OpenLogo();
+    OpenWith(std::nullopt);
     QVERIFY(RecordsHold(foreign));
 
     OpenWith(greysVariant);
     QVERIFY(RecordsHold(greysVariant));
+    // A logo from the Import window, used as the user uses it.
+    const QString picture = dir.filePath("records.png");
+    QVERIFY(QProcess::execute("convert", {"-size", "60x40", "xc:gray", picture}) == 0);
     LogoCodes imported{};
-    imported.fill(2);
-    form.UseLogo(imported, dir.filePath("picture.png"));
-    QVERIFY(form.Document().Codes() == imported);
-    QVERIFY(form.Document().Edit(FileCodes(greys)) == DocumentRefusal::None);
-    QVERIFY(form.Document().Codes() == FileCodes(greys));
+    watcher.onOtherModal = [&imported](QWidget* modal) {
+        if (auto* import = qobject_cast<TImportDialog*>(modal); import && !import->property("pressed").toBool()) {
+            import->setProperty("pressed", true);
+            imported = import->Codes();
+            QTimer::singleShot(0, import, [import] { Named<QPushButton>(*import, "use").click(); });
+        }
+    };
+    form.OpenOrImport(picture);
+    QCOMPARE(form.LogoName->text(), QString("records.bmp"));
+    TLogoDocumentModel& document = DocumentOf(form);
+    QVERIFY(document.Codes() == imported);
+    QVERIFY(document.Edit(FileCodes(greys)) == DocumentRefusal::None);
+    QVERIFY(document.Codes() == FileCodes(greys));
     QVERIFY(RecordsHold(greysVariant));
     QCOMPARE(watcher.seen.size(), size_t(1));
+}
+
+void OpenLogoTest::openWhileAnotherWindowSendsKeepsTheLogo_data() {
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("duringTheQuestion");  // else already when Open begins
+    QTest::newRow("a valid logo, sent already") << true << false;
+    QTest::newRow("a refused file, sent already") << false << false;
+    QTest::newRow("a valid logo, sent from the question on") << true << true;
+    QTest::newRow("a refused file, sent from the question on") << false << true;
+}
+
+// A transfer of another window's (this one's commands wait for its own) that
+// holds the logo when Open would take it, or takes it while Open asks about
+// unsaved changes, leaves the logo as it is and the records too; the window
+// says why nothing opened.
+void OpenLogoTest::openWhileAnotherWindowSendsKeepsTheLogo() {
+    QFETCH(bool, valid);
+    QFETCH(bool, duringTheQuestion);
+    const QString wide = dir.filePath("question-wide.bmp");
+    QVERIFY(MakeBmp(wide, 101, 58, 4));
+    TForm1& form = Form();
+    OpenWith(foreign);
+    TLogoDocumentModel& document = DocumentOf(form);
+    LogoCodes drawn = FileCodes(foreign);
+    drawn[0] = 3 - drawn[0];
+    QVERIFY(document.Edit(drawn) == DocumentRefusal::None);
+    const QImage shown = form.LogoBMP->grab().toImage();
+    BoxWatcher watcher(&form);
+    watcher.whileBoxIsUp = [&](QMessageBox& box) {
+        QVERIFY(document.BeginTransfer().has_value());
+        box.button(QMessageBox::Discard)->click();
+    };
+    if (!duringTheQuestion)
+        QVERIFY(document.BeginTransfer().has_value());
+    form.OpenOrImport(valid ? greys : wide);
+    // The question only when nothing held the logo yet, and no box after it.
+    QCOMPARE(watcher.seen.size(), size_t(duringTheQuestion ? 1 : 0));
+    QCOMPARE(StatusOf(form), QString("Not while the logo is being sent to the phone."));
+    QVERIFY(document.Codes() == drawn);
+    QVERIFY(!form.LogoBMP->isHidden());
+    QCOMPARE(form.LogoBMP->grab().toImage(), shown);
+    QCOMPARE(form.LogoName->text(), QString("foreign colours.bmp"));
+    QVERIFY(RecordsHold(foreign));
+    document.EndTransfer();
 }
 
 ZEDOVUDE_TEST_MAIN(OpenLogoTest)

@@ -12,6 +12,7 @@
 #include "logo/logo_codes.hpp"
 
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -72,14 +73,12 @@ void ReplaceAsksTest::Arrive(Way way) {
     TForm1& form = Form();
     const QString file = FileFor(way);
     switch (way) {
-    case Way::Open:
-        form.SetFileChooser([file] { return std::optional<QString>(file); });
-        form.mniOpen->trigger();
-        break;
+    case Way::Open: form.mniOpen->trigger(); break;  // the dialog is answered by the test
     case Way::Recent: {
         remembered::AddRecentFile(file);
-        emit form.mniRecent->aboutToShow();
-        const QList<QAction*> items = form.mniRecent->actions();
+        QMenu& recent = Named<QMenu>(form, "mniRecent");
+        emit recent.aboutToShow();
+        const QList<QAction*> items = recent.actions();
         const auto item = std::find_if(items.begin(), items.end(), [](QAction* a) { return a->text() == "shop.bmp"; });
         QVERIFY(item != items.end());
         (*item)->trigger();
@@ -121,10 +120,14 @@ void ReplaceAsksTest::everyWayInAsksFirst() {
     QFETCH(Way, way);
     QFETCH(QMessageBox::StandardButton, answer);
     TForm1& form = Form();
-    form.UseLogo(Filled(2), "/pictures/cat.jpg");  // made here, never saved
+    TLogoDocumentModel& document = DocumentOf(form);
+    QVERIFY(document.Import(Filled(2), "/pictures/cat.jpg") == DocumentRefusal::None);  // made here, never saved
     const QString kept = dir.filePath("cat.bmp");
     QFile::remove(kept);
-    form.Files().SetSaveChooser([kept](QWidget*, const QString&) { return std::optional<QString>(kept); });
+    // The dialogs in their order: Open's (when it is the way in), then
+    // Save's, which asks where.
+    const FileDialogAnswer dialogs(way == Way::Open ? std::vector<std::optional<QString>>{shop, kept}
+                                                    : std::vector<std::optional<QString>>{kept});
 
     int questions = 0;
     bool importStayedOpen = false;
@@ -159,12 +162,12 @@ void ReplaceAsksTest::everyWayInAsksFirst() {
 
     const QString arrived = way == Way::Use ? "garden.bmp" : "shop.bmp";
     if (answer == QMessageBox::Cancel) {
-        QVERIFY(form.Document().Codes() == Filled(2));
-        QCOMPARE(form.Document().Name(), QString("cat.bmp"));
-        QVERIFY(form.Document().Modified());
+        QVERIFY(document.Codes() == Filled(2));
+        QCOMPARE(document.Name(), QString("cat.bmp"));
+        QVERIFY(document.Modified());
         QCOMPARE(importStayedOpen, way == Way::Use);
     } else {
-        QCOMPARE(form.Document().Name(), arrived);
+        QCOMPARE(document.Name(), arrived);
         QCOMPARE(form.LogoName->text(), arrived);
     }
     // Save writes the logo before it goes.
@@ -172,42 +175,48 @@ void ReplaceAsksTest::everyWayInAsksFirst() {
     if (answer == QMessageBox::Save)
         QVERIFY(CodesOf(LoadBmpFile(kept.toStdString())) == Filled(2));
     QCOMPARE(questions, 1);
+    // Only Save asks for a file, and Open for one to open.
+    const std::size_t asked = (answer == QMessageBox::Save ? 1 : 0) + (way == Way::Open ? 1 : 0);
+    QCOMPARE(dialogs.seen.size(), asked);
 }
 
 void ReplaceAsksTest::aSavedLogoIsReplacedWithoutAQuestion() {
     TForm1& form = Form();
     OpenSampleLogo(form);
     // Drawn on and drawn back: what the file holds, so nothing to lose.
-    const LogoCodes sample = form.Document().Codes();
-    form.Document().Edit(Filled(1));
-    QVERIFY(form.Document().Modified());
-    form.Document().Edit(sample);
-    QVERIFY(!form.Document().Modified());
+    TLogoDocumentModel& document = DocumentOf(form);
+    const LogoCodes sample = document.Codes();
+    QVERIFY(document.Edit(Filled(1)) == DocumentRefusal::None);
+    QVERIFY(document.Modified());
+    QVERIFY(document.Edit(sample) == DocumentRefusal::None);
+    QVERIFY(!document.Modified());
     BoxWatcher watcher(&form);
     form.OpenGivenFile(shop);
-    QCOMPARE(form.Document().Name(), QString("shop.bmp"));
+    QCOMPARE(document.Name(), QString("shop.bmp"));
     QVERIFY(watcher.seen.empty());
 }
 
 void ReplaceAsksTest::theTitleMarksWhatIsNotSaved() {
     TForm1& form = Form();
+    TLogoDocumentModel& document = DocumentOf(form);
+    QAction& mniSave = Named(form, "mniSave");
+    QAction& mniSaveAs = Named(form, "mniSaveAs");
     QCOMPARE(form.windowTitle(), QString("ZedoVude for Ulo!"));
-    QVERIFY(!form.mniSave->isEnabled());  // nothing to save
-    form.UseLogo(Filled(2), "/pictures/Garden.jpg");
+    QVERIFY(!mniSave.isEnabled());  // nothing to save
+    QVERIFY(document.Import(Filled(2), "/pictures/Garden.jpg") == DocumentRefusal::None);
     QCOMPARE(form.windowTitle(), QString("Garden.bmp[*] - ZedoVude for Ulo!"));
     QVERIFY(form.isWindowModified());
-    QVERIFY(form.mniSave->isEnabled());
+    QVERIFY(mniSave.isEnabled());
 
     // Save of a logo without a file asks for one, from the folder saved to
     // last, and adds the extension to a bare name.
-    QString suggested;
-    form.Files().SetSaveChooser([&](QWidget*, const QString& from) {
-        suggested = from;
-        return std::optional<QString>(dir.filePath("garden-logo"));
-    });
     remembered::RememberFolderOf(remembered::Folder::SaveLogo, dir.filePath("x.bmp"));
-    form.mniSave->trigger();
-    QCOMPARE(suggested, dir.filePath("Garden.bmp"));
+    {
+        const FileDialogAnswer answer(dir.filePath("garden-logo"));
+        mniSave.trigger();
+        QCOMPARE(answer.seen.size(), std::size_t{1});
+        QCOMPARE(answer.seen[0].suggested, dir.filePath("Garden.bmp"));
+    }
     const QString saved = dir.filePath("garden-logo.bmp");
     QVERIFY(CodesOf(LoadBmpFile(saved.toStdString())) == Filled(2));
     QCOMPARE(form.windowTitle(), QString("garden-logo.bmp[*] - ZedoVude for Ulo!"));
@@ -215,24 +224,24 @@ void ReplaceAsksTest::theTitleMarksWhatIsNotSaved() {
     QCOMPARE(remembered::RecentFiles().value(0), saved);
 
     // Save writes its own file again, without a question.
-    form.Document().Edit(Filled(3));
+    QVERIFY(document.Edit(Filled(3)) == DocumentRefusal::None);
     QVERIFY(form.isWindowModified());
-    form.Files().SetSaveChooser([](QWidget*, const QString&) -> std::optional<QString> {
-        QTest::qFail("Save asked for a file", __FILE__, __LINE__);
-        return std::nullopt;
-    });
-    form.mniSave->trigger();
+    {
+        const FileDialogAnswer answer(std::nullopt);
+        mniSave.trigger();
+        QVERIFY2(answer.seen.empty(), "Save asked for a file");
+    }
     QVERIFY(CodesOf(LoadBmpFile(saved.toStdString())) == Filled(3));
     QVERIFY(!form.isWindowModified());
     // While it is being sent, neither Save changes the logo's file.
     PhoneSim phone({"--store-delay", "300"});
     QVERIFY(phone.Started());
     form.SendLogo();
-    QVERIFY(!form.mniSave->isEnabled());
-    QVERIFY(!form.mniSaveAs->isEnabled());
-    form.CancelTransfer();
+    QVERIFY(!mniSave.isEnabled());
+    QVERIFY(!mniSaveAs.isEnabled());
+    Named(form, "mniCancelUpload").trigger();
     WaitForTransfer(form);
-    QVERIFY(form.mniSaveAs->isEnabled());
+    QVERIFY(mniSaveAs.isEnabled());
 }
 
 ZEDOVUDE_TEST_MAIN(ReplaceAsksTest)

@@ -12,7 +12,9 @@
 #include "port/port_rs232.hpp"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,7 +160,7 @@ void SendLogoTest::portThatCannotBeOpened() {
     form.mniUpload->trigger();
     WaitForTransfer(form);
     ExpectOneBox(watcher.seen, kPortNotOpenedBox);
-    QCOMPARE(form.StatusText(), QString("Connection error."));
+    QCOMPARE(StatusOf(form), QString("Connection error."));
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!form.LogoBMP->isHidden());
@@ -175,7 +177,7 @@ void SendLogoTest::silentPhone() {
     ExpectOneBox(watcher.seen, kNoResponseBox);
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(form.ProgressBar->isHidden());
-    QCOMPARE(form.StatusText(), QString("Connection error."));
+    QCOMPARE(StatusOf(form), QString("Connection error."));
 
     // The port was closed: another program can open it. (The simulator lifts
     // the terminal's exclusive flag when it sees the close, a moment later.)
@@ -203,7 +205,7 @@ void SendLogoTest::refusedPacketStopsTheUpload() {
     QVERIFY(PortIsFree(phone.DevicePath()));
     QCOMPARE(form.ProgressBar->value(), 0);
     QVERIFY(form.ProgressBar->isHidden());
-    QCOMPARE(form.StatusText(), QString("Saving error."));
+    QCOMPARE(StatusOf(form), QString("Saving error."));
     QVERIFY(!form.LogoBMP->isHidden());
 
     const QString log = phone.StopAndLog();
@@ -226,7 +228,7 @@ void SendLogoTest::escapeOnTheFailureBoxStillResetsThePhone() {
     bool cancelOffered = true;
     bool closedByEscape = false;
     watcher.whileBoxIsUp = [&](QMessageBox& box) {
-        cancelOffered = form.mniCancelUpload->isEnabled();
+        cancelOffered = Named(form, "mniCancelUpload").isEnabled();
         QWidget* focus = box.focusWidget();
         QTest::keyClick(focus != nullptr ? focus : &box, Qt::Key_Escape);
         closedByEscape = !box.isVisible();
@@ -236,7 +238,7 @@ void SendLogoTest::escapeOnTheFailureBoxStillResetsThePhone() {
     ExpectOneBox(watcher.seen, kPacketRefusedBox);
     QVERIFY(closedByEscape);
     QVERIFY(!cancelOffered);
-    QCOMPARE(form.StatusText(), QString("Saving error."));
+    QCOMPARE(StatusOf(form), QString("Saving error."));
     QTRY_VERIFY_WITH_TIMEOUT(ResetHeardAfterRefusal(phone.Log(), 4), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(PortIsFree(phone.DevicePath()), 2000);
     QVERIFY(form.UploadBtn->isEnabled());
@@ -265,20 +267,20 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     QStringList tips;
     QString lastChecked;
     QStringList cutOff;
+    const QLabel& speedLabel = Named<QLabel>(form, "SpeedLabel");
     QTimer looker;
     connect(&looker, &QTimer::timeout, [&] {
-        if (!form.TransferRunning())
+        if (!TransferRunning(form))
             return;
         QProgressBar& bar = *form.ProgressBar;
         const bool busy = bar.isVisible() && bar.minimum() == 0 && bar.maximum() == 0;
-        if (form.StatusText() == "Connecting...")
+        if (StatusOf(form) == "Connecting...")
             busyWhileConnecting = busyWhileConnecting && busy;
-        const QString speed = form.SpeedLabel->text();
+        const QString speed = speedLabel.text();
         if (speed != (shown.empty() ? QString() : shown.back().speed))
-            shown.push_back({speed, form.StatusText(), busy, bar.accessibleDescription()});
+            shown.push_back({speed, StatusOf(form), busy, bar.accessibleDescription()});
         // Each new speed, once the status bar has laid it out.
-        if (!speed.isEmpty() && speed != lastChecked &&
-            form.SpeedLabel->width() >= form.SpeedLabel->sizeHint().width()) {
+        if (!speed.isEmpty() && speed != lastChecked && speedLabel.width() >= speedLabel.sizeHint().width()) {
             lastChecked = speed;
             if (QString why; !StatusBarShowsWhole(form, why))
                 cutOff << speed + ": " + why;
@@ -291,7 +293,7 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     WaitForTransfer(form);
     looker.stop();
     QVERIFY(watcher.seen.empty());
-    QCOMPARE(form.StatusText(), QString("Ready."));
+    QCOMPARE(StatusOf(form), QString("Ready."));
 
     QVERIFY(busyWhileConnecting);
     QStringList speeds;
@@ -306,13 +308,15 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     }
     QCOMPARE(shown[4].status, QString("Saving to phone."));
     QVERIFY(!shown[4].busy);
-    QVERIFY(form.SpeedLabel->text().isEmpty());
+    QVERIFY(speedLabel.text().isEmpty());
     QCOMPARE(form.ProgressBar->maximum(), 100);
     // The status bar is low and narrow: nothing of either text is cut off.
     QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     QCOMPARE(tips, QStringList(2, "Not while the logo is being sent to the phone."));
-    // Afterwards Send says again where it sends.
-    QVERIFY2(form.UploadBtn->toolTip().contains(form.PortShown()), qPrintable(form.UploadBtn->toolTip()));
+    // Afterwards Send says again where it sends, as the status bar does.
+    const QString port = Named<QLabel>(form, "PortLabel").accessibleName().remove(QStringLiteral("Port: "));
+    QVERIFY(port.startsWith("COM 1 ("));
+    QVERIFY2(form.UploadBtn->toolTip().contains(port), qPrintable(form.UploadBtn->toolTip()));
 }
 
 void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
@@ -332,7 +336,7 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
     };
     std::vector<Step> steps;
     connect(form.ProgressBar, &QProgressBar::valueChanged, &form, [&](int value) {
-        steps.push_back({value, form.cursor().shape() == Qt::WaitCursor, form.StatusText()});
+        steps.push_back({value, form.cursor().shape() == Qt::WaitCursor, StatusOf(form)});
     });
     BoxWatcher watcher(&form);
     for (int run = 0; run < 2; ++run) {
@@ -341,7 +345,7 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
         form.SendLogo();
         WaitForTransfer(form);
         QVERIFY(watcher.seen.empty());
-        QCOMPARE(form.StatusText(), QString("Ready."));
+        QCOMPARE(StatusOf(form), QString("Ready."));
         QVERIFY(form.ProgressBar->isHidden());
         QCOMPARE(form.ProgressBar->value(), 0);
         QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
@@ -365,7 +369,7 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
     }
     // A "Ready." after Open claims no upload.
     OpenSample();
-    QCOMPARE(form.StatusText(), QString("Ready."));
+    QCOMPARE(StatusOf(form), QString("Ready."));
     QCOMPARE(form.StatusBar->accessibleDescription(), QString());
 }
 
@@ -386,7 +390,7 @@ void SendLogoTest::windowStaysAliveDuringTheSearch() {
         last = now;
     });
     form.SendLogo();
-    QVERIFY(form.TransferRunning());
+    QVERIFY(TransferRunning(form));
     QVERIFY(!form.UploadBtn->isEnabled());
     QVERIFY(!form.mniOpen->isEnabled());
     QVERIFY(!form.COM2->isEnabled());
@@ -399,8 +403,8 @@ void SendLogoTest::windowStaysAliveDuringTheSearch() {
     QVERIFY2(largestGap < 1000, qPrintable(QString("largest gap %1 ms").arg(largestGap)));
     form.HelpBtn->click();
     QVERIFY(windows->guidelines->isVisible());
-    QVERIFY(form.TransferRunning());
-    form.CancelTransfer();
+    QVERIFY(TransferRunning(form));
+    Named(form, "mniCancelUpload").trigger();
     WaitForTransfer(form);
     QVERIFY(form.UploadBtn->isEnabled());
 }
@@ -421,7 +425,7 @@ void SendLogoTest::escapeCancelsAtOnce() {
     QTRY_VERIFY_WITH_TIMEOUT(PortIsFree(phone.DevicePath()), 2000);
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString("%1 ms").arg(clock.elapsed())));
     WaitForTransfer(form);
-    QCOMPARE(form.StatusText(), QString("Cancelled."));
+    QCOMPARE(StatusOf(form), QString("Cancelled."));
     QVERIFY(watcher.seen.empty());
     QVERIFY(form.ProgressBar->isHidden());
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
@@ -439,7 +443,7 @@ void SendLogoTest::closingTheWindowCancelsAndFreesThePort() {
     QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("heard "), 30000);
     form.close();
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 1000);
-    QVERIFY(!form.TransferRunning());
+    QVERIFY(!TransferRunning(form));
     QVERIFY(PortIsFree(phone.DevicePath()));
 }
 
@@ -477,11 +481,16 @@ void SendLogoTest::importedAndEditedLogosAreUploadedAsShown() {
     const QString picture = dir.filePath("photo.png");
     QVERIFY(QProcess::execute("convert", {"-size", "300x200", "gradient:white-black", "-fill", "black", "-draw",
                                           "circle 150,100 150,40", picture}) == 0);
-    QString error;
-    const auto import = TImportDialog::ForPicture(picture, error, &form);
-    QVERIFY2(import != nullptr, qPrintable(error));
-    connect(import.get(), &TImportDialog::Used, &form, &TForm1::UseLogo);
-    emit import->Used(import->Codes(), import->LogoName());
+    // The picture goes through the Import window, its Use pressed.
+    LogoCodes imported{};
+    watcher.onOtherModal = [&imported](QWidget* modal) {
+        if (auto* import = qobject_cast<TImportDialog*>(modal); import && !import->property("pressed").toBool()) {
+            import->setProperty("pressed", true);
+            imported = import->Codes();
+            QTimer::singleShot(0, import, [import] { Named<QPushButton>(*import, "use").click(); });
+        }
+    };
+    form.OpenOrImport(picture);
     QCOMPARE(form.LogoName->text(), QString("photo.bmp"));
 
     LogoCodes drawn{};
@@ -489,25 +498,26 @@ void SendLogoTest::importedAndEditedLogosAreUploadedAsShown() {
         drawn[static_cast<std::size_t>(20 * 100 + x)] = 3;
 
     for (int round = 0; round < 2; ++round) {
-        const LogoCodes shown = round == 0 ? import->Codes() : drawn;
+        const LogoCodes shown = round == 0 ? imported : drawn;
         if (round == 1) {
             // The imported logo cleared in the editor, and a black line drawn across it.
-            form.mniEdit->trigger();
+            Named(form, "mniEdit").trigger();
             auto* editor = form.findChild<TEditWindow*>();
             QVERIFY(editor != nullptr);
             QVERIFY(QTest::qWaitForWindowExposed(editor));
-            editor->commands.clear->trigger();
-            editor->SetTool(TEditWindow::Tool::Line);
-            QTest::mousePress(editor->canvasView, Qt::LeftButton, {}, editor->canvasView->CentreOf({0, 20}));
-            QTest::mouseMove(editor->canvasView, editor->canvasView->CentreOf({99, 20}));
-            QTest::mouseRelease(editor->canvasView, Qt::LeftButton, {}, editor->canvasView->CentreOf({99, 20}));
-            QVERIFY(editor->Codes() == drawn);
+            Named(*editor, "clear").trigger();
+            Named(*editor, "toolLine").trigger();
+            TCanvasView& canvas = Named<TCanvasView>(*editor, "canvas");
+            QTest::mousePress(&canvas, Qt::LeftButton, {}, canvas.CentreOf({0, 20}));
+            QTest::mouseMove(&canvas, canvas.CentreOf({99, 20}));
+            QTest::mouseRelease(&canvas, Qt::LeftButton, {}, canvas.CentreOf({99, 20}));
+            QVERIFY(CanvasCodes(canvas) == drawn);
         }
         QFile::remove(received);
         form.SendLogo();
         WaitForTransfer(form);
         QVERIFY(watcher.seen.empty());
-        QCOMPARE(form.StatusText(), QString("Ready."));
+        QCOMPARE(StatusOf(form), QString("Ready."));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
         QVERIFY(CodesOf(LoadBmpFile(received.toStdString())) == shown);
     }

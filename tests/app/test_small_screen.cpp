@@ -102,15 +102,16 @@ void SmallScreenTest::mainWindowFits() {
 }
 
 void SmallScreenTest::editorFitsWithItsCanvasInSight() {
-    windows->form->mniEdit->trigger();
+    Named(*windows->form, "mniEdit").trigger();
     TEditWindow* editor = Editor();
     QVERIFY(editor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     CheckFits(*editor);
     // The canvas shows, at a whole number of screen pixels per logo pixel,
     // in a viewport of a useful size.
-    QVERIFY(!editor->canvasView->visibleRegion().isEmpty());
-    const auto* scroll = qobject_cast<const QScrollArea*>(editor->canvasView->parentWidget()->parentWidget());
+    const TCanvasView& canvas = Named<TCanvasView>(*editor, "canvas");
+    QVERIFY(!canvas.visibleRegion().isEmpty());
+    const auto* scroll = qobject_cast<const QScrollArea*>(canvas.parentWidget()->parentWidget());
     QVERIFY(scroll != nullptr);
     QVERIFY2(scroll->viewport()->width() >= 200 && scroll->viewport()->height() >= 116, qPrintable(Describe(*editor)));
 }
@@ -130,7 +131,7 @@ void SmallScreenTest::rememberedEditorPlaceIsBroughtOnScreen() {
     settings.setValue("windows/editor/frame", frame);
     settings.setValue("windows/editor/size", frame.size() - QSize(2, 24));
     settings.sync();
-    windows->form->mniEdit->trigger();
+    Named(*windows->form, "mniEdit").trigger();
     TEditWindow* editor = Editor();
     QVERIFY(editor != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(editor));

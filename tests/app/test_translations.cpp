@@ -211,10 +211,11 @@ void TranslationsTest::everyShownTextIsTranslated() {
         QVERIFY(phone.Started());
         TForm1& form = *windows.form;
         OpenSampleLogo(form);
+        const QLabel& speedLabel = Named<QLabel>(form, "SpeedLabel");
         form.SendLogo();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.SpeedLabel->text().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!speedLabel.text().isEmpty(), 20000);
         walk.Widget(form);
-        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar->maximum() > 0 && !form.SpeedLabel->text().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar->maximum() > 0 && !speedLabel.text().isEmpty(), 20000);
         walk.Widget(form);
         WaitForTransfer(form);
     } else if (scene == "invalid") {
@@ -223,7 +224,7 @@ void TranslationsTest::everyShownTextIsTranslated() {
         QVERIFY(MakeBmp(wrong, 120, 58, 4));
         BoxWatcher watcher(windows.form.get());
         watcher.whileBoxIsUp = [&walk](QMessageBox& box) { walk.Widget(box); };
-        windows.form->OpenLogoFile(wrong);
+        windows.form->OpenOrImport(wrong);
         QCOMPARE(watcher.seen.size(), std::size_t{1});
         walk.Widget(*windows.form);
     } else if (scene == "about") {
@@ -252,7 +253,7 @@ void TranslationsTest::everyShownTextIsTranslated() {
         walk.Widget(*dialog);
     } else if (scene == "editor") {
         OpenSampleLogo(*windows.form);
-        windows.form->mniEdit->trigger();
+        Named(*windows.form, "mniEdit").trigger();
         auto* editor = windows.form->findChild<TEditWindow*>();
         QVERIFY(editor != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(editor));
@@ -327,11 +328,11 @@ void TranslationsTest::germanIsLoadedForAGermanLocale() {
     QVERIFY(application->LoadTranslations(QLocale(QLocale::German, QLocale::Germany)));
     {
         TestWindows windows;
-        QCOMPARE(windows.form->StatusText(), QStringLiteral("Keine Logodatei"));
+        QCOMPARE(StatusOf(*windows.form), QStringLiteral("Keine Logodatei"));
         QCOMPARE(windows.form->mniFile->title(), QStringLiteral("&Datei"));
         QCOMPARE(windows.form->BrowseBtn->text(), QStringLiteral("Datei öffnen"));
         OpenSampleLogo(*windows.form);
-        QCOMPARE(windows.form->StatusText(), QStringLiteral("Bereit."));
+        QCOMPARE(StatusOf(*windows.form), QStringLiteral("Bereit."));
         qputenv("ZEDOVUDE_COM1", "/dev/zedovude-no-such-port");
         QStringList buttons;
         BoxWatcher watcher(windows.form.get());
@@ -358,8 +359,8 @@ void TranslationsTest::germanIsLoadedForAGermanLocale() {
         const QString wide = dir.filePath("wide.bmp");
         const QString broken = dir.filePath("broken.bmp");
         QVERIFY(MakeBmp(wide, 120, 58, 4) && MakeBrokenBmp(broken));
-        windows.form->OpenLogoFile(wide);
-        windows.form->OpenLogoFile(broken);
+        windows.form->OpenOrImport(wide);
+        windows.form->OpenOrImport(broken);
         QCOMPARE(watcher.seen.size(), std::size_t{3});
         QCOMPARE(watcher.seen[1].text, QStringLiteral("Ungültige Logodatei."));
         QCOMPARE(watcher.seen[1].details,
@@ -372,21 +373,21 @@ void TranslationsTest::germanIsLoadedForAGermanLocale() {
         QVERIFY(phone.Started());
         TForm1& form = *windows.form;
         OpenSampleLogo(form);
+        const QLabel& speedLabel = Named<QLabel>(form, "SpeedLabel");
         form.SendLogo();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.SpeedLabel->text().isEmpty() &&
-                                     form.SpeedLabel->width() >= form.SpeedLabel->sizeHint().width(),
+        QTRY_VERIFY_WITH_TIMEOUT(!speedLabel.text().isEmpty() && speedLabel.width() >= speedLabel.sizeHint().width(),
                                  20000);
-        QCOMPARE(form.StatusText(), QStringLiteral("Verbindung wird hergestellt..."));
-        QCOMPARE(form.SpeedLabel->text(), QStringLiteral("Versuche 19200 Baud"));
+        QCOMPARE(StatusOf(form), QStringLiteral("Verbindung wird hergestellt..."));
+        QCOMPARE(speedLabel.text(), QStringLiteral("Versuche 19200 Baud"));
         QString why;
         QVERIFY2(StatusBarShowsWhole(form, why), qPrintable(why));
-        form.CancelTransfer();
+        Named(form, "mniCancelUpload").trigger();
         WaitForTransfer(form);
     }
     QVERIFY(!application->LoadTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
     QVERIFY(application->findChildren<QTranslator*>().isEmpty());
     TestWindows english;
-    QCOMPARE(english.form->StatusText(), QStringLiteral("No logo file"));
+    QCOMPARE(StatusOf(*english.form), QStringLiteral("No logo file"));
 }
 
 ZEDOVUDE_TEST_MAIN(TranslationsTest)

@@ -1,7 +1,7 @@
 // Auto tone: the levels found on pictures whose quantiles are known by
 // construction, the stretch they give, and the tone settings on top of it.
 #include "convert/auto_tone.hpp"
-#include "convert/crop.hpp"
+#include "convert/source_picture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,23 +79,23 @@ TEST(AutoTone, TheToneSettingsApplyOnTop) {
     for (int y = 0; y < 232; ++y)
         for (int x = 0; x < 400; ++x)
             dull.grey[static_cast<std::size_t>(y * 400 + x)] = 0.2f + 0.1f * static_cast<float>(x) / 399;
-    FramedConverter converter(dull, 400, 232);
-    const CropRect whole{0, 0, 400, 232};
-    ConvertSettings settings;
-    settings.dither = Dither::None;
-    const auto used = [](const LogoCodes& codes) {
+    SourcePicture source(dull, {}, 400, 232);
+    ConvertRequest request{.frame = CropRect{0, 0, 400, 232}, .quick = true};
+    request.settings.dither = Dither::None;
+    const auto used = [&](bool autoTone) {
+        request.autoTone = autoTone;
         std::array<int, 4> count{};
-        for (const auto code : codes)
+        for (const auto code : source.Convert(request).codes)
             ++count[code];
         return count;
     };
-    const auto plain = used(converter.Render(whole, settings, false));
+    const auto plain = used(false);
     EXPECT_EQ(plain[0] + plain[1], 0);
-    const auto toned = used(converter.Render(whole, settings, true));
+    const auto toned = used(true);
     for (int code = 0; code < 4; ++code)
         EXPECT_GT(toned[static_cast<std::size_t>(code)], 500) << code;
-    settings.brightness = 60;
-    const auto brighter = used(converter.Render(whole, settings, true));
+    request.settings.brightness = 60;
+    const auto brighter = used(true);
     EXPECT_GT(brighter[0], toned[0] + 500);
 }
 

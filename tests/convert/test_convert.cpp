@@ -1,7 +1,8 @@
 // The picture-to-logo conversion on small grey pictures whose right answer
-// is worked out by hand: grey from RGBA, each fit, averaging in linear light,
-// the tone settings and each dither.
+// is worked out by hand: grey from RGBA, averaging in linear light, the tone
+// settings and each dither.
 #include "convert/convert.hpp"
+#include "convert/crop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,47 +77,6 @@ TEST(GreyRows, LuminanceInLinearLightOnWhite) {
     }
 }
 
-TEST(Fit, EachModePlacesTheStripes) {
-    // 400 x 116: contain halves the height (100 x 29 at row 14), cover keeps
-    // the middle 200 columns (dark and light grey), stretch squeezes both.
-    const GreyPicture source = Stripes(400, 116);
-    struct Case {
-        Fit fit;
-        int top, height;  // rows the picture covers; the rest is white
-        int firstStripe;  // the stripe at the left edge
-        int stripeWidth;
-    } cases[] = {
-        {.fit = Fit::Contain, .top = 14, .height = 29, .firstStripe = 0, .stripeWidth = 25},
-        {.fit = Fit::Cover, .top = 0, .height = 58, .firstStripe = 1, .stripeWidth = 50},
-        {.fit = Fit::Stretch, .top = 0, .height = 58, .firstStripe = 0, .stripeWidth = 25},
-    };
-    for (const auto& c : cases) {
-        const LogoCodes codes = ConvertToLogo(source, With(c.fit));
-        for (int y = 0; y < kLogoHeight; ++y)
-            for (int x = 0; x < kLogoWidth; ++x) {
-                const bool inside = y >= c.top && y < c.top + c.height;
-                const int expected = inside ? CodeOfStripe(x + c.firstStripe * c.stripeWidth, c.stripeWidth) : 0;
-                ASSERT_EQ(CodeAt(codes, x, y), expected) << "fit " << int(c.fit) << " at " << x << ',' << y;
-            }
-    }
-}
-
-TEST(Fit, ContainCentresTallAndTinyPictures) {
-    // 10 x 116: 5 x 58 in columns 47..51. 1 x 1: a 58 x 58 square.
-    struct Case {
-        int width, height;
-        int left, right;  // columns covered, inclusive
-    } cases[] = {{.width = 10, .height = 116, .left = 47, .right = 51},
-                 {.width = 1, .height = 1, .left = 21, .right = 78},
-                 {.width = 3, .height = 100000, .left = 49, .right = 49}};
-    for (const auto& c : cases) {
-        const LogoCodes codes = ConvertToLogo(Flat(c.width, c.height, 0), With(Fit::Contain));
-        for (int x = 0; x < kLogoWidth; ++x)
-            EXPECT_EQ(CodeAt(codes, x, 29), x >= c.left && x <= c.right ? 3 : 0)
-                << c.width << 'x' << c.height << " column " << x;
-    }
-}
-
 TEST(Scale, AveragesInLinearLight) {
     // A one-pixel checkerboard of black and white is half the light: 0.5 in
     // linear light, nearer light grey (0.527) than dark grey; averaging the
@@ -125,7 +85,7 @@ TEST(Scale, AveragesInLinearLight) {
     for (int y = 0; y < 116; ++y)
         for (int x = 0; x < 200; ++x)
             checker.grey[static_cast<std::size_t>(y * 200 + x)] = static_cast<float>((x + y) % 2);
-    const GreyPicture scaled = ScaleToLogo(checker, Fit::Stretch);
+    const GreyPicture scaled = ScaleFrameToLogo(checker, {0, 0, 200, 116}, 200, 116);
     for (const float v : scaled.grey)
         ASSERT_NEAR(v, 0.5f, 1e-5);
     const LogoCodes codes = RenderLogo(scaled, With(Fit::Stretch));
@@ -226,19 +186,6 @@ TEST(Dither, AutoKeepsADrawingExact) {
     for (int x = 0; x < kLogoWidth; ++x)
         ASSERT_EQ(CodeAt(codes, x, 10), CodeOfStripe(x, 25)) << x;
     EXPECT_EQ(codes, RenderLogo(drawing, With(Fit::Stretch, Dither::None)));
-}
-
-TEST(Converter, CachedRendersMatchFreshOnes) {
-    LogoConverter converter(Stripes(400, 116));
-    const ConvertSettings settings[] = {
-        {.fit = Fit::Cover, .dither = Dither::FloydSteinberg, .brightness = 30},
-        {.fit = Fit::Contain, .invert = true},
-        {.fit = Fit::Cover, .dither = Dither::Ordered, .contrast = -40},
-        {.fit = Fit::Stretch, .dither = Dither::Atkinson},
-        {.fit = Fit::Contain},
-    };
-    for (const auto& s : settings)
-        EXPECT_EQ(converter.Render(s), ConvertToLogo(converter.Source(), s)) << int(s.fit);
 }
 
 TEST(Names, EveryModeHasItsName) {

@@ -1,7 +1,7 @@
 // The crop frame's geometry on pictures of each shape, with the rectangles
 // worked out by hand, and the frame turned into the logo's grey picture:
 // stripes whose greys are known, white beyond the picture, a reduced source
-// and the converter's working copy agreeing with the full picture.
+// and the scaler's working copy agreeing with the full picture.
 #include "convert/crop.hpp"
 
 #include <gtest/gtest.h>
@@ -213,10 +213,10 @@ GreyPicture Shaded(int width, int height) {
     return picture;
 }
 
-TEST(FramedConverter, WorkingCopyAgreesWithTheWholePicture) {
+TEST(FrameScaler, WorkingCopyAgreesWithTheWholePicture) {
     constexpr int kWidth = 2400, kHeight = 1600;
     const GreyPicture picture = Shaded(kWidth, kHeight);
-    FramedConverter converter(picture, kWidth, kHeight);
+    FrameScaler scaler(picture, kWidth, kHeight);
     const CropRect frames[] = {
         FitFrame(kWidth, kHeight, Fit::Contain),
         FitFrame(kWidth, kHeight, Fit::Cover),
@@ -226,23 +226,12 @@ TEST(FramedConverter, WorkingCopyAgreesWithTheWholePicture) {
     };
     for (const auto& frame : frames) {
         const GreyPicture exact = ScaleFrameToLogo(picture, frame, kWidth, kHeight);
-        const GreyPicture& quick = converter.Scaled(frame);
+        const GreyPicture& quick = scaler.Scaled(frame, std::nullopt, true);
         float worst = 0;
         for (std::size_t i = 0; i < exact.grey.size(); ++i)
             worst = std::max(worst, std::abs(exact.grey[i] - quick.grey[i]));
         EXPECT_LT(worst, 0.02f) << frame;
     }
-}
-
-TEST(FramedConverter, FramesOfAReducedSourceAreInThePicturesPixels) {
-    // The source is the picture decoded at a quarter of its size; the frame
-    // holds the picture's third stripe only (light grey, code 1).
-    FramedConverter converter(Stripes(400, 116), 1600, 464);
-    ConvertSettings settings;
-    settings.dither = Dither::None;
-    const LogoCodes codes = converter.Render({850, 100, 300, 174}, settings, false);
-    for (const auto code : codes)
-        ASSERT_EQ(code, 1);
 }
 
 }  // namespace

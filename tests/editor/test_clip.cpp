@@ -47,18 +47,24 @@ GreyPicture Picture(int width, int height, float grey) {
     return {width, height, Samples<float>(static_cast<std::size_t>(width * height), grey)};
 }
 
+// The picture pasted, as Paste converts it.
+CodeGrid Pasted(GreyPicture picture) {
+    const int width = picture.width, height = picture.height;
+    return PartGrid(SourcePicture(std::move(picture), {}, width, height).Convert({.part = true}));
+}
+
 TEST(ClipPicture, SmallDrawingKeepsItsSizeAndGreys) {
     // The four greys as another program would have them, in linear light.
     GreyPicture picture = Picture(4, 3, 1.0f);
     for (int x = 0; x < 4; ++x)
         picture.grey[static_cast<std::size_t>(4 + x)] = kCodeLinear[static_cast<std::size_t>(x)];
-    const CodeGrid grid = GridFromPicture(picture);
+    const CodeGrid grid = Pasted(picture);
     EXPECT_EQ(grid, (CodeGrid{4, 3, {0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 0, 0}}));
 }
 
 TEST(ClipPicture, SmallPhotographIsDithered) {
     // A flat grey between light and white: dithered, its mean kept.
-    const CodeGrid grid = GridFromPicture(Picture(20, 10, 0.75f));
+    const CodeGrid grid = Pasted(Picture(20, 10, 0.75f));
     ASSERT_EQ(grid.width, 20);
     ASSERT_EQ(grid.height, 10);
     double light = 0;
@@ -75,7 +81,7 @@ TEST(ClipPicture, LargePictureIsFittedIntoTheLogo) {
     for (int y = 0; y < 116; ++y)
         for (int x = 0; x < 100; ++x)
             picture.grey[static_cast<std::size_t>(y * 200 + x)] = 0.0f;
-    const CodeGrid grid = GridFromPicture(picture);
+    const CodeGrid grid = Pasted(picture);
     ASSERT_EQ(grid.width, kLogoWidth);
     ASSERT_EQ(grid.height, kLogoHeight);
     EXPECT_EQ(grid.At(0, 0), 3);
@@ -83,11 +89,11 @@ TEST(ClipPicture, LargePictureIsFittedIntoTheLogo) {
     EXPECT_EQ(grid.At(50, 0), 0);
     EXPECT_EQ(grid.At(99, 57), 0);
     // A long strip keeps its shape: 1000 x 10 becomes 100 x 1.
-    EXPECT_EQ(GridFromPicture(Picture(1000, 10, 0.0f)), FilledGrid(100, 1, 3));
+    EXPECT_EQ(Pasted(Picture(1000, 10, 0.0f)), FilledGrid(100, 1, 3));
 }
 
 TEST(ClipPicture, EmptyPictureGivesNothing) {
-    EXPECT_TRUE(GridFromPicture({}).cells.empty());
+    EXPECT_TRUE(Pasted({}).cells.empty());
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // hand on a grey picture that the conversion takes, in bounded time and
 // memory, whatever the format (SVG text above all: the dictionary feeds it
 // elements and references).
-#include "convert/convert.hpp"
 #include "picture/decoder/jpeg_reader.hpp"
 #include "picture/decoder_frame.hpp"
 #include "picture/picture_file.hpp"
+#include "picture/picture_for_logo.hpp"
 
 #include <QGuiApplication>
 
@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (read.damage && (read.damage->percentRead < 0 || read.damage->percentRead > 99))
         __builtin_trap();
-    ConvertToLogo(*read.grey, ConvertSettings{});
+    PictureForLogo forLogo = ForLogo(frame.read);
+    (void)forLogo.picture->Convert({});
     return 0;
 }

@@ -37,11 +37,12 @@ void Take(TEditWindow& window, const QStringList& steps) {
             continue;
         }
         const Qt::MouseButton button = words.front() == "drag" ? Qt::LeftButton : Qt::RightButton;
-        const QPoint from = window.canvasView->CentreOf({words[1].toInt(), words[2].toInt()});
-        const QPoint to = window.canvasView->CentreOf({words[3].toInt(), words[4].toInt()});
-        QTest::mousePress(window.canvasView, button, {}, from);
-        QTest::mouseMove(window.canvasView, to);
-        QTest::mouseRelease(window.canvasView, button, {}, to);
+        TCanvasView& canvas = Named<TCanvasView>(window, "canvas");
+        const QPoint from = canvas.CentreOf({words[1].toInt(), words[2].toInt()});
+        const QPoint to = canvas.CentreOf({words[3].toInt(), words[4].toInt()});
+        QTest::mousePress(&canvas, button, {}, from);
+        QTest::mouseMove(&canvas, to);
+        QTest::mouseRelease(&canvas, button, {}, to);
     }
 }
 
@@ -65,7 +66,7 @@ private slots:
         window = std::make_unique<TEditWindow>(*model, *files);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->canvasView->setFocus();
+        Named<TCanvasView>(*window, "canvas").setFocus();
     }
     void cleanup() {
         window.reset();
@@ -142,7 +143,7 @@ void EditDocumentTest::whatTheDocumentTakesIsNoEdit() {
             model->Reject();
     }
     if (loaded)
-        QVERIFY(SameCodes(window->Codes(), file));
+        QVERIFY(SameCodes(CanvasCodes(Named<TCanvasView>(*window, "canvas")), file));
     QSignalSpy changes(model.get(), &TLogoDocumentModel::Changed);
     Take(*window, kLookingAround);
     QVERIFY(window->close());
@@ -159,14 +160,16 @@ void EditDocumentTest::openedDuringATransferWaitsForItsEnd() {
     window = std::make_unique<TEditWindow>(*model, *files);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QVERIFY(SameCodes(window->Codes(), file));
-    QVERIFY(!window->canvasView->isEnabled());
-    QVERIFY(!window->commands.clear->isEnabled());
-    window->commands.clear->trigger();
+    TCanvasView& canvas = Named<TCanvasView>(*window, "canvas");
+    QAction& clear = Named(*window, "clear");
+    QVERIFY(SameCodes(CanvasCodes(canvas), file));
+    QVERIFY(!canvas.isEnabled());
+    QVERIFY(!clear.isEnabled());
+    clear.trigger();
     QVERIFY(SameCodes(model->Codes(), file));
     model->EndTransfer();
-    QVERIFY(window->canvasView->isEnabled());
-    window->commands.clear->trigger();
+    QVERIFY(canvas.isEnabled());
+    clear.trigger();
     QVERIFY(SameCodes(model->Codes(), Blank()));
     QCOMPARE(int(model->Origin()), int(DocumentOrigin::Edited));
 }

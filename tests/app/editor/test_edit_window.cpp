@@ -29,11 +29,12 @@
 #include <set>
 
 Q_DECLARE_METATYPE(Point)
-Q_DECLARE_METATYPE(TEditWindow::Tool)
 
 namespace {
 
-using EditTool = TEditWindow::Tool;
+// The tools' commands, in the order of the Tools menu.
+constexpr const char* kTools[] = {"toolPencil", "toolLine", "toolRectangle", "toolEllipse",
+                                  "toolFill",   "toolText", "toolSelect",    "toolPicker"};
 
 LogoCodes Blank(std::uint8_t code = 0) {
     LogoCodes codes;
@@ -128,16 +129,47 @@ private slots:
     void saveAsAsksBeforeReplacingTheSuffixedFile();
 
 private:
+    // The window's controls and commands, by their names.
+    TCanvasView& Canvas() const { return Named<TCanvasView>(*window, "canvas"); }
+    QAction& Command(const char* name) const { return Named(*window, name); }
+    QPlainTextEdit& TextField() const { return Named<QPlainTextEdit>(*window, "textEdit"); }
+    QSpinBox& TextSize() const { return Named<QSpinBox>(*window, "textSize"); }
+    TGreySwatch& Swatch(std::uint8_t code) const { return *Named<TGreyPalette>(*window, "greys").Swatch(code); }
+    // What the canvas shows: the logo, and the selection's frame.
+    LogoCodes Shown() const { return CanvasCodes(Canvas()); }
+    std::optional<Rect> Selected() const { return CanvasSelection(Canvas()); }
+    // The grey of the left or right button, as its swatch tells a screen reader.
+    std::uint8_t Grey(const QString& button) const {
+        for (std::uint8_t code = 0; code < 4; ++code)
+            if (const QString told = Swatch(code).accessibleDescription();
+                told == button + " button" || told == "Left and right button")
+                return code;
+        return 255;
+    }
+    std::uint8_t LeftGrey() const { return Grey("Left"); }
+    std::uint8_t RightGrey() const { return Grey("Right"); }
+    // The keyboard cursor, as the canvas tells a screen reader.
+    Point KeyboardCursor() const {
+        const QRegularExpressionMatch at =
+            QRegularExpression(QStringLiteral("cursor at (\\d+), (\\d+)")).match(Canvas().accessibleDescription());
+        return at.hasMatch() ? Point{at.captured(1).toInt(), at.captured(2).toInt()} : Point{-1, -1};
+    }
+    // The tool whose command is checked.
+    QString CheckedTool() const {
+        for (const char* tool : kTools)
+            if (Command(tool).isChecked())
+                return QString::fromLatin1(tool);
+        return {};
+    }
+
     void Drag(Point from, Point to, Qt::MouseButton button = Qt::LeftButton) {
-        TCanvasView* view = window->canvasView;
+        TCanvasView* view = &Canvas();
         QTest::mousePress(view, button, {}, view->CentreOf(from));
         QTest::mouseMove(view, view->CentreOf({(from.x + to.x) / 2, (from.y + to.y) / 2}));
         QTest::mouseMove(view, view->CentreOf(to));
         QTest::mouseRelease(view, button, {}, view->CentreOf(to));
     }
-    void Click(Point at) {
-        QTest::mouseClick(window->canvasView, Qt::LeftButton, {}, window->canvasView->CentreOf(at));
-    }
+    void Click(Point at) { QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, Canvas().CentreOf(at)); }
     void Keys(const char* keys) { QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(keys))); }
     // A key to whatever has the keyboard focus, as the user types it.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
@@ -206,11 +238,11 @@ void EditWindowTest::dragDraws() {
     for (const QString& key : keys.split(','))
         Keys(key.toLatin1().constData());
     Drag(from, to, static_cast<Qt::MouseButton>(button));
-    QVERIFY(Same(window->Codes(), expected));
+    QVERIFY(Same(Shown(), expected));
     QVERIFY(window->isWindowModified());
     // The whole drag is one step.
     Keys("Ctrl+Z");
-    QVERIFY(Same(window->Codes(), start));
+    QVERIFY(Same(Shown(), start));
 }
 
 void EditWindowTest::undoAndRedoShortcuts() {
@@ -219,17 +251,17 @@ void EditWindowTest::undoAndRedoShortcuts() {
     Drag({0, 1}, {3, 1});
     const LogoCodes one = WithPicture(Blank(), 0, 0, {"####"});
     const LogoCodes two = WithPicture(one, 0, 1, {"####"});
-    QVERIFY(Same(window->Codes(), two));
+    QVERIFY(Same(Shown(), two));
     Keys("Ctrl+Z");
-    QVERIFY(Same(window->Codes(), one));
+    QVERIFY(Same(Shown(), one));
     Keys("Ctrl+Z");
-    QVERIFY(Same(window->Codes(), Blank()));
-    QVERIFY(!window->commands.undo->isEnabled());
+    QVERIFY(Same(Shown(), Blank()));
+    QVERIFY(!Command("undo").isEnabled());
     Keys("Ctrl+Shift+Z");
-    QVERIFY(Same(window->Codes(), one));
+    QVERIFY(Same(Shown(), one));
     Keys("Ctrl+Y");
-    QVERIFY(Same(window->Codes(), two));
-    QVERIFY(!window->commands.redo->isEnabled());
+    QVERIFY(Same(Shown(), two));
+    QVERIFY(!Command("redo").isEnabled());
 }
 
 void EditWindowTest::selectionMovesWithTheMouse() {
@@ -237,78 +269,78 @@ void EditWindowTest::selectionMovesWithTheMouse() {
     Open(WithPicture(Blank(), 10, 10, block));
     Keys("S");
     Drag({10, 10}, {11, 11});
-    QCOMPARE(window->Canvas().Selection(), std::optional<Rect>(Rect{10, 10, 2, 2}));
+    QCOMPARE(Selected(), std::optional<Rect>(Rect{10, 10, 2, 2}));
     Drag({11, 11}, {41, 21});
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 40, 20, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 40, 20, block)));
     // Escape puts a moved part back where it was lifted.
     Keys("Escape");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 10, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 10, 10, block)));
     QVERIFY(!window->isWindowModified());
     Drag({10, 10}, {11, 11});
     Drag({10, 10}, {0, 0});
     Keys("Return");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 0, 0, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 0, 0, block)));
     Keys("Ctrl+Z");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 10, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 10, 10, block)));
 }
 
 void EditWindowTest::clipboardShortcuts() {
     const CodePicture block{"##", "++"};
     Open(WithPicture(Blank(), 10, 10, block));
-    QVERIFY(!window->commands.copy->isEnabled());
+    QVERIFY(!Command("copy").isEnabled());
     Keys("S");
     Drag({10, 10}, {11, 11});
     Keys("Ctrl+X");
-    QVERIFY(Same(window->Codes(), Blank()));
+    QVERIFY(Same(Shown(), Blank()));
     Keys("Ctrl+V");
     Keys("Return");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 0, 0, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 0, 0, block)));
     // Pasting over a selection puts the copy at its corner.
     Drag({30, 30}, {32, 32});
     Keys("Ctrl+V");
     Keys("Return");
     Keys("Ctrl+C");
-    QVERIFY(Same(window->Codes(), WithPicture(WithPicture(Blank(), 0, 0, block), 30, 30, block)));
+    QVERIFY(Same(Shown(), WithPicture(WithPicture(Blank(), 0, 0, block), 30, 30, block)));
     Keys("Delete");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 0, 0, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 0, 0, block)));
     Keys("Ctrl+A");
     Keys("Shift+H");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 98, 0, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 98, 0, block)));
     Keys("Ctrl+A");
     Keys("Delete");
-    QVERIFY(Same(window->Codes(), Blank()));
+    QVERIFY(Same(Shown(), Blank()));
 }
 
 void EditWindowTest::textFloatsUntilPlaced() {
     Keys("T");
     Click({5, 5});
-    QVERIFY(window->textEdit->hasFocus());
-    QTest::keyClicks(window->textEdit, "Hi");
-    const LogoCodes floating = window->Codes();
+    QVERIFY(TextField().hasFocus());
+    QTest::keyClicks(&TextField(), "Hi");
+    const LogoCodes floating = Shown();
     QVERIFY(floating != Blank());
-    QVERIFY(window->Canvas().HasFloating());
-    const Rect placed = *window->Canvas().Selection();
+    QVERIFY(Selected().has_value());
+    const Rect placed = *Selected();
     QCOMPARE((Point{placed.x, placed.y}), (Point{5, 5}));
     // Escape drops the text.
     Keys("Escape");
-    QVERIFY(Same(window->Codes(), Blank()));
+    QVERIFY(Same(Shown(), Blank()));
     QVERIFY(!window->isWindowModified());
 
     Click({5, 5});
-    QTest::keyClicks(window->textEdit, "Hi");
-    QVERIFY(Same(window->Codes(), floating));
+    QTest::keyClicks(&TextField(), "Hi");
+    QVERIFY(Same(Shown(), floating));
     // The text moves with a drag, and a bigger size renders it again.
     Drag({6, 6}, {26, 16});
-    QCOMPARE(window->Canvas().Selection()->x, 25);
-    window->textSize->setValue(window->textSize->value() + 6);
-    QVERIFY(window->Canvas().Selection()->height > placed.height);
-    QCOMPARE(window->Canvas().Selection()->x, 25);
+    QCOMPARE(Selected()->x, 25);
+    TextSize().setValue(TextSize().value() + 6);
+    QVERIFY(Selected()->height > placed.height);
+    QCOMPARE(Selected()->x, 25);
     // A click outside places it: one step.
     Click({90, 2});
-    QVERIFY(!window->Canvas().HasFloating());
-    QVERIFY(window->Codes() != Blank());
+    QVERIFY(!Selected().has_value());
+    QVERIFY(Shown() != Blank());
     Keys("Ctrl+Z");
-    QVERIFY(Same(window->Codes(), Blank()));
+    QVERIFY(Same(Shown(), Blank()));
 }
 
 void EditWindowTest::textRendersOnlyInTheFourGreys() {
@@ -351,14 +383,14 @@ void EditWindowTest::pickerTakesAGreyAndXSwaps() {
     Keys("R");
     Keys("I");
     Click({3, 3});
-    QCOMPARE(window->LeftCode(), std::uint8_t{2});
+    QCOMPARE(LeftGrey(), std::uint8_t{2});
     // The picker hands back the tool it interrupted.
-    QCOMPARE(window->CurrentTool(), EditTool::Rectangle);
+    QCOMPARE(CheckedTool(), QString("toolRectangle"));
     Keys("X");
-    QCOMPARE(window->LeftCode(), std::uint8_t{0});
-    QCOMPARE(window->RightCode(), std::uint8_t{2});
+    QCOMPARE(LeftGrey(), std::uint8_t{0});
+    QCOMPARE(RightGrey(), std::uint8_t{2});
     Keys("2");
-    QCOMPARE(window->LeftCode(), std::uint8_t{1});
+    QCOMPARE(LeftGrey(), std::uint8_t{1});
 }
 
 void EditWindowTest::modifiedMarkFollowsTheHistory() {
@@ -382,8 +414,8 @@ void EditWindowTest::closingAsksNothingAndKeepsTheWork() {
     Keys("Ctrl+C");
     Keys("Ctrl+V");
     Drag({3, 3}, {60, 40});
-    QVERIFY(window->Canvas().HasFloating());
-    const LogoCodes shown = window->Codes();
+    QVERIFY(Selected().has_value());
+    const LogoCodes shown = Shown();
     // The program asks about unsaved work when it closes, not the editor.
     BoxAnswer box(QMessageBox::Cancel);
     QVERIFY(window->close());
@@ -392,18 +424,14 @@ void EditWindowTest::closingAsksNothingAndKeepsTheWork() {
     QVERIFY(document->model.Modified());
     // Opened again, the editor shows the work with the floating part landed.
     Remake();
-    QVERIFY(Same(window->Codes(), shown));
-    QVERIFY(!window->Canvas().HasFloating());
+    QVERIFY(Same(Shown(), shown));
+    QVERIFY(!Selected().has_value());
     QVERIFY(window->isWindowModified());
 }
 
 void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     QTemporaryDir dir;
-    QStringList asked;
-    document->files.SetSaveChooser([&](QWidget*, const QString&) {
-        asked << "asked";
-        return std::optional<QString>(dir.filePath("my logo.bmp"));
-    });
+    const FileDialogAnswer asked(dir.filePath("my logo.bmp"));
     Keys("R");
     Keys("O");
     Drag({0, 0}, {99, 57});
@@ -418,34 +446,36 @@ void EditWindowTest::saveWritesALogoTheReaderAccepts() {
     QCOMPARE(SavedFile(), path);
     const LogoImage read = LoadBmpFile(QFile::encodeName(path).toStdString());
     QVERIFY(CheckLogoImage(read).Accepted());
-    QVERIFY(Same(CodesOf(read), window->Codes()));
+    QVERIFY(Same(CodesOf(read), Shown()));
     QVERIFY(!window->isWindowModified());
     QVERIFY(window->windowTitle().startsWith("my logo.bmp"));
     // Saving again writes the same file without asking.
     Keys("Shift+V");
     Keys("Ctrl+S");
-    QCOMPARE(asked.size(), 1);
-    QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(path).toStdString())), window->Codes()));
+    QCOMPARE(asked.seen.size(), std::size_t{1});
+    QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(path).toStdString())), Shown()));
 }
 
 void EditWindowTest::saveFailureKeepsTheWork() {
     QTemporaryDir dir;
-    document->files.SetSaveChooser(
-        [&](QWidget*, const QString&) { return std::optional<QString>(dir.filePath("missing/folder/logo.bmp")); });
+    // The first save asks for a file in a folder that is not there; the next is cancelled.
+    const FileDialogAnswer asked({dir.filePath("missing/folder/logo.bmp"), std::nullopt});
     Keys("P");
     Drag({1, 1}, {5, 5});
-    const LogoCodes drawn = window->Codes();
+    const LogoCodes drawn = Shown();
     BoxAnswer box(QMessageBox::Ok);
-    QVERIFY(!window->SaveAs());
+    Command("saveAs").trigger();
+    QCOMPARE(asked.seen.size(), std::size_t{1});
     QCOMPARE(box.texts.size(), 1);
     QVERIFY2(box.texts.front().contains("missing/folder/logo.bmp"), qPrintable(box.texts.front()));
     QVERIFY(window->isWindowModified());
     QVERIFY(SavedFile().isEmpty());
-    QVERIFY(Same(window->Codes(), drawn));
+    QVERIFY(Same(Shown(), drawn));
     // A cancelled choice writes nothing and asks nothing more.
-    document->files.SetSaveChooser([](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; });
-    QVERIFY(!window->Save());
+    Command("save").trigger();
+    QCOMPARE(asked.seen.size(), std::size_t{2});
     QCOMPARE(box.texts.size(), 1);
+    QVERIFY(SavedFile().isEmpty());
 }
 
 void EditWindowTest::everyCommandShowsItsShortcut() {
@@ -456,37 +486,37 @@ void EditWindowTest::everyCommandShowsItsShortcut() {
         QVERIFY2(action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)),
                  qPrintable(action->toolTip()));
     }
-    for (int i = 0; i < TEditWindow::kToolCount; ++i) {
-        Keys(window->commands.tools[static_cast<std::size_t>(i)]->shortcut().toString().toLatin1().constData());
-        QCOMPARE(window->CurrentTool(), static_cast<EditTool>(i));
+    for (const char* tool : kTools) {
+        Keys(Command(tool).shortcut().toString().toLatin1().constData());
+        QCOMPARE(CheckedTool(), QString::fromLatin1(tool));
     }
 }
 
 void EditWindowTest::undoAndRedoNameTheirStep() {
-    QCOMPARE(window->commands.undo->text(), QString("&Undo"));
+    QCOMPARE(Command("undo").text(), QString("&Undo"));
     Keys("L");
     Drag({0, 0}, {9, 0});
-    QCOMPARE(window->commands.undo->text(), QString("&Undo Line"));
-    QCOMPARE(window->commands.undo->toolTip(), QString("Undo Line (Ctrl+Z)"));
+    QCOMPARE(Command("undo").text(), QString("&Undo Line"));
+    QCOMPARE(Command("undo").toolTip(), QString("Undo Line (Ctrl+Z)"));
     Keys("F");
     Click({5, 5});
-    QCOMPARE(window->commands.undo->text(), QString("&Undo Fill"));
+    QCOMPARE(Command("undo").text(), QString("&Undo Fill"));
     Keys("Ctrl+Z");
-    QCOMPARE(window->commands.undo->text(), QString("&Undo Line"));
-    QCOMPARE(window->commands.redo->text(), QString("&Redo Fill"));
-    QCOMPARE(window->commands.redo->toolTip(), QString("Redo Fill (Ctrl+Shift+Z)"));
+    QCOMPARE(Command("undo").text(), QString("&Undo Line"));
+    QCOMPARE(Command("redo").text(), QString("&Redo Fill"));
+    QCOMPARE(Command("redo").toolTip(), QString("Redo Fill (Ctrl+Shift+Z)"));
     Keys("Ctrl+Z");
-    QCOMPARE(window->commands.undo->text(), QString("&Undo"));
-    QVERIFY(!window->commands.undo->isEnabled());
+    QCOMPARE(Command("undo").text(), QString("&Undo"));
+    QVERIFY(!Command("undo").isEnabled());
 }
 
 void EditWindowTest::keyboardAloneDraws() {
     // The cursor starts at (2, 2); Space draws a dot with the pencil.
-    QVERIFY(window->canvasView->hasFocus());
+    QVERIFY(Canvas().hasFocus());
     Press(Qt::Key_Right, Qt::ShiftModifier);  // (10, 2)
     Press(Qt::Key_Down);                      // (10, 3)
     Press(Qt::Key_Space);
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 3, {"#"})));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 10, 3, {"#"})));
     // A rectangle: Space at one corner, arrows, Space at the other; the
     // shape shows while the cursor moves.
     Keys("R");
@@ -494,14 +524,15 @@ void EditWindowTest::keyboardAloneDraws() {
     Press(Qt::Key_Space);
     Press(Qt::Key_Right, Qt::NoModifier, 3);
     Press(Qt::Key_Down);
-    QCOMPARE(window->KeyboardCursor(), (Point{13, 6}));
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 3, {"#"})));
+    QCOMPARE(KeyboardCursor(), (Point{13, 6}));
+    QVERIFY(Same(Shown(), WithPicture(WithPicture(Blank(), 10, 3, {"#"}), 10, 5, {"####", "####"})));
+    QVERIFY(Same(document->model.Codes(), WithPicture(Blank(), 10, 3, {"#"})));  // not drawn yet
     Press(Qt::Key_Space);
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 10, 3, {"#---", "----", "####", "####"})));
-    QCOMPARE(window->commands.undo->text(), QString("&Undo Rectangle"));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 10, 3, {"#---", "----", "####", "####"})));
+    QCOMPARE(Command("undo").text(), QString("&Undo Rectangle"));
     // The cursor stays on the logo.
     Press(Qt::Key_Left, Qt::ShiftModifier, 3);
-    QCOMPARE(window->KeyboardCursor(), (Point{0, 6}));
+    QCOMPARE(KeyboardCursor(), (Point{0, 6}));
 }
 
 void EditWindowTest::keyboardMovesTheSelection() {
@@ -513,51 +544,51 @@ void EditWindowTest::keyboardMovesTheSelection() {
     Press(Qt::Key_Right);
     Press(Qt::Key_Down);
     Press(Qt::Key_Space);
-    QCOMPARE(window->Canvas().Selection(), std::optional<Rect>(Rect{2, 2, 2, 2}));
+    QCOMPARE(Selected(), std::optional<Rect>(Rect{2, 2, 2, 2}));
     // Arrows now move the selection: one pixel, Shift eight.
     Press(Qt::Key_Right);
     Press(Qt::Key_Down, Qt::ShiftModifier);
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 3, 10, block)));
-    QCOMPARE(window->KeyboardCursor(), (Point{3, 3}));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 3, 10, block)));
+    QCOMPARE(KeyboardCursor(), (Point{3, 3}));
     Keys("Return");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 3, 10, block)));
-    QCOMPARE(window->commands.undo->text(), QString("&Undo Move"));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 3, 10, block)));
+    QCOMPARE(Command("undo").text(), QString("&Undo Move"));
     Keys("Ctrl+Z");
-    QVERIFY(Same(window->Codes(), WithPicture(Blank(), 2, 2, block)));
+    QVERIFY(Same(Shown(), WithPicture(Blank(), 2, 2, block)));
 }
 
 void EditWindowTest::typedTextStartsAtTheKeyboardCursor() {
     Press(Qt::Key_Right, Qt::ShiftModifier);  // (10, 2)
     Press(Qt::Key_Down, Qt::ShiftModifier);   // (10, 10)
     Keys("T");
-    QVERIFY(window->textEdit->hasFocus());
+    QVERIFY(TextField().hasFocus());
     Type("Hi");
-    QVERIFY(window->Canvas().HasFloating());
-    const Rect first = *window->Canvas().Selection();
+    QVERIFY(Selected().has_value());
+    const Rect first = *Selected();
     QCOMPARE((Point{first.x, first.y}), (Point{10, 10}));
     // Alt+arrows move the text from the field; Shift eight pixels.
     Press(Qt::Key_Right, Qt::AltModifier);
     Press(Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
-    QCOMPARE((Point{window->Canvas().Selection()->x, window->Canvas().Selection()->y}), (Point{11, 18}));
+    QCOMPARE((Point{Selected()->x, Selected()->y}), (Point{11, 18}));
     Press(Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(!window->Canvas().HasFloating());
-    QCOMPARE(window->commands.undo->text(), QString("&Undo Text"));
-    const LogoCodes placed = window->Codes();
+    QVERIFY(!Selected().has_value());
+    QCOMPARE(Command("undo").text(), QString("&Undo Text"));
+    const LogoCodes placed = Shown();
     QVERIFY(placed != Blank());
     // Placed, it is no longer selected: no frame, and Alt+Up moves the
     // keyboard cursor, not the text.
-    QVERIFY(!window->Canvas().Selection());
-    QVERIFY(window->canvasView->hasFocus());
+    QVERIFY(!Selected());
+    QVERIFY(Canvas().hasFocus());
     Press(Qt::Key_Up, Qt::AltModifier);
-    QVERIFY(Same(window->Codes(), placed));
+    QVERIFY(Same(Shown(), placed));
     Press(Qt::Key_Down, Qt::AltModifier);
     // The next text starts under the last one, not on top of it.
     Keys("T");
     Type("Hi");
-    const Rect second = *window->Canvas().Selection();
+    const Rect second = *Selected();
     QVERIFY2(second.y >= 18 + first.height, qPrintable(QString::number(second.y)));
     Keys("Escape");
-    QVERIFY(Same(window->Codes(), placed));
+    QVERIFY(Same(Shown(), placed));
 }
 
 void EditWindowTest::shopNameInBigLettersInSixSteps() {
@@ -569,8 +600,8 @@ void EditWindowTest::shopNameInBigLettersInSixSteps() {
     Keys("Ctrl+E");
     Keys("Ctrl+Shift+F");
     Press(Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(!window->Canvas().HasFloating());
-    const LogoCodes logo = window->Codes();
+    QVERIFY(!Selected().has_value());
+    const LogoCodes logo = Shown();
     int left = kLogoWidth, right = -1, top = kLogoHeight, bottom = -1;
     std::vector<int> inkedRows;
     for (int y = 0; y < kLogoHeight; ++y) {
@@ -590,8 +621,8 @@ void EditWindowTest::shopNameInBigLettersInSixSteps() {
     const int gap = int(std::count(inkedRows.begin() + top, inkedRows.begin() + bottom, 0));
     QVERIFY(gap >= 1);
     // One size larger would not fit.
-    QFont font(window->textFont->currentText());
-    font.setPixelSize(window->textSize->value() + 1);
+    QFont font(Named<QComboBox>(*window, "textFont").currentText());
+    font.setPixelSize(TextSize().value() + 1);
     const CodeGrid larger = RenderTextCodes("ZEDO\nSHOP", {font, 3, TextEdges::Sharp, Align::Centre});
     QVERIFY(larger.width > kLogoWidth || larger.height > kLogoHeight);
 }
@@ -599,25 +630,25 @@ void EditWindowTest::shopNameInBigLettersInSixSteps() {
 void EditWindowTest::greysAndControlsAreNamedForTheKeyboard() {
     const QStringList names{"White", "Light grey", "Dark grey", "Black"};
     for (std::uint8_t code = 0; code < 4; ++code) {
-        TGreySwatch* swatch = window->greys->Swatch(code);
+        TGreySwatch* swatch = &Swatch(code);
         QCOMPARE(swatch->accessibleName(), names[code]);
         QVERIFY(swatch->focusPolicy() & Qt::TabFocus);
     }
-    QCOMPARE(window->canvasView->accessibleName(), QString("Logo canvas"));
-    QCOMPARE(window->canvasView->accessibleDescription(), QString("Pencil tool, cursor at 2, 2"));
+    QCOMPARE(Canvas().accessibleName(), QString("Logo canvas"));
+    QCOMPARE(Canvas().accessibleDescription(), QString("Pencil tool, cursor at 2, 2"));
     Press(Qt::Key_Right);
-    QCOMPARE(window->canvasView->accessibleDescription(), QString("Pencil tool, cursor at 3, 2"));
-    QCOMPARE(window->textEdit->accessibleName(), QString("Text"));
-    QCOMPARE(window->textSize->accessibleName(), QString("Text size"));
+    QCOMPARE(Canvas().accessibleDescription(), QString("Pencil tool, cursor at 3, 2"));
+    QCOMPARE(TextField().accessibleName(), QString("Text"));
+    QCOMPARE(TextSize().accessibleName(), QString("Text size"));
     // Tab reaches a swatch from the canvas; Space takes its grey.
-    QVERIFY(window->canvasView->hasFocus());
+    QVERIFY(Canvas().hasFocus());
     for (int i = 0; i < 10 && !qobject_cast<TGreySwatch*>(QApplication::focusWidget()); ++i)
         Press(Qt::Key_Tab);
     auto* swatch = qobject_cast<TGreySwatch*>(QApplication::focusWidget());
     QVERIFY(swatch);
     Press(Qt::Key_Tab);
     Press(Qt::Key_Space);
-    QCOMPARE(window->LeftCode(), std::uint8_t{1});
+    QCOMPARE(LeftGrey(), std::uint8_t{1});
 }
 
 void EditWindowTest::swatchesTellEachButtonsGreyFromTheStart() {
@@ -626,7 +657,7 @@ void EditWindowTest::swatchesTellEachButtonsGreyFromTheStart() {
     const auto read = [this] {
         QStringList told;
         for (std::uint8_t code = 0; code < 4; ++code) {
-            QAccessibleInterface* swatch = QAccessible::queryAccessibleInterface(window->greys->Swatch(code));
+            QAccessibleInterface* swatch = QAccessible::queryAccessibleInterface(&Swatch(code));
             const QAccessible::State state = swatch->state();
             const char* box = !state.checkable ? "" : state.checked ? "[x] " : "[ ] ";
             told << QStringLiteral("%1%2 %3").arg(box, swatch->text(QAccessible::Name),
@@ -646,9 +677,9 @@ void EditWindowTest::swatchesTellEachButtonsGreyFromTheStart() {
                          .arg(light, dark));
     // Clicking a swatch picks it and never unchecks it: the check is the
     // buttons' state, not the click's.
-    QTest::mouseClick(window->greys->Swatch(3), Qt::LeftButton);
-    QVERIFY(window->greys->Swatch(3)->isChecked());
-    QTest::mouseClick(window->greys->Swatch(2), Qt::LeftButton);
+    QTest::mouseClick(&Swatch(3), Qt::LeftButton);
+    QVERIFY(Swatch(3).isChecked());
+    QTest::mouseClick(&Swatch(2), Qt::LeftButton);
     QCOMPARE(
         read(),
         QString("[ ] White White | [ ] Light grey %1 | [x] Dark grey Left button | [x] Black Right button").arg(light));
@@ -660,8 +691,8 @@ void EditWindowTest::fontListNamesEachFamilyOnce() {
         FamiliesOnce({"C059 [UKWN]", "C059 [urw]", "DejaVu Sans", "Nimbus Sans [UKWN]", "Nimbus Sans", "Odd [1] Face"}),
         QStringList({"C059", "DejaVu Sans", "Nimbus Sans", "Odd [1] Face"}));
     QStringList listed;
-    for (int i = 0; i < window->textFont->count(); ++i)
-        listed << window->textFont->itemText(i);
+    for (int i = 0; i < Named<QComboBox>(*window, "textFont").count(); ++i)
+        listed << Named<QComboBox>(*window, "textFont").itemText(i);
     QVERIFY(!listed.isEmpty());
     QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
     const QRegularExpression foundry(QStringLiteral(" \\[[^]]*\\]$"));
@@ -681,23 +712,24 @@ void EditWindowTest::toolBarsShowIconsOwnWithoutATheme() {
     QIcon::setThemeSearchPaths({});
     Remake();
     QIcon::setThemeSearchPaths(searched);
-    const QList<std::pair<QAction*, QString>> expected = {{window->commands.tools[0], "draw-freehand"},
-                                                          {window->commands.tools[1], "draw-line"},
-                                                          {window->commands.tools[2], "draw-rectangle"},
-                                                          {window->commands.tools[3], "draw-ellipse"},
-                                                          {window->commands.tools[4], "color-fill"},
-                                                          {window->commands.tools[5], "draw-text"},
-                                                          {window->commands.tools[6], "edit-select"},
-                                                          {window->commands.tools[7], "color-picker"},
-                                                          {window->commands.filled, "filled-shapes"},
-                                                          {window->commands.undo, "edit-undo"},
-                                                          {window->commands.redo, "edit-redo"},
-                                                          {window->commands.bold, "format-text-bold"},
-                                                          {window->commands.alignLeft, "format-justify-left"},
-                                                          {window->commands.alignCentre, "format-justify-center"},
-                                                          {window->commands.alignRight, "format-justify-right"},
-                                                          {window->commands.fitWidth, "zoom-fit-width"}};
-    for (const auto& [action, name] : expected) {
+    const QList<std::pair<const char*, QString>> expected = {{"toolPencil", "draw-freehand"},
+                                                             {"toolLine", "draw-line"},
+                                                             {"toolRectangle", "draw-rectangle"},
+                                                             {"toolEllipse", "draw-ellipse"},
+                                                             {"toolFill", "color-fill"},
+                                                             {"toolText", "draw-text"},
+                                                             {"toolSelect", "edit-select"},
+                                                             {"toolPicker", "color-picker"},
+                                                             {"filled", "filled-shapes"},
+                                                             {"undo", "edit-undo"},
+                                                             {"redo", "edit-redo"},
+                                                             {"bold", "format-text-bold"},
+                                                             {"alignLeft", "format-justify-left"},
+                                                             {"alignCentre", "format-justify-center"},
+                                                             {"alignRight", "format-justify-right"},
+                                                             {"fitWidth", "zoom-fit-width"}};
+    for (const auto& [command, name] : expected) {
+        const QAction* action = &Command(command);
         const QImage once = ReadArtwork(QStringLiteral(":/icons/%1.png").arg(name));
         const QImage twice = ReadArtwork(QStringLiteral(":/icons/%1@2x.png").arg(name));
         QCOMPARE(once.size(), QSize(24, 24));
@@ -716,7 +748,7 @@ void EditWindowTest::toolBarsShowIconsOwnWithoutATheme() {
                 QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
                 QVERIFY(!action->toolTip().isEmpty());
             }
-    QCOMPARE(window->commands.tools[0]->toolTip(), QString("Pencil (P)"));
+    QCOMPARE(Command("toolPencil").toolTip(), QString("Pencil (P)"));
 }
 
 void EditWindowTest::toolBarsFitTheFirstWidthInGerman() {
@@ -724,14 +756,14 @@ void EditWindowTest::toolBarsFitTheFirstWidthInGerman() {
     auto* application = static_cast<ZedovudeApplication*>(QCoreApplication::instance());
     QVERIFY(application->LoadTranslations(QLocale(QLocale::German, QLocale::Germany)));
     OpenOn(std::make_unique<TestDocument>());
-    QCOMPARE(window->textSmooth->text(), QString("Glatte Kanten"));
+    QCOMPARE(Named<QCheckBox>(*window, "textSmooth").text(), QString("Glatte Kanten"));
     // Nothing behind the tool bars' » button: every control is shown.
     for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
         const auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         QVERIFY2(more == nullptr || !more->isVisible(), qPrintable(bar->windowTitle()));
     }
-    QVERIFY(window->textSmooth->isVisible());
-    QVERIFY(window->textSize->isVisible());
+    QVERIFY(Named<QCheckBox>(*window, "textSmooth").isVisible());
+    QVERIFY(TextSize().isVisible());
     application->LoadTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -752,17 +784,17 @@ void EditWindowTest::textsAndShortcutsUnderATranslation() {
     QCoreApplication::installTranslator(&marking);
     OpenOn(std::make_unique<TestDocument>());
     QCOMPARE(window->windowTitle(), QString("<<Untitled.bmp>[*] - Logo Editor>"));
-    QCOMPARE(window->phone->toolTip(), QString("<The logo as the phone shows it>"));
-    QCOMPARE(window->canvasView->accessibleDescription(), QString("<<Pencil> tool, cursor at 2, 2>"));
+    QCOMPARE(Named<TPhoneDisplay>(*window, "phone").toolTip(), QString("<The logo as the phone shows it>"));
+    QCOMPARE(Canvas().accessibleDescription(), QString("<<Pencil> tool, cursor at 2, 2>"));
     // Shortcuts are no texts to translate: under any translation they work.
     Keys("L");
-    QCOMPARE(window->CurrentTool(), EditTool::Line);
+    QCOMPARE(CheckedTool(), QString("toolLine"));
     Drag({0, 0}, {9, 0});
-    QCOMPARE(window->commands.undo->text(), QString("<&Undo %1>").arg("<Line>"));
+    QCOMPARE(Command("undo").text(), QString("<&Undo %1>").arg("<Line>"));
     Keys("Ctrl+Z");
-    QCOMPARE(window->commands.redo->text(), QString("<&Redo %1>").arg("<Line>"));
+    QCOMPARE(Command("redo").text(), QString("<&Redo %1>").arg("<Line>"));
     Keys("Ctrl+Y");
-    QCOMPARE(window->commands.undo->text(), QString("<&Undo %1>").arg("<Line>"));
+    QCOMPARE(Command("undo").text(), QString("<&Undo %1>").arg("<Line>"));
     QCoreApplication::removeTranslator(&marking);
 }
 
@@ -807,13 +839,14 @@ void EditWindowTest::saveAsAsksBeforeReplacingTheSuffixedFile() {
         }
     });
     driver.start(20);
-    QCOMPARE(window->SaveAs(), replace);
+    Command("saveAs").trigger();
+    QCOMPARE(SavedFile(), replace ? kept : QString());
     QCOMPARE(questions.size(), 1);
     QVERIFY2(questions.front().contains("keep.bmp"), qPrintable(questions.front()));
     QFile file(kept);
     QVERIFY(file.open(QIODevice::ReadOnly));
     if (replace)
-        QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(kept).toStdString())), window->Codes()));
+        QVERIFY(Same(CodesOf(LoadBmpFile(QFile::encodeName(kept).toStdString())), Shown()));
     else
         QCOMPARE(file.readAll(), QByteArray("precious"));
 }

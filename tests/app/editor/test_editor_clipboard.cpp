@@ -64,14 +64,14 @@ void EditorClipboardTest::copyReachesOtherPrograms() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // Select the block from the keyboard and copy it.
     Keys(window, "S");
-    QTest::keyClick(window.canvasView, Qt::Key_Left, Qt::ShiftModifier);
-    QTest::keyClick(window.canvasView, Qt::Key_Up, Qt::ShiftModifier);
-    QTest::keyClick(window.canvasView, Qt::Key_Space);
+    QTest::keyClick(&Named<TCanvasView>(window, "canvas"), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&Named<TCanvasView>(window, "canvas"), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&Named<TCanvasView>(window, "canvas"), Qt::Key_Space);
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(window.canvasView, Qt::Key_Right);
-    QTest::keyClick(window.canvasView, Qt::Key_Down);
-    QTest::keyClick(window.canvasView, Qt::Key_Space);
-    QCOMPARE(window.Canvas().Selection(), std::optional<Rect>(Rect{0, 0, 4, 2}));
+        QTest::keyClick(&Named<TCanvasView>(window, "canvas"), Qt::Key_Right);
+    QTest::keyClick(&Named<TCanvasView>(window, "canvas"), Qt::Key_Down);
+    QTest::keyClick(&Named<TCanvasView>(window, "canvas"), Qt::Key_Space);
+    QCOMPARE(CanvasSelection(Named<TCanvasView>(window, "canvas")), std::optional<Rect>(Rect{0, 0, 4, 2}));
     Keys(window, "Ctrl+C");
 
     const QByteArray targets = Xclip({"-selection", "clipboard", "-o", "-t", "TARGETS"});
@@ -90,8 +90,8 @@ void EditorClipboardTest::copyReachesOtherPrograms() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     Keys(other, "Ctrl+V");
     Keys(other, "Return");
-    QVERIFY(SameCodes(other.Codes(), WithPicture(Blank(), 0, 0, block)));
-    QCOMPARE(other.commands.undo->text(), QString("&Undo Paste"));
+    QVERIFY(SameCodes(CanvasCodes(Named<TCanvasView>(other, "canvas")), WithPicture(Blank(), 0, 0, block)));
+    QCOMPARE(Named(other, "undo").text(), QString("&Undo Paste"));
 }
 
 void EditorClipboardTest::pasteTakesAPictureFromAnotherProgram() {
@@ -113,20 +113,25 @@ void EditorClipboardTest::pasteTakesAPictureFromAnotherProgram() {
     xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", png});
     QVERIFY(xclip.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 20000);
-    QVERIFY(window.commands.paste->isEnabled());
+    QVERIFY(Named(window, "paste").isEnabled());
     Keys(window, "Ctrl+V");
-    QVERIFY(window.Canvas().HasFloating());
-    QCOMPARE(window.Canvas().Selection(), std::optional<Rect>(Rect{0, 0, 3, 2}));
+    QVERIFY(CanvasSelection(Named<TCanvasView>(window, "canvas")).has_value());
+    QCOMPARE(CanvasSelection(Named<TCanvasView>(window, "canvas")), std::optional<Rect>(Rect{0, 0, 3, 2}));
     Keys(window, "Return");
-    QVERIFY(SameCodes(window.Codes(), WithPicture(Blank(), 0, 0, {"#+-", "--."})));
+    QVERIFY(SameCodes(CanvasCodes(Named<TCanvasView>(window, "canvas")), WithPicture(Blank(), 0, 0, {"#+-", "--."})));
     // Nothing on the clipboard that is a picture: a word, and nothing lands.
     QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
-    QTRY_VERIFY(!window.commands.paste->isEnabled());
-    const LogoCodes before = window.Codes();
-    window.commands.paste->setEnabled(true);
-    window.commands.paste->trigger();
-    QVERIFY(SameCodes(window.Codes(), before));
-    QVERIFY(!window.Canvas().HasFloating());
+    QTRY_VERIFY(!Named(window, "paste").isEnabled());
+    TCanvasView& canvas = Named<TCanvasView>(window, "canvas");
+    const LogoCodes before = CanvasCodes(canvas);
+    const std::optional<Rect> selectedBefore = CanvasSelection(canvas);
+    const QString undoBefore = Named(window, "undo").text();
+    Named(window, "paste").setEnabled(true);
+    Named(window, "paste").trigger();
+    // Nothing floats: the logo, the selection and the history stay.
+    QVERIFY(SameCodes(CanvasCodes(canvas), before));
+    QCOMPARE(CanvasSelection(canvas), selectedBefore);
+    QCOMPARE(Named(window, "undo").text(), undoBefore);
     // xclip leaves once it no longer owns the clipboard.
     QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 20000);
 }
@@ -174,20 +179,21 @@ void EditorClipboardTest::pasteReadsAsImportDoes() {
     xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", png});
     QVERIFY(xclip.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.commands.paste->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Named(window, "paste").isEnabled(), 20000);
     Keys(window, "Ctrl+V");
     if (pasted.isEmpty()) {
         QVERIFY2(window.statusBar()->currentMessage().contains(refusal),
                  qPrintable(window.statusBar()->currentMessage()));
-        QVERIFY(!window.Canvas().HasFloating());
-        QVERIFY(SameCodes(window.Codes(), Blank()));
+        QVERIFY(!CanvasSelection(Named<TCanvasView>(window, "canvas")));
+        QVERIFY(SameCodes(CanvasCodes(Named<TCanvasView>(window, "canvas")), Blank()));
     } else {
         Keys(window, "Return");
         const QList<QByteArray> rows = pasted.toLatin1().split('|');
         CodePicture expected;
         for (const QByteArray& row : rows)
             expected.emplace_back(row.constData(), static_cast<std::size_t>(row.size()));
-        const testing::AssertionResult same = SameCodes(window.Codes(), WithPicture(Blank(), 0, 0, expected));
+        const testing::AssertionResult same =
+            SameCodes(CanvasCodes(Named<TCanvasView>(window, "canvas")), WithPicture(Blank(), 0, 0, expected));
         QVERIFY2(same, same.message());
     }
     QGuiApplication::clipboard()->clear();

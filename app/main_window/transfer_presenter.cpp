@@ -1,0 +1,229 @@
+#include "app/main_window/transfer_presenter.hpp"
+
+#include "app/document/logo_document_model.hpp"
+#include "app/main_window/window_messages.hpp"
+#include "app/worded.hpp"
+#include "logo/packets.hpp"
+#include "upload/transfer_words.hpp"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+
+TTransferPresenter::TTransferPresenter(TLogoDocumentModel& document, Controls shownIn, QObject* parent)
+    : QObject(parent), document(document), controls(shownIn),
+      runner(new TTransferRunner([this](const Step& step) { ShowStep(step); }, TTransferRunner::FailureHold::UntilShown,
+                                 this)) {
+    AddStatusLabels();
+    connect(&controls.cancel, &QAction::triggered, this, [this] {
+        if (UserMayCancel())
+            Cancel();
+    });
+}
+
+void TTransferPresenter::SetWaiting(Waiting commands) {
+    waiting = std::move(commands);
+}
+
+// The runner goes first, while everything its steps are shown in is still
+// there: it stops the transfer and waits for its thread.
+TTransferPresenter::~TTransferPresenter() {
+    delete runner;
+}
+
+void TTransferPresenter::AddStatusLabels() {
+    // The status bar gives its permanent widgets only 14 of its 19 pixels,
+    // from the third one down: the speed and the port are set a little
+    // smaller than the message and sit on the bottom, so that no descender
+    // is cut off. The last keeps as far from the right edge as the message
+    // does from the left.
+    const auto label = [this](const char* name) {
+        auto* label = new QLabel(&controls.statusBar);
+        label->setObjectName(QLatin1String(name));
+        QFont font = label->font();
+        font.setPixelSize(13);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        label->setContentsMargins(0, 0, 6, 0);
+        controls.statusBar.addPermanentWidget(label);
+        return label;
+    };
+    speedLabel = label("SpeedLabel");
+    portLabel = label("PortLabel");
+}
+
+void TTransferPresenter::ShowPort(const QString& port) {
+    // A long device path is shortened in the middle; the whole stays in the tip.
+    constexpr int kPortRoom = 240;
+    portLabel->setText(portLabel->fontMetrics().elidedText(port, Qt::ElideMiddle, kPortRoom));
+    portLabel->setToolTip(tr("Send to phone uses %1").arg(port));
+    portLabel->setAccessibleName(tr("Port: %1").arg(port));
+}
+
+void TTransferPresenter::Send(const std::string& portName) {
+    if (Running())
+        return;
+    if (!document.Loaded()) {
+        SetStatusText(tr("No logo file open."));
+        ShowErrorBox(controls.window, tr("No logo file open."), QMessageBox::Warning);
+        return;
+    }
+    // The document holds still until the transfer ends, so what is shown
+    // afterwards is what the phone received.
+    const std::optional<LogoCodes> sent = document.BeginTransfer();
+    if (!sent)
+        return;
+    QProgressBar& bar = controls.progressBar;
+    controls.window.setCursor(Qt::WaitCursor);
+    SetProgressBackgroundWhite();
+    SetStatusText(Worded(ConnectingStatus()));
+    bar.setAccessibleDescription({});  // no count of the last upload
+    lineSpeed = 0;
+    // Busy until the phone answers: the search may take a while.
+    bar.setRange(0, 0);
+    bar.show();
+    SetCommandsEnabled(false);
+    // The packets are made once a Send, from the codes the phone will hold.
+    runner->Start(portName, PacketTextsFor(*sent));
+}
+
+bool TTransferPresenter::Running() const {
+    return runner->Running();
+}
+
+bool TTransferPresenter::UserMayCancel() const {
+    return runner->UserMayCancel();
+}
+
+void TTransferPresenter::Cancel() {
+    runner->Cancel();
+}
+
+void TTransferPresenter::ShowStep(const Step& step) {
+    QProgressBar& bar = controls.progressBar;
+    switch (step.kind) {
+    case Step::Kind::TryingSpeed:
+        lineSpeed = step.number;
+        ShowLineSpeed(tr("Trying %1 baud").arg(lineSpeed));
+        break;
+    case Step::Kind::Saving:
+        SetProgressBackgroundWhite();
+        StopProgressBusy();
+        bar.setValue(0);
+        bar.show();
+        SetStatusText(Worded(SavingStatus()));
+        // The phone answered at the speed tried last; the bar's description
+        // counts the packets from now on.
+        ShowLineSpeed({});
+        if (lineSpeed > 0)
+            speedLabel->setText(tr("%1 baud").arg(lineSpeed));
+        break;
+    case Step::Kind::PacketTaken:
+        bar.setValue(bar.value() + 10);
+        bar.setAccessibleDescription(tr("Packet %1 of 10 stored").arg(step.number));
+        break;
+    case Step::Kind::Failing:
+        // Nothing is tried any more; the box alone speaks.
+        controls.cancel.setEnabled(false);
+        StopProgressBusy();
+        ShowLineSpeed({});
+        ShowFailing(step.error);
+        runner->FailureShown();
+        break;
+    case Step::Kind::Failed:
+        if (step.error.failure == TransferFailure::PacketRefused) {
+            bar.setValue(0);
+            bar.hide();
+        }
+        break;
+    case Step::Kind::Finished:
+        SetStatusText(Worded(ReadyStatus()), tr("The logo was sent to the phone."));
+        controls.window.unsetCursor();
+        bar.setValue(0);
+        bar.setAccessibleDescription({});
+        bar.hide();
+        break;
+    case Step::Kind::Ended:
+        StopProgressBusy();
+        ShowLineSpeed({});
+        document.EndTransfer();
+        SetCommandsEnabled(true);
+        emit Ended();
+        break;
+    }
+}
+
+// Each failure shows its texts, box and resets in the order the user knows.
+void TTransferPresenter::ShowFailing(const TransferError& error) {
+    const TransferEndWords words = WordTransferEnd(error);
+    const QString status = Worded(words.status);
+    const QString message = Worded(words.message);
+    const QString details = WordedLines({words.cause, words.remedy});
+    QWidget& window = controls.window;
+    QProgressBar& bar = controls.progressBar;
+    switch (error.failure) {
+    case TransferFailure::PortNotOpened:
+        SetStatusText(status);
+        window.unsetCursor();
+        bar.hide();
+        ShowErrorBox(window, message, QMessageBox::Critical, details);
+        break;
+    case TransferFailure::NoResponse:
+        SetStatusText(status);
+        ShowErrorBox(window, message, QMessageBox::Critical, details);
+        window.unsetCursor();
+        bar.hide();
+        break;
+    case TransferFailure::PacketRefused:
+        SetStatusText(status);
+        window.unsetCursor();
+        ShowErrorBox(window, message, QMessageBox::Critical, details);
+        break;
+    case TransferFailure::Cancelled:
+        SetStatusText(status);
+        window.unsetCursor();
+        bar.setValue(0);
+        bar.hide();
+        break;
+    }
+}
+
+void TTransferPresenter::SetCommandsEnabled(bool enabled) {
+    // What would change the logo or the port waits for the transfer; the
+    // buttons say why in their tips. Viewing, Help and About stay.
+    const QString why = tr("Not while the logo is being sent to the phone.");
+    for (QAction* action : waiting.commands)
+        action->setEnabled(enabled);
+    for (QMenu* menu : waiting.menus)
+        menu->setEnabled(enabled);
+    controls.cancel.setEnabled(!enabled);
+    for (QAbstractButton* button : waiting.buttons) {
+        button->setEnabled(enabled);
+        button->setToolTip(why);
+    }
+    // The speed takes the port's place while the line is in use.
+    portLabel->setVisible(enabled);
+}
+
+void TTransferPresenter::SetStatusText(const QString& text, const QString& announced) {
+    ShowStatus(controls.statusBar, text, announced);
+}
+
+void TTransferPresenter::SetProgressBackgroundWhite() {
+    QPalette palette = controls.progressBar.palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Window, Qt::white);
+    controls.progressBar.setPalette(palette);
+}
+
+void TTransferPresenter::StopProgressBusy() {
+    controls.progressBar.setRange(0, 100);
+}
+
+void TTransferPresenter::ShowLineSpeed(const QString& text) {
+    speedLabel->setText(text);
+    controls.progressBar.setAccessibleDescription(text);
+}
