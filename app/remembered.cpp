@@ -1,5 +1,6 @@
 #include "app/remembered.hpp"
 
+#include "app/file_names.hpp"
 #include "document/file_rules.hpp"
 #include "widgets/window_placement.hpp"
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace remembered {
 
@@ -35,14 +37,14 @@ const char kLineLogKeptKey[] = "line/logKept";
 std::vector<std::string> PathBytes(const QStringList& paths) {
     std::vector<std::string> bytes;
     for (const QString& path : paths)
-        bytes.push_back(QFile::encodeName(path).toStdString());
+        bytes.push_back(FileNameBytes(path).toStdString());
     return bytes;
 }
 
 QStringList PathStrings(const std::vector<std::string>& bytes) {
     QStringList paths;
     for (const std::string& path : bytes)
-        paths.append(QFile::decodeName(QByteArray::fromStdString(path)));
+        paths.append(FileNameString(QByteArray::fromStdString(path)));
     return paths;
 }
 
@@ -77,7 +79,8 @@ QStringList RecentFiles() {
 }
 
 void AddRecentFile(const QString& filePath) {
-    const std::string path = QFile::encodeName(QFileInfo(filePath).absoluteFilePath()).toStdString();
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(FileNameBytes(filePath).toStdString(), error).string();
     QSettings().setValue(kRecentKey, PathStrings(WithRecentFile(PathBytes(RecentFiles()), path, kRecentFileCount)));
 }
 

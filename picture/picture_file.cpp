@@ -101,45 +101,69 @@ bool IsSvg(const QByteArray& format) {
 // The picture's bytes as a device that notes when a decoder asks for more
 // than is left: a complete picture ends where its decoder stops, a
 // truncated one leaves it wanting. (Not a QBuffer: Qt's JPEG reader takes a
-// QBuffer's bytes directly, past any watch.)
+// QBuffer's bytes directly, past any watch.) A tail may follow the bytes
+// without a copy of them (the footer Qt's TGA reader wants).
 class WatchedBytes : public QIODevice {
 public:
-    explicit WatchedBytes(const QByteArray& bytes) : bytes_(bytes) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    WatchedBytes(const QByteArray& bytes, QByteArrayView tail, bool buffered = false) : bytes_(bytes), tail_(tail) {
+        open(buffered ? QIODevice::ReadOnly : QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    qint64 size() const override { return bytes_.size(); }
+    qint64 size() const override { return bytes_.size() + tail_.size(); }
+    // The device's own place, which a buffered device's pos() is not: Qt
+    // seeks here whenever the two part.
+    bool seek(qint64 at) override {
+        at_ = at;
+        return QIODevice::seek(at);
+    }
     void Watch(bool on) { watching_ = on; }
     bool ShortRead() const { return shortRead_; }
     bool ReadAtEnd() const { return readAtEnd_; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 left = std::max<qint64>(0, bytes_.size() - pos());
+        const qint64 left = std::max<qint64>(0, size() - at_);
         if (watching_) {
             shortRead_ = shortRead_ || maxSize > left;
             readAtEnd_ = readAtEnd_ || (maxSize > 0 && left == 0);
         }
         const qint64 count = std::min(maxSize, left);
-        if (count > 0)
-            std::memcpy(data, bytes_.constData() + pos(), static_cast<std::size_t>(count));
+        const qint64 fromBytes = std::clamp<qint64>(bytes_.size() - at_, 0, count);
+        if (fromBytes > 0)
+            std::memcpy(data, bytes_.constData() + at_, static_cast<std::size_t>(fromBytes));
+        if (count > fromBytes)
+            std::memcpy(data + fromBytes, tail_.data() + (at_ + fromBytes - bytes_.size()),
+                        static_cast<std::size_t>(count - fromBytes));
+        at_ += count;
         return count;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     const QByteArray& bytes_;
+    QByteArrayView tail_;
+    qint64 at_ = 0;
     bool watching_ = false;
     bool shortRead_ = false;
     bool readAtEnd_ = false;
 };
 
+// What Qt's TGA reader needs at the end of a TGA, which only TGA 2.0
+// writers put there: no extension area, no developer area, the signature.
+constexpr char kTgaFooter[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";  // and its closing NUL
+constexpr QByteArrayView kTgaFooterBytes(kTgaFooter, sizeof kTgaFooter);
+
+// The TGA footer to read after the bytes, when they are a TGA without one
+// (the name's suffix says the format, as the reader gave it).
+QByteArrayView TgaTail(const QByteArray& bytes, const QString& name) {
+    const bool tga = QFileInfo(name).suffix().compare(QLatin1String("tga"), Qt::CaseInsensitive) == 0;
+    return tga && !bytes.endsWith(kTgaFooterBytes.sliced(8)) ? kTgaFooterBytes : QByteArrayView();
+}
+
 // The format by content, the name's suffix a hint as QImageReader gives it
 // for a file (a TGA has no signature).
-QByteArray FormatOf(const QByteArray& bytes, const QString& name) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QFileInfo(name).suffix().toLower().toLatin1());
+QByteArray FormatOf(const QByteArray& bytes, const QString& name, QByteArrayView tail) {
+    WatchedBytes device(bytes, tail);
+    QImageReader reader(&device, QFileInfo(name).suffix().toLower().toLatin1());
     return reader.canRead() ? reader.format() : QByteArray();
 }
 
@@ -340,6 +364,72 @@ RgbaPicture RgbaOf(const QImage& image) {
     return picture;
 }
 
+// The picture's colours averaged into `size` (at most its own) as Qt scales
+// them, in gamma space and weighted by their alpha, a band of rows at a
+// time: a picture decoded whole near its cap leaves no room for a scaled
+// copy of it, which Qt makes in one piece (and converted first, for most
+// formats with alpha).
+RgbaPicture ColoursOf(const QImage& image, QSize size) {
+    if (size == image.size())
+        return RgbaOf(image);
+    RgbaPicture picture{size.width(), size.height(),
+                        Samples<std::uint8_t>(static_cast<std::size_t>(size.width()) * size.height() * 4)};
+    const auto width = static_cast<std::size_t>(image.width());
+    const auto out = static_cast<std::size_t>(size.width()) * 4;  // samples of an output row
+    const Shares xs = SharesOf(image.width(), size.width());
+    const Shares ys = SharesOf(image.height(), size.height());
+    // The premultiplied sums of the output row under way and of the next.
+    std::vector<float> sums(2 * out, 0.0f);
+    std::vector<float> reduced(out);
+    int finished = 0;
+    const auto finish = [&] {
+        std::uint8_t* const row = &picture.rgba[static_cast<std::size_t>(finished) * out];
+        for (std::size_t x = 0; x < out; x += 4) {
+            const float alpha = std::clamp(sums[x + 3], 0.0f, 1.0f);
+            for (std::size_t c = 0; c < 3; ++c)
+                row[x + c] =
+                    alpha > 0
+                        ? static_cast<std::uint8_t>(std::lround(std::clamp(sums[x + c] / alpha, 0.0f, 1.0f) * 255.0f))
+                        : 0;
+            row[x + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+        }
+        std::copy(sums.begin() + static_cast<std::ptrdiff_t>(out), sums.end(), sums.begin());
+        std::fill(sums.begin() + static_cast<std::ptrdiff_t>(out), sums.end(), 0.0f);
+        ++finished;
+    };
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, image.height() - top);
+        const QImage band =
+            image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < rows; ++y) {
+            const int sy = top + y;
+            // A source row adds to its output row and the next: those above are done.
+            while (finished < ys.first[static_cast<std::size_t>(sy)])
+                finish();
+            std::fill(reduced.begin(), reduced.end(), 0.0f);
+            const std::uint8_t* const in = band.constScanLine(y);
+            for (std::size_t x = 0; x < width; ++x) {
+                float* const first = &reduced[static_cast<std::size_t>(xs.first[x]) * 4];
+                for (std::size_t c = 0; c < 4; ++c) {
+                    const float sample = in[4 * x + c] / 255.0f;
+                    first[c] += xs.share[x] * sample;
+                    if (xs.next[x] > 0)
+                        first[4 + c] += xs.next[x] * sample;
+                }
+            }
+            const float share = ys.share[static_cast<std::size_t>(sy)];
+            const float next = ys.next[static_cast<std::size_t>(sy)];
+            for (std::size_t i = 0; i < out; ++i) {
+                sums[i] += share * reduced[i];
+                sums[out + i] += next * reduced[i];
+            }
+        }
+    }
+    while (finished < size.height())
+        finish();
+    return picture;
+}
+
 struct Decoded {
     QImage image;
     QSize size;           // the picture's own
@@ -347,8 +437,9 @@ struct Decoded {
     std::optional<Reason> error;
 };
 
-Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg) {
-    WatchedBytes device(bytes);
+Decoded Decode(const QByteArray& bytes, const QByteArray& format, bool svg, QByteArrayView tail = {},
+               bool buffered = false) {
+    WatchedBytes device(bytes, tail, buffered);
     QImageReader reader(&device, format);
     reader.setAutoTransform(true);
     Decoded decoded;
@@ -395,35 +486,72 @@ int AgreeingRows(const QImage& a, const QImage& b, bool fromBottom) {
 }
 
 // A BMP keeps its bottom row first unless its height is negative (the old
-// 12-byte header has no sign); every other format starts at the top.
+// 12-byte header has no sign), a TGA unless its descriptor puts the origin
+// at the top; every other format starts at the top.
 bool StoredBottomUp(const QByteArray& bytes, const QByteArray& format) {
-    if ((format != "bmp" && format != "dib") || bytes.size() < 26)
-        return false;
-    return !ReadBmpHeader(Bytes(bytes)).topDown;
+    if ((format == "bmp" || format == "dib") && bytes.size() >= 26)
+        return !ReadBmpHeader(Bytes(bytes)).topDown;
+    if (format == "tga" && bytes.size() >= 18)
+        return (static_cast<std::uint8_t>(bytes[17]) & 0x20) == 0;
+    return false;
 }
 
-// The share of rows an uncompressed BMP's data holds, when it holds fewer
-// than its header declares: known before decoding, so that a tiny file
-// declaring millions of rows is not decoded for nothing.
-std::optional<int> BmpRowsPercent(const QByteArray& bytes) {
-    // The header's fields up to the compression.
-    if (bytes.size() < 34)
+// Where an uncompressed picture's rows start, how long each is and how many
+// its header declares.
+struct StoredRows {
+    long long start = 0;
+    long long rowBytes = 0;
+    long long rows = 0;
+};
+
+// A BMP's, of any header kind (the old 12-byte core header too);
+// nothing when it is packed (run-length) or its header makes no sense.
+std::optional<StoredRows> BmpRows(const QByteArray& bytes) {
+    // The file header and the shortest info header.
+    if (bytes.size() < static_cast<qsizetype>(kBmpFileHeaderSize + kBmpCoreHeaderSize))
         return std::nullopt;
     const BmpHeader h = ReadBmpHeader(Bytes(bytes));
-    if (h.headerSize < kBmpInfoHeaderSize || h.width <= 0 || h.height == 0 || h.height > INT32_MAX ||
+    if (!KnownBmpHeaderSize(h.headerSize) || h.width <= 0 || h.height == 0 || h.height > INT32_MAX ||
         h.bitsPerPixel == 0 || h.bitsPerPixel > 32)
         return std::nullopt;
     // Pixels said to start past the end of the file are none, however packed.
     if (h.dataOffset >= static_cast<std::uint32_t>(bytes.size()))
-        return 0;
+        return StoredRows{h.dataOffset, 1, h.height};
     if (h.compression != kBmpRgb && h.compression != kBmpBitfields)
         return std::nullopt;
-    const auto rowBytes = static_cast<long long>(h.Stride());
-    const long long rows = h.height;
-    const long long present = (bytes.size() - h.dataOffset) / rowBytes;
-    if (present >= rows)
+    return StoredRows{h.dataOffset, static_cast<long long>(h.Stride()), h.height};
+}
+
+// An uncompressed true-colour TGA's (the only kind read).
+std::optional<StoredRows> TgaRows(const QByteArray& bytes) {
+    if (bytes.size() < 18 || bytes[2] != 2)
         return std::nullopt;
-    return static_cast<int>(present * 100 / rows);
+    const auto byte = [&](int at) { return static_cast<long long>(static_cast<std::uint8_t>(bytes[at])); };
+    const long long map = byte(1) == 1 ? (byte(5) | byte(6) << 8) * ((byte(7) + 7) / 8) : 0;
+    const long long width = byte(12) | byte(13) << 8;
+    const long long height = byte(14) | byte(15) << 8;
+    if (width == 0 || height == 0 || byte(16) == 0)
+        return std::nullopt;
+    return StoredRows{18 + byte(0) + map, width * ((byte(16) + 7) / 8), height};
+}
+
+// The rows an uncompressed BMP's or TGA's data holds, and how many its
+// header declares, when it holds fewer: known before decoding, so that a
+// tiny file declaring millions of rows is not decoded for nothing.
+struct PresentRows {
+    long long present = 0;
+    long long declared = 0;
+    [[nodiscard]] int Percent() const { return static_cast<int>(present * 100 / declared); }
+};
+
+std::optional<PresentRows> RowsPresent(const QByteArray& bytes, const QByteArray& format) {
+    const auto stored = format == "bmp" ? BmpRows(bytes) : format == "tga" ? TgaRows(bytes) : std::nullopt;
+    if (!stored)
+        return std::nullopt;
+    const long long present = std::max(0LL, bytes.size() - stored->start) / stored->rowBytes;
+    if (present >= stored->rows)
+        return std::nullopt;
+    return PresentRows{present, stored->rows};
 }
 
 // Whether a PNG's chunks run past the end of its file: cut short, or a
@@ -443,18 +571,32 @@ bool PngChunksOverrun(const QByteArray& bytes) {
     return false;
 }
 
+// The damage of a picture of which `read` rows were read, from the top or
+// from the bottom; the rows not read are made white.
+PictureDamage Whitened(QImage& image, int read, bool fromBottom) {
+    const PictureDamage damage{static_cast<int>(read * 100LL / image.height()), fromBottom};
+    const bool deep = image.depth() >= 64 || image.format() == QImage::Format_Grayscale16;
+    image = image.convertToFormat(deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    for (int row = 0; row < image.height() - read; ++row) {
+        const int y = fromBottom ? row : read + row;
+        std::memset(image.scanLine(y), 0xff, static_cast<std::size_t>(image.bytesPerLine()));  // opaque white
+    }
+    return damage;
+}
+
 // How much of a picture whose decoder ran out of data was really read: it
 // is decoded again with fillers after its data, each a different kind of
 // nonsense to its decoder (zeros, 0xff, ones); the rows that come out the
 // same every time were read. The rest of `image` is made white. Nothing when
 // no filler changes anything (the decoder only looked past the end of a
 // complete picture); a null image when no filler gives a picture to compare.
-std::optional<PictureDamage> MeasureDamage(const QByteArray& bytes, const QByteArray& format, QImage& image) {
+std::optional<PictureDamage> MeasureDamage(const QByteArray& bytes, const QByteArray& format, QImage& image,
+                                           QByteArrayView tail) {
     const bool fromBottom = StoredBottomUp(bytes, format);
     int read = image.height();
     bool compared = false;
     for (const char filler : {'\0', '\xff', '\x01'}) {
-        const QImage padded = Decode(bytes + QByteArray(kPadBytes, filler), format, false).image;
+        const QImage padded = Decode(bytes + QByteArray(kPadBytes, filler), format, false, tail).image;
         if (padded.size() != image.size() || padded.format() != image.format())
             continue;
         compared = true;
@@ -466,14 +608,28 @@ std::optional<PictureDamage> MeasureDamage(const QByteArray& bytes, const QByteA
     }
     if (read == image.height())
         return std::nullopt;
-    const PictureDamage damage{static_cast<int>(read * 100LL / image.height()), fromBottom};
-    const bool deep = image.depth() >= 64 || image.format() == QImage::Format_Grayscale16;
-    image = image.convertToFormat(deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
-    for (int row = 0; row < image.height() - read; ++row) {
-        const int y = fromBottom ? row : read + row;
-        std::memset(image.scanLine(y), 0xff, static_cast<std::size_t>(image.bytesPerLine()));  // opaque white
-    }
-    return damage;
+    return Whitened(image, read, fromBottom);
+}
+
+// Why Qt's TGA reader does not read a TGA it knows the header of: it reads
+// only uncompressed true colour of 16, 24 or 32 bits, up to 8192 x 8192.
+std::optional<Reason> TgaRefusal(const QByteArray& bytes) {
+    if (bytes.size() < 18 || SniffedFormat({bytes.constData(), static_cast<std::size_t>(bytes.size())}) != "tga")
+        return std::nullopt;
+    const auto type = static_cast<std::uint8_t>(bytes[2]);
+    const auto depth = static_cast<std::uint8_t>(bytes[16]);
+    const QSize size(ReadLittleEndian<std::uint16_t>(bytes.constData() + 12),
+                     ReadLittleEndian<std::uint16_t>(bytes.constData() + 14));
+    if (type != 2 || (depth != 16 && depth != 24 && depth != 32))
+        return Reason{QT_TRANSLATE_NOOP("Picture", "%1: the TGA picture is run-length coded, colour-mapped or grey; "
+                                                   "only uncompressed true-colour TGA pictures are read"),
+                      {},
+                      PictureProblem::NotAPicture};
+    if (Pixels(size) > 8192LL * 8192)
+        return TooLargeToDecode(QT_TRANSLATE_NOOP("Picture", "%1: the picture declares %2 x %3 pixels; a TGA "
+                                                             "picture is read up to 8192 x 8192"),
+                                {std::to_string(size.width()), std::to_string(size.height())});
+    return std::nullopt;
 }
 
 // Formats whose readers report a truncated file as an error themselves.
@@ -485,10 +641,12 @@ bool ReportsTruncation(const QByteArray& format) {
 
 PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
-    const QByteArray format = FormatOf(bytes, name);
+    const QByteArrayView tail = TgaTail(bytes, name);
+    const QByteArray format = FormatOf(bytes, name, tail);
     if (format.isEmpty())
-        return Failure(name,
-                       {QT_TRANSLATE_NOOP("Picture", "%1: Unsupported image format"), {}, PictureProblem::NotAPicture});
+        return Failure(
+            name, TgaRefusal(bytes).value_or(Reason{
+                      QT_TRANSLATE_NOOP("Picture", "%1: Unsupported image format"), {}, PictureProblem::NotAPicture}));
     const bool svg = IsSvg(format);
     QByteArray svgText;
     if (svg) {
@@ -511,23 +669,27 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
                        {QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: the file ends before the "
                                                      "picture does (it was cut short, or its data is corrupted)."),
                         {}});
-    if (format == "bmp") {
-        if (const auto percent = BmpRowsPercent(bytes); percent && *percent == 0)
-            return Failure(name, StoredBottomUp(bytes, format)
-                                     ? Reason{QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: only the "
-                                                                           "bottom 0 % could be read."),
-                                              {}}
-                                     : Reason{QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: only the "
-                                                                           "top 0 % could be read."),
-                                              {}});
-    }
-    Decoded decoded = Decode(svg ? svgText : bytes, svg ? QByteArray("svg") : format, svg);
+    const auto present = RowsPresent(bytes, format);
+    if (present && present->Percent() == 0)
+        return Failure(name, StoredBottomUp(bytes, format)
+                                 ? Reason{QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: only the "
+                                                                       "bottom 0 % could be read."),
+                                          {}}
+                                 : Reason{QT_TRANSLATE_NOOP("Picture", "%1: The picture is damaged: only the "
+                                                                       "top 0 % could be read."),
+                                          {}});
+    // Qt's TGA reader takes a byte at a time, which only a buffered device
+    // serves fast enough; what a TGA holds follows from its header instead.
+    const bool tga = format == "tga";
+    Decoded decoded = Decode(svg ? svgText : bytes, svg ? QByteArray("svg") : format, svg, tail, tga);
     if (decoded.error)
         return Failure(name, std::move(*decoded.error));
     PictureRead read;
     read.size = {decoded.size.width(), decoded.size.height()};
-    if (decoded.ranOut && !svg && !ReportsTruncation(format)) {
-        read.damage = MeasureDamage(bytes, format, decoded.image);
+    if (tga && present && decoded.image.height() == present->declared) {
+        read.damage = Whitened(decoded.image, static_cast<int>(present->present), StoredBottomUp(bytes, format));
+    } else if (decoded.ranOut && !svg && !tga && !ReportsTruncation(format)) {
+        read.damage = MeasureDamage(bytes, format, decoded.image, tail);
         if (decoded.image.isNull())
             return Failure(
                 name, {QT_TRANSLATE_NOOP("Picture", "%1: the picture is damaged and none of it could be read"), {}});
@@ -536,8 +698,6 @@ PictureRead DecodePicture(const QByteArray& bytes, const QString& name) {
         decoded.image.convertToColorSpace(QColorSpace::SRgb);
     const QSize kept = Capped(decoded.image.size());
     read.grey = GreyOf(decoded.image, kept);
-    read.picture = RgbaOf(kept == decoded.image.size()
-                              ? decoded.image
-                              : decoded.image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    read.picture = ColoursOf(decoded.image, kept);
     return read;
 }

@@ -22,12 +22,22 @@
 // buffer that notices a read past the end of the data; when one happens the
 // picture is decoded twice more, padded with two different fillers, and the
 // rows that come out the same were really read. The rest is made white and
-// the result says how much was read.
+// the result says how much was read. An uncompressed BMP (of any header
+// kind) or TGA says in its header how many rows its file must hold: one that
+// holds less than 1 % of them is refused before it is decoded, and a TGA's
+// rows read are known from it alone.
+//
+// A TGA has no signature; Qt's reader wants the footer that only TGA 2.0
+// writers add, so a TGA without one is read with it after its bytes (no
+// copy of them), through a buffered device, as that reader takes a byte at
+// a time. The kinds it does not read are refused in words that say so.
 //
 // EXIF orientation is applied and an embedded colour profile converted to
 // sRGB; the rows then become linear grey in bands, 16-bit samples kept at
 // 16 bits, averaged straight into the grey of at most 2048 pixels a side,
-// so no full-size grey is ever held.
+// so no full-size grey is ever held, and the colours for showing are
+// averaged into the same size band by band, so no scaled copy of the whole
+// picture is made either.
 #pragma once
 
 #include "picture/picture_read.hpp"

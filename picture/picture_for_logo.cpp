@@ -32,7 +32,7 @@ PictureForLogo ReadPictureForLogo(const std::string& path, const CancelSignal* c
     return ForLogo(ReadPicture(path, cancel, report, limits));
 }
 
-PictureForLogo ReadPictureBytesForLogo(const std::string& bytes, const std::string& name, const CancelSignal* cancel,
-                                       PictureReadReport* report, PictureReadLimits limits) {
-    return ForLogo(ReadPictureBytes(bytes, name, cancel, report, limits));
+PictureForLogo ReadPictureStreamForLogo(int fd, const std::string& name, const CancelSignal* cancel,
+                                        PictureReadReport* report, PictureReadLimits limits) {
+    return ForLogo(ReadPictureStream(fd, name, cancel, report, limits));
 }

@@ -30,7 +30,7 @@ struct PictureForLogo {
 
 [[nodiscard]] PictureForLogo ReadPictureForLogo(const std::string& path, const CancelSignal* cancel = nullptr,
                                                 PictureReadReport* report = nullptr, PictureReadLimits limits = {});
-[[nodiscard]] PictureForLogo ReadPictureBytesForLogo(const std::string& bytes, const std::string& name,
-                                                     const CancelSignal* cancel = nullptr,
-                                                     PictureReadReport* report = nullptr,
-                                                     PictureReadLimits limits = {});
+[[nodiscard]] PictureForLogo ReadPictureStreamForLogo(int fd, const std::string& name,
+                                                      const CancelSignal* cancel = nullptr,
+                                                      PictureReadReport* report = nullptr,
+                                                      PictureReadLimits limits = {});

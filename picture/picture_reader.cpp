@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -113,6 +114,10 @@ Child Spawn(const std::string& program, std::string argument, int input, int out
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing else of this program's: a descriptor its caller left open
+    // without close-on-exec (a shell's 7>>file) would reach the decoder
+    // open for writing, and Landlock does not cover what is open already.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -406,6 +411,8 @@ enum class Decoder { Jpeg, Qt };
 PictureRead RunDecoder(const std::string& folder, Decoder decoder, const std::string& format, int input,
                        const std::string& name, const CancelSignal* cancel, Clock::time_point deadline,
                        PictureReadReport& report, const PictureReadLimits& limits, bool& declined) {
+    // This decoder's ending is the read's, whatever an earlier one said.
+    declined = false;
     if (::lseek(input, 0, SEEK_SET) != 0)
         return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
     const std::string program = folder + (decoder == Decoder::Qt ? "/zedovude-decode" : "/zedovude-decode-jpeg");
@@ -474,6 +481,29 @@ PictureRead SystemRefusal(const std::string& name) {
     return Refusal(PictureProblem::NoDecoder, name, QT_TRANSLATE_NOOP("Picture", "%1: %2"), {std::strerror(errno)});
 }
 
+// The bytes `copy` puts into a fresh memory file, sealed, then read: the
+// picture is held once, there, for every decoder of the read.
+PictureRead ReadCopied(const std::function<CoreText(int)>& copy, const std::string& name, const CancelSignal* cancel,
+                       PictureReadReport* report, PictureReadLimits limits) {
+    PictureReadReport own;
+    PictureReadReport& said = report ? *report : own;
+    said = {};
+    const UniqueFd input(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (input.Get() < 0)
+        return SystemRefusal(name);
+    if (CoreText error = copy(input.Get()); !error.Empty()) {
+        PictureRead read;
+        read.error = std::move(error);
+        read.problem = PictureProblem::Unreadable;
+        return read;
+    }
+    ::fcntl(input.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    std::string head(kHeadBytes, '\0');
+    const ssize_t got = ::pread(input.Get(), head.data(), head.size(), 0);
+    head.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    return ReadSealed(input.Get(), head, name, cancel, said, limits);
+}
+
 }  // namespace
 
 PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const CancelSignal* cancel,
@@ -489,25 +519,14 @@ PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, 
 
 PictureRead ReadPicture(const std::string& path, const CancelSignal* cancel, PictureReadReport* report,
                         PictureReadLimits limits) {
-    PictureReadReport own;
-    PictureReadReport& said = report ? *report : own;
-    said = {};
     // The file goes into the memory file within the kernel; only its head
     // comes up here, for its signature.
-    const UniqueFd input(::memfd_create("zedovude-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
-    if (input.Get() < 0)
-        return SystemRefusal(path);
-    if (CoreText error = CopyPictureFile(path, input.Get()); !error.Empty()) {
-        PictureRead read;
-        read.error = std::move(error);
-        read.problem = PictureProblem::Unreadable;
-        return read;
-    }
-    ::fcntl(input.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-    std::string head(kHeadBytes, '\0');
-    const ssize_t got = ::pread(input.Get(), head.data(), head.size(), 0);
-    head.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    return ReadSealed(input.Get(), head, path, cancel, said, limits);
+    return ReadCopied([&](int to) { return CopyPictureFile(path, to); }, path, cancel, report, limits);
+}
+
+PictureRead ReadPictureStream(int fd, const std::string& name, const CancelSignal* cancel, PictureReadReport* report,
+                              PictureReadLimits limits) {
+    return ReadCopied([&](int to) { return CopyPictureStream(fd, to, name); }, name, cancel, report, limits);
 }
 
 void KeepDecoderReady() {

@@ -3,9 +3,12 @@
 // can hang, exhaust or reach out of the program.
 //
 // How it works: the file's bytes come from picture_source.hpp (a regular
-// file only, read whole up to its cap). They go into a sealed memory file
-// that is the child's standard input; its standard output is a pipe, its
-// standard error /dev/null. The child is started with posix_spawn and no
+// file only, read whole up to its cap; standard input likewise, given up
+// when it stalls). They go straight into a sealed memory file, never
+// through a copy here, and that file is the child's standard input, which
+// the child maps: the picture is held once in the whole tree of processes.
+// Its standard output is a pipe, its standard error /dev/null, and it holds
+// no other descriptor of this program's. The child is started with posix_spawn and no
 // shell, from the nearest libexec/zedovude/ at or above the running
 // program's folder (<prefix>/bin/../libexec/zedovude when installed,
 // <build>/libexec/zedovude in a build tree), or the folder
@@ -16,7 +19,9 @@
 // (picture/decoder/). The child is told the format the bytes' signature
 // shows, so it loads only that image plugin before it locks itself down. The parent reads one frame
 // (decoder_frame.hpp) within a wall-clock bound, watching the read's cancel
-// signal too; on the bound or a raise it kills the child. Every ending maps to a kind
+// signal too; on the bound or a raise it kills the child. The last decoder
+// run gives the read's ending, so a JPEG declined and then refused by the
+// Qt decoder ends with the Qt decoder's reason. Every ending maps to a kind
 // (picture_problem.hpp) and a sentence of the context "Picture" naming the
 // picture as %1: the child's own refusal, its exit for want of memory, its
 // CPU limit (SIGXCPU), the wall-clock bound, a forbidden system call
@@ -66,8 +71,14 @@ struct PictureReadReport {
 PictureRead ReadPicture(const std::string& path, const CancelSignal* cancel = nullptr,
                         PictureReadReport* report = nullptr, PictureReadLimits limits = {});
 
-// Bytes already in memory (standard input, the clipboard's raw data, a
-// picture handed over by a second start); `name` names them in the reasons.
+// The picture on an open stream (standard input), read straight into the
+// memory file as ReadPicture reads a file, given up when it stalls
+// (picture_source.hpp); `name` names it in the reasons.
+PictureRead ReadPictureStream(int fd, const std::string& name, const CancelSignal* cancel = nullptr,
+                              PictureReadReport* report = nullptr, PictureReadLimits limits = {});
+
+// Bytes already in memory (the clipboard's raw data); `name` names them in
+// the reasons.
 PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const CancelSignal* cancel = nullptr,
                              PictureReadReport* report = nullptr, PictureReadLimits limits = {});
 

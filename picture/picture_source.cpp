@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,43 @@ int OpenRegular(const std::string& path, PictureBytes& failure) {
     return failure.error.Empty() ? file.Release() : -1;
 }
 
+CoreText Copied(std::int64_t copied, const std::string& name) {
+    if (copied > kMaxPictureFileBytes)
+        return TooLarge(name).error;
+    if (copied == 0)
+        return Failure(QT_TRANSLATE_NOOP("Picture", "%1: the file is empty"), name).error;
+    return {};
+}
+
+// A regular file's bytes from where it stands, within the kernel.
+CoreText SendRegular(int from, int to, const std::string& name) {
+    std::int64_t copied = 0;
+    while (copied <= kMaxPictureFileBytes) {
+        const ssize_t sent = ::sendfile(to, from, nullptr, 1 << 24);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0)
+            return SystemFailure(name).error;
+        if (sent == 0)
+            break;
+        copied += sent;
+    }
+    return Copied(copied, name);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, data, size);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 }  // namespace
 
 PictureBytes LoadPictureFile(const std::string& path) {
@@ -97,29 +135,72 @@ PictureBytes LoadPictureFile(const std::string& path) {
 CoreText CopyPictureFile(const std::string& path, int to) {
     PictureBytes failure;
     const UniqueFd file(OpenRegular(path, failure));
-    if (file.Get() < 0)
-        return failure.error;
-    std::int64_t copied = 0;
-    while (copied <= kMaxPictureFileBytes) {
-        const ssize_t sent = ::sendfile(to, file.Get(), nullptr, 1 << 24);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0)
-            return SystemFailure(path).error;
-        if (sent == 0)
-            break;
-        copied += sent;
-    }
-    if (copied > kMaxPictureFileBytes)
-        return TooLarge(path).error;
-    if (copied == 0)
-        return Failure(QT_TRANSLATE_NOOP("Picture", "%1: the file is empty"), path).error;
-    return {};
+    return file.Get() < 0 ? failure.error : SendRegular(file.Get(), to, path);
 }
 
 PictureBytes LoadPictureStream(int fd, const std::string& name) {
     return ReadStream(fd, name);
 }
+
+CoreText CopyPictureStream(int fd, int to, const std::string& name) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        return SendRegular(fd, to, name);
+    // A piece at a time through a small buffer: the parent never holds the
+    // whole picture beside the memory file.
+    std::string piece(1 << 20, '\0');
+    std::int64_t copied = 0;
+    const auto stall = static_cast<int>(std::chrono::milliseconds(kStreamStall).count());
+    while (copied <= kMaxPictureFileBytes) {
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, stall);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return SystemFailure(name).error;
+        if (ready == 0)
+            return Failure(QT_TRANSLATE_NOOP("Picture", "%1: nothing came for %2 s, so reading it was given up"), name,
+                           {std::to_string(kStreamStall.count())})
+                .error;
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(piece.size()), kMaxPictureFileBytes + 1 - copied));
+        const ssize_t got = ::read(fd, piece.data(), wanted);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0)
+            return SystemFailure(name).error;
+        if (got == 0)
+            break;
+        if (!WriteAll(to, piece.data(), static_cast<std::size_t>(got)))
+            return SystemFailure(name).error;
+        copied += got;
+    }
+    return Copied(copied, name);
+}
+
+namespace {
+
+// A TGA has no signature at all: its header is taken for one when every
+// field holds what a TGA writer writes there (a known image type, a colour
+// map exactly when it needs one, a known depth, sides), which ImageMagick's
+// and every other writer's headers do and the other formats' starts do not.
+bool LooksLikeTga(std::string_view header) {
+    if (header.size() < 18)
+        return false;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(header[at])); };
+    const unsigned mapType = byte(1), type = byte(2), depth = byte(16);
+    const unsigned mapDepth = byte(7), mapLength = byte(5) | byte(6) << 8;
+    const bool mapped = type == 1 || type == 9;
+    const bool known = mapped || type == 2 || type == 3 || type == 10 || type == 11;
+    const bool map = mapType == 1
+                         ? mapLength > 0 && (mapDepth == 15 || mapDepth == 16 || mapDepth == 24 || mapDepth == 32)
+                         : mapType == 0 && !mapped && (byte(3) | byte(4) | byte(5) | byte(6) | byte(7)) == 0;
+    const bool sides = (byte(12) | byte(13)) != 0 && (byte(14) | byte(15)) != 0;
+    return known && map && sides && (depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32) &&
+           (byte(17) & 0xc0) == 0;
+}
+
+}  // namespace
 
 std::string SniffedFormat(std::string_view bytes) {
     using namespace std::string_view_literals;
@@ -136,7 +217,12 @@ std::string SniffedFormat(std::string_view bytes) {
             return format;
     if (start.size() >= 12 && start.starts_with("RIFF") && start.substr(8, 4) == "WEBP")
         return "webp";
+    // A cursor holds at least one picture; a TGA can start the same way.
+    if (start.size() >= 6 && start.starts_with("\0\0\2\0"sv) && (start[4] != 0 || start[5] != 0))
+        return "cur";
     if (start.find("<svg") != std::string_view::npos || start.find(":svg") != std::string_view::npos)
         return "svg";
+    if (LooksLikeTga(start))
+        return "tga";
     return {};
 }

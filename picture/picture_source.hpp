@@ -3,7 +3,10 @@
 // How it works: a file is opened without waiting (O_NONBLOCK), so a pipe or
 // a device named as a picture cannot hang the reader, and is refused unless
 // it is a regular file; then its bytes are read whole, up to a cap. A stream
-// (standard input) is read the same way up to the same cap. Decoders then
+// (standard input) is read the same way up to the same cap, and given up
+// when nothing comes for kStreamStall. The readers copy either straight
+// into the file that holds them for the decoder (a sealed memory file),
+// within the kernel where they can, never through a copy of the whole. Decoders then
 // work from memory, where every format can seek, and a file that changes
 // while it is decoded cannot surprise them. A refusal is a sentence of the
 // context "Picture" whose first value, %1, names the file. SniffedFormat
@@ -13,6 +16,7 @@
 
 #include "wording/core_text.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,10 +37,20 @@ PictureBytes LoadPictureFile(const std::string& path);
 // within the kernel; the reason as LoadPictureFile gives it, or nothing.
 CoreText CopyPictureFile(const std::string& path, int to);
 
+// A stream that sends nothing for this long is given up.
+inline constexpr std::chrono::seconds kStreamStall{10};
+
 // All of an open stream's bytes up to the cap; `name` stands for it in the
 // reason.
 PictureBytes LoadPictureStream(int fd, const std::string& name);
 
+// Copies all of an open stream's bytes (standard input: a pipe, a terminal,
+// a file), up to the cap, into the file open as `to`, waiting at most
+// kStreamStall for each piece; the reason, naming the stream as `name`, or
+// nothing.
+CoreText CopyPictureStream(int fd, int to, const std::string& name);
+
 // The format the bytes' signature shows ("jpeg", "png", "gif", "webp",
-// "tiff", "bmp", "ico", "svg", "svgz"...), empty when none does.
+// "tiff", "bmp", "ico", "cur", "svg", "svgz"...; a TGA, which has none, by
+// its header's fields), empty when none does.
 std::string SniffedFormat(std::string_view bytes);

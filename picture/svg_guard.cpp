@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kMaxNesting = 4;  // an SVG inside an SVG inside ...
+// Qt's SVG reader draws elements nested at most this deep, the outermost
+// counted, and gives up on a deeper picture without a word.
+constexpr int kMaxElementDepth = 2048;
 
 // What one check carries down the nested pictures: the text it may still
 // unpack, and the picture's name for the reason.
@@ -182,8 +185,11 @@ CoreText Check(const QByteArray& bytes, int depth, Walk& walk, QByteArray* text)
     }
     QXmlStreamReader xml(unpacked);
     bool root = depth == 0;
+    int elements = 0;  // open around the reader
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --elements;
         // Qt's reader loads the file a style sheet instruction names.
         if (token == QXmlStreamReader::ProcessingInstruction &&
             xml.processingInstructionTarget().compare(u"xml-stylesheet", Qt::CaseInsensitive) == 0)
@@ -193,6 +199,11 @@ CoreText Check(const QByteArray& bytes, int depth, Walk& walk, QByteArray* text)
                                {xml.processingInstructionData().left(200).toString().toStdString()});
         if (token != QXmlStreamReader::StartElement)
             continue;
+        if (++elements > kMaxElementDepth)
+            return walk.Reason(PictureProblem::TooLarge,
+                               QT_TRANSLATE_NOOP("Picture", "%1: the SVG picture nests its elements more than %2 "
+                                                            "deep, deeper than it can be drawn"),
+                               {std::to_string(kMaxElementDepth)});
         if (root) {
             walk.size = RootSize(xml.attributes());
             root = false;

@@ -12,7 +12,8 @@
 // holds one and "DATA:x" is a file name). The data is checked the same way
 // when it is an SVG again. An xml-stylesheet instruction is refused too:
 // Qt's reader loads the file it names. Anything else refuses the picture
-// with the reference named. The outermost picture's declared size (width
+// with the reference named. Elements nested deeper than Qt's reader draws
+// refuse it too, for its depth (Qt would give up as if it had no size). The outermost picture's declared size (width
 // and height, or the view box) comes back in pixels, as doubles, so a size
 // that overflows Qt's integers can be told apart from one that is small. The caller then decodes the unpacked text as
 // plain SVG. The reason is a sentence of the context "Picture" naming the picture as %1.

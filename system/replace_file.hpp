@@ -10,8 +10,11 @@
 // written directly, never replaced (a pipe nobody reads is given up after
 // 2 s, not waited on for ever); a file with other hard links is overwritten
 // in place once the new bytes are safely in the temporary, so every name
-// keeps seeing it. The system's calls for it are in
-// replace_file_<platform>.cpp.
+// keeps seeing it. A file the user may not write is kept, as cp keeps it,
+// with the system's reason ("Permission denied"): the system judges it, by
+// its mode, its access list, a read-only mount or its immutable flag, for
+// the user the program runs as, so root may replace any file, as with cp.
+// The system's calls for it are in replace_file_<platform>.cpp.
 #pragma once
 
 #include <cstdint>

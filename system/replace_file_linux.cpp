@@ -129,6 +129,11 @@ std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
     if (const int* error = std::get_if<int>(&resolved))
         return Reason(path, *error);
     const Target& target = std::get<Target>(resolved);
+    // Renaming over a file needs only its folder's permission: a file its
+    // user made read-only is kept as cp keeps it, with the same reason.
+    if (target.stat && S_ISREG(target.stat->st_mode) &&
+        ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+        return Reason(path, errno);
     if (target.stat && !S_ISREG(target.stat->st_mode)) {
         if (const auto error = WriteInPlace(target.path, false, bytes))
             return *error == ENXIO && S_ISFIFO(target.stat->st_mode)

@@ -408,6 +408,22 @@
         <source>%1: The picture is damaged: the file ends before the picture does (it was cut short, or its data is corrupted).</source>
         <translation>%1: Das Bild ist beschädigt: Die Datei endet vor dem Bild (sie wurde abgeschnitten, oder ihre Daten sind verfälscht).</translation>
     </message>
+    <message>
+        <source>%1: the TGA picture is run-length coded, colour-mapped or grey; only uncompressed true-colour TGA pictures are read</source>
+        <translation>%1: Das TGA-Bild ist lauflängenkodiert, hat eine Farbtabelle oder ist grau; gelesen werden nur unkomprimierte TGA-Bilder in Echtfarben</translation>
+    </message>
+    <message>
+        <source>%1: the picture declares %2 x %3 pixels; a TGA picture is read up to 8192 x 8192</source>
+        <translation>%1: Das Bild gibt %2 x %3 Pixel an; ein TGA-Bild wird bis 8192 x 8192 gelesen</translation>
+    </message>
+    <message>
+        <source>%1: nothing came for %2 s, so reading it was given up</source>
+        <translation>%1: %2 s lang kam nichts, daher wurde das Lesen aufgegeben</translation>
+    </message>
+    <message>
+        <source>%1: the SVG picture nests its elements more than %2 deep, deeper than it can be drawn</source>
+        <translation>%1: Das SVG-Bild schachtelt seine Elemente mehr als %2 tief, tiefer als es gezeichnet werden kann</translation>
+    </message>
 </context>
 <context>
     <name>Ports</name>
@@ -1315,10 +1331,6 @@ X vertauscht sie</translation>
         <translation>Bild importieren</translation>
     </message>
     <message>
-        <source>Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg)</source>
-        <translation>Bilder (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg)</translation>
-    </message>
-    <message>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
@@ -1337,6 +1349,10 @@ X vertauscht sie</translation>
     <message>
         <source>(Stopped)</source>
         <translation>(Angehalten)</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg *.svgz *.tga *.ico *.cur *.icns *.mng *.pbm *.pgm *.ppm *.xbm *.xpm *.wbmp)</source>
+        <translation>Bilder (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg *.svgz *.tga *.ico *.cur *.icns *.mng *.pbm *.pgm *.ppm *.xbm *.xpm *.wbmp)</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,17 @@
 #include "app/document/logo_document_model.hpp"
 
-#include <QFile>
+#include "app/file_names.hpp"
 
 namespace {
 
 std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return FileNameBytes(path).toStdString();
 }
 
 }  // namespace
 
 QString TLogoDocumentModel::Name() const {
-    return QFile::decodeName(QByteArray::fromStdString(document.Name()));
+    return FileNameString(QByteArray::fromStdString(document.Name()));
 }
 
 DocumentRefusal TLogoDocumentModel::Open(const LogoCodes& codes, const QString& path) {

@@ -1,5 +1,6 @@
 #include "app/document/logo_files.hpp"
 
+#include "app/file_names.hpp"
 #include "app/remembered.hpp"
 #include "logo/bmp_reader.hpp"
 #include "logo/logo_file.hpp"
@@ -7,19 +8,20 @@
 #include "system/replace_file.hpp"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <filesystem>
+
 namespace {
 
 std::string PathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return FileNameBytes(path).toStdString();
 }
 
 QString PathString(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return FileNameString(QByteArray::fromStdString(bytes));
 }
 
 // The save dialog: it adds ".bmp" itself, so its question before replacing
@@ -44,14 +46,17 @@ QString SaveFolder() {
 
 TLogoFiles::TLogoFiles(TLogoDocumentModel& document, QObject* parent) : QObject(parent), document(document) {}
 
-TLogoFiles::OpenResult TLogoFiles::Open(QWidget* window, const QString& path) {
+TLogoFiles::OpenResult TLogoFiles::Open(QWidget* window, const QString& path, Missing missing) {
     using Outcome = OpenResult::Outcome;
-    const QFileInfo file(path);
-    if (!file.isFile())
+    // By the name's bytes: Qt's own file classes would look for another
+    // file when the name is no UTF-8.
+    const std::filesystem::path file = PathBytes(path);
+    std::error_code error;
+    if (missing == Missing::Silent && !std::filesystem::is_regular_file(file, error))
         return {Outcome::NotAFile};
     LogoImage picture;
     try {
-        picture = LoadBmpFile(PathBytes(file.filePath()));
+        picture = LoadBmpFile(file);
     } catch (const BmpError& error) {
         return {Outcome::NotDecodable, error.Text()};
     }
@@ -60,7 +65,7 @@ TLogoFiles::OpenResult TLogoFiles::Open(QWidget* window, const QString& path) {
     // A refused file unloads the logo too: either way the edits go.
     if (!MaybeSave(window))
         return {Outcome::KeptChanges};
-    Used(file.absoluteFilePath());
+    Used(PathString(std::filesystem::absolute(file, error).string()));
     // The document refuses a change only while a transfer holds it: one may
     // have begun while the question above was up.
     if (const LogoVerdict verdict = CheckLogoImage(picture); !verdict.Accepted()) {
@@ -68,7 +73,7 @@ TLogoFiles::OpenResult TLogoFiles::Open(QWidget* window, const QString& path) {
             return {Outcome::Locked};
         return {Outcome::Refused, verdict.reason, std::move(picture)};
     }
-    if (document.Open(CodesOf(picture), file.filePath()) != DocumentRefusal::None)
+    if (document.Open(CodesOf(picture), path) != DocumentRefusal::None)
         return {Outcome::Locked};
     // The records of the last logo opened; nothing that sends reads them.
     PackLogo(picture);

@@ -46,15 +46,18 @@ public:
             NotDecodable,  // no BMP the reader can decode: nothing changed
             KeptChanges,   // the user kept the unsaved changes: nothing changed
             Locked,        // a transfer holds the document: nothing changed
-            NotAFile,      // nothing changed
+            NotAFile,      // Missing::Silent, and nothing is there to open: nothing changed
         };
         Outcome outcome;
         CoreText why{};       // Refused: the rule's reason; NotDecodable: the reader's
         LogoImage picture{};  // Refused: the file as it was read
     };
-    // Opens the BMP file at path into the document, asking first over window
-    // when that would replace unsaved changes.
-    [[nodiscard]] OpenResult Open(QWidget* window, const QString& path);
+    // A file that is not there (or is no file): nothing said, as Open
+    // says nothing, or the reader's reason, for a file given from outside.
+    enum class Missing { Silent, Said };
+    // Opens the BMP file at path (app/file_names.hpp) into the document,
+    // asking first over window when that would replace unsaved changes.
+    [[nodiscard]] OpenResult Open(QWidget* window, const QString& path, Missing missing = Missing::Silent);
     // Before the document is replaced: true to go on (nothing to save, saved,
     // or discarded), false when the user kept it (Cancel, or the save failed).
     bool MaybeSave(QWidget* window);

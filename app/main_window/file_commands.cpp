@@ -2,16 +2,20 @@
 
 #include "app/application.hpp"
 #include "app/document/logo_files.hpp"
+#include "app/file_names.hpp"
 #include "app/import/import_dialog.hpp"
 #include "app/main_window/transfer_presenter.hpp"
 #include "app/main_window/window_messages.hpp"
 #include "app/open/open_picture_dialog.hpp"
 #include "app/remembered.hpp"
 #include "app/worded.hpp"
+#include "picture/picture_source.hpp"
+#include "system/unique_fd.hpp"
 #include "widgets/phone_display.hpp"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
@@ -23,7 +27,29 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// The format a file's first bytes show, read by its name's bytes: its
+// signature (a TGA's header fields, which Qt's reader cannot tell from the
+// start alone), else what Qt's readers tell from them with the name's
+// suffix for a hint; empty when nothing does.
+QByteArray FormatOf(const QString& path) {
+    const UniqueFd file(::open(FileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    QByteArray head(4096, '\0');
+    const ssize_t got = file ? ::read(file.Get(), head.data(), static_cast<std::size_t>(head.size())) : -1;
+    head.resize(got > 0 ? got : 0);
+    if (const std::string sniffed = SniffedFormat({head.constData(), static_cast<std::size_t>(head.size())});
+        !sniffed.empty())
+        return QByteArray::fromStdString(sniffed);
+    QBuffer buffer(&head);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    return reader.canRead() ? reader.format() : QByteArray();
+}
 
 // The file chosen in an Open or Import dialog, its folder remembered for
 // next time.
@@ -107,9 +133,9 @@ void TFileCommands::OpenLogo() {
         OpenFile(*chosen);
 }
 
-void TFileCommands::OpenFile(const QString& path) {
+void TFileCommands::OpenFile(const QString& path, TLogoFiles::Missing missing) {
     using Outcome = TLogoFiles::OpenResult::Outcome;
-    TLogoFiles::OpenResult opened = files.Open(&controls.window, path);
+    TLogoFiles::OpenResult opened = files.Open(&controls.window, path, missing);
     switch (opened.outcome) {
     case Outcome::Accepted: SetStatusText(tr("Ready.")); break;
     case Outcome::Refused:
@@ -133,17 +159,18 @@ void TFileCommands::OpenFile(const QString& path) {
     }
 }
 
-void TFileCommands::OpenOrImport(const QString& path) {
+void TFileCommands::OpenOrImport(const QString& path, TLogoFiles::Missing missing) {
     // A pipe or a device is no picture, and sniffing it would wait for data
     // forever: the Import way refuses it with the reason.
-    if (const QFileInfo file(path); file.exists() && !file.isFile() && !file.isDir()) {
+    if (struct stat status{};
+        ::stat(FileNameBytes(path).constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
         ImportPicture(path);
         return;
     }
-    QImageReader reader(path);
-    const QByteArray format = reader.canRead() ? reader.format() : QByteArray("bmp");
-    if (format == "bmp" || format == "dib")
-        OpenFile(path);
+    // What no reader knows goes the Open way too, with its box.
+    const QByteArray format = FormatOf(path);
+    if (format.isEmpty() || format == "bmp" || format == "dib")
+        OpenFile(path, missing);
     else
         ImportPicture(path);
 }
@@ -204,7 +231,7 @@ void TFileCommands::OpenGivenFile(const QString& path) {
             OpenAfterDialogs();
         return;
     }
-    OpenOrImport(path);
+    OpenOrImport(path, TLogoFiles::Missing::Said);
 }
 
 void TFileCommands::OpenAfterDialogs() {
@@ -218,7 +245,7 @@ void TFileCommands::OpenAfterDialogs() {
 
 void TFileCommands::OpenWaitingFile() {
     if (!fileAfterTransfer.isEmpty())
-        OpenOrImport(std::exchange(fileAfterTransfer, QString()));
+        OpenOrImport(std::exchange(fileAfterTransfer, QString()), TLogoFiles::Missing::Said);
 }
 
 bool TFileCommands::AcceptsDrop(const QMimeData& dragged) const {

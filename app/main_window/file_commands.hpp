@@ -10,12 +10,15 @@
 // refused picture, hidden), the reader's words in the application's standard
 // display for a file it cannot decode, on the status bar that nothing opened
 // while a transfer (this window's or another's) holds the logo, and nothing
-// for a file that is not there, a cancelled dialog or changes the user kept.
+// for a file that is not there, a cancelled dialog or changes the user kept
+// (but a file handed over, or given at start, that cannot be opened gets the
+// reader's words as one that cannot be decoded does: never silence).
 // The Open and Import dialogs are made afresh each time (TOpenPictureDialog,
 // named "OpenPictureDialog" and "ImportPictureDialog"), so nothing of them
 // can outlive the command, and start in the folder each was last left in. A
 // file from outside (the command line, a drop, Open Recent) goes the Open
-// way when it is a BMP file and through the Import window otherwise. A file
+// way when it is a BMP file and through the Import window otherwise, told
+// by its first bytes, read by its name's bytes (app/file_names.hpp). A file
 // handed over raises the window; it waits while a transfer runs (the status
 // bar says so) or a modal window is up, the newest waiting one winning. The
 // commands go into the File menu before the item the window names; Save and
@@ -23,6 +26,7 @@
 // Open Recent is filled as it opens, a file gone since shown greyed.
 #pragma once
 
+#include "app/document/logo_files.hpp"
 #include "logo/logo_codes.hpp"
 
 #include <QObject>
@@ -33,7 +37,6 @@ class QMenu;
 class QMimeData;
 class QStatusBar;
 class QWidget;
-class TLogoFiles;
 class TLogoView;
 class TTransferPresenter;
 
@@ -60,11 +63,12 @@ public:
 
     // The Open command: the dialog, then the file chosen.
     void OpenLogo();
-    // The Open command on a file, without the dialog.
-    void OpenFile(const QString& path);
+    // The Open command on a file (its name as app/file_names.hpp holds it),
+    // without the dialog.
+    void OpenFile(const QString& path, TLogoFiles::Missing missing = TLogoFiles::Missing::Silent);
     // A file given from outside: a BMP file as OpenFile takes it, any other
     // picture through the Import window.
-    void OpenOrImport(const QString& path);
+    void OpenOrImport(const QString& path, TLogoFiles::Missing missing = TLogoFiles::Missing::Silent);
     // The Import command: its dialog, then the Import window.
     void ImportPicture();
     // A file handed over by a second copy: opened now, or once the running

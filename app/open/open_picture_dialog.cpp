@@ -36,8 +36,10 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, Purpose purpose) : QFile
     setSizeGripEnabled(true);
     if (purpose == Purpose::ImportPicture) {
         setWindowTitle(tr("Import picture"));
-        setNameFilters(
-            {tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg)"), tr("All files (*)")});
+        // Every format the installed image readers know.
+        setNameFilters({tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.svg *.svgz *.tga *.ico "
+                           "*.cur *.icns *.mng *.pbm *.pgm *.ppm *.xbm *.xpm *.wbmp)"),
+                        tr("All files (*)")});
     } else {
         setWindowTitle(tr("Open"));
         setNameFilter(tr("Bitmaps (*.bmp)"));

@@ -1,5 +1,7 @@
 #include "app/open/picture_reading.hpp"
 
+#include "app/file_names.hpp"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -20,9 +22,7 @@ constexpr int kShowAfterMs = 300;
 }  // namespace
 
 TPictureReading::TPictureReading(const QString& path, QObject* parent) : QObject(parent) {
-    Start([file = QFile::encodeName(path).toStdString()](const CancelSignal* cancel) {
-        return ReadPicture(file, cancel);
-    });
+    Start([file = FileNameBytes(path).toStdString()](const CancelSignal* cancel) { return ReadPicture(file, cancel); });
 }
 
 TPictureReading::TPictureReading(const QByteArray& bytes, const QString& name, QObject* parent) : QObject(parent) {

@@ -1,17 +1,20 @@
 #include "app/start/instance_channel.hpp"
 
+#include "app/file_names.hpp"
 #include "app/start/instance_guard.hpp"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
-#include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <optional>
 
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -22,6 +25,71 @@ namespace {
 
 // A request is one short line; anything longer is no request of ours.
 constexpr qsizetype kLongestLine = 64 * 1024;
+
+// A file's name on the line, as a file URL of its bytes: every byte that is
+// no letter, digit or path punctuation percent-encoded, so none can end the
+// line and none is lost to a text encoding.
+constexpr char kFileUrl[] = "file://";
+
+QByteArray FileUrl(const QByteArray& absolute) {
+    return kFileUrl + absolute.toPercentEncoding("/-._~");
+}
+
+// The name's bytes, when the URL is a local file's (as older copies send it too).
+std::optional<QByteArray> FileOfUrl(QByteArrayView url) {
+    if (!url.startsWith(kFileUrl) || !url.sliced(sizeof kFileUrl - 1).startsWith('/'))
+        return std::nullopt;
+    return QByteArray::fromPercentEncoding(url.sliced(sizeof kFileUrl - 1).toByteArray());
+}
+
+// The socket a termination signal removes before the program ends: the
+// destructor that otherwise removes it does not run then. Set only while
+// the handlers are blocked, read by them alone.
+char socketToRemove[sizeof(sockaddr_un::sun_path)] = {};
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction before[std::size(kEndingSignals)];
+
+void RemoveSocketAndEnd(int signal) {
+    if (socketToRemove[0] != '\0')
+        ::unlink(socketToRemove);
+    // Then as the program would have ended without this handler.
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        if (kEndingSignals[i] == signal)
+            ::sigaction(signal, &before[i], nullptr);
+    ::raise(signal);
+}
+
+// Which socket the handlers remove (none: empty), with the handlers put in
+// place the first time.
+void RemoveOnEndingSignals(const QByteArray& socket) {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_handler = RemoveSocketAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            ::sigaction(kEndingSignals[i], &action, &before[i]);
+        return true;
+    }();
+    (void)installed;
+    sigset_t ending, old;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals)
+        sigaddset(&ending, signal);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &old);
+    const std::size_t length = std::min<std::size_t>(std::size_t(socket.size()), sizeof socketToRemove - 1);
+    std::memcpy(socketToRemove, socket.constData(), length);
+    socketToRemove[length] = '\0';
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The absolute form of a name given on the command line, in bytes: the
+// current folder's own, which no text encoding has been near.
+QByteArray Absolute(const QByteArray& name) {
+    if (name.startsWith('/'))
+        return name;
+    char folder[PATH_MAX];
+    return ::getcwd(folder, sizeof folder) != nullptr ? QByteArray(folder) + '/' + name : name;
+}
 
 // The socket address of a path; none when the path is too long for one.
 std::optional<sockaddr_un> AddressOf(const QByteArray& path) {
@@ -71,8 +139,10 @@ TInstanceServer::TInstanceServer(const QString& socketPath, QObject* parent) : Q
 }
 
 TInstanceServer::~TInstanceServer() {
-    if (Listening())
-        ::unlink(QFile::encodeName(path).constData());
+    if (!Listening())
+        return;
+    RemoveOnEndingSignals({});
+    ::unlink(QFile::encodeName(path).constData());
 }
 
 void TInstanceServer::Listen() {
@@ -88,6 +158,7 @@ void TInstanceServer::Listen() {
         ::chmod(name.constData(), 0600) != 0 || ::listen(socket.Get(), SOMAXCONN) != 0)
         return;
     listener = std::move(socket);
+    RemoveOnEndingSignals(name);
     incoming = std::make_unique<QSocketNotifier>(listener.Get(), QSocketNotifier::Read);
     connect(incoming.get(), &QSocketNotifier::activated, this, &TInstanceServer::Serve);
 }
@@ -136,12 +207,16 @@ void TInstanceServer::Read(int fd) {
             Drop(fd);
         return;
     }
-    const QString line = QString::fromUtf8(peer.line.left(end));
+    const QByteArray line = peer.line.left(end);
     QString file;
-    if (line.startsWith(QLatin1String("open\t")))
-        file = QUrl::fromEncoded(line.mid(5).toUtf8()).toLocalFile();
-    else if (line != QLatin1String("raise"))
+    if (line.startsWith("open\t")) {
+        const std::optional<QByteArray> name = FileOfUrl(QByteArrayView(line).sliced(5));
+        if (!name)
+            return Drop(fd);
+        file = FileNameString(*name);
+    } else if (line != "raise") {
         return Drop(fd);
+    }
     ::send(fd, "ok\n", 3, MSG_NOSIGNAL);
     Drop(fd);
     // Handed on once this handler has returned: the window may open a dialog
@@ -207,9 +282,8 @@ bool HandToRunningCopy(const QString& socketPath, const QString& file, int patie
     const auto address = AddressOf(QFile::encodeName(socketPath));
     if (!address)
         return false;
-    const QByteArray line = file.isEmpty()
-                                ? QByteArray("raise\n")
-                                : "open\t" + QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "\n";
+    const QByteArray line =
+        file.isEmpty() ? QByteArray("raise\n") : "open\t" + FileUrl(Absolute(FileNameBytes(file))) + "\n";
     QElapsedTimer waited;
     waited.start();
     for (;;) {

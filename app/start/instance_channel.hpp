@@ -6,12 +6,15 @@
 // beside its single-instance lock, in the same private folder (the user's
 // runtime folder, or the private cache folder the lock checks), reachable by
 // this user only. A second copy connects, writes one line, "open", a tab and
-// the file's absolute path as an encoded file URL (so no byte of a name can
-// end the line), or "raise", and waits briefly for "ok".
+// the file's absolute path as a file URL of the name's very bytes, each
+// byte but letters, digits and path punctuation percent-encoded (so none
+// can end the line, and a name that is no UTF-8 arrives as the user gave
+// it: app/file_names.hpp), or "raise", and waits briefly for "ok".
 // The socket is plain POSIX, watched by the event loop through socket
 // notifiers: the program then needs no network library, whose loading would
 // slow its start. The lock's holder owns the name, so a socket left by a copy
-// that died is removed before listening. The file goes to the window only
+// that died is removed before listening; one ended by SIGTERM, SIGINT or
+// SIGHUP removes it itself before it ends as it would have. The file goes to the window only
 // after the socket's handler has returned (the window may open a dialog for
 // it, with an event loop of its own, while the peer hangs up); a connection
 // that sends no line within kIdleTimeout is closed, at most kMostClients are
@@ -51,8 +54,8 @@ public:
     bool Listening() const { return static_cast<bool>(listener); }
 
 signals:
-    // A second copy was started with this file (absolute), or with none
-    // (empty): show the running window.
+    // A second copy was started with this file (absolute, its bytes kept:
+    // app/file_names.hpp), or with none (empty): show the running window.
     void FileGiven(const QString& path);
 
 private:
@@ -71,7 +74,8 @@ private:
     QTimer listening;
 };
 
-// In the second copy: hands the file (empty: none) to the running copy,
-// trying again until one answers or patienceMs has passed (a copy that has
-// just started may not listen yet). False when none took it.
+// In the second copy: hands the file (empty: none; its name as
+// app/file_names.hpp holds it, absolute or in the current folder) to the
+// running copy, trying again until one answers or patienceMs has passed (a
+// copy that has just started may not listen yet). False when none took it.
 bool HandToRunningCopy(const QString& socketPath, const QString& file, int patienceMs = 10000);

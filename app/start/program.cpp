@@ -1,6 +1,7 @@
 #include "app/start/program.hpp"
 
 #include "app/QLMain.hpp"
+#include "app/file_names.hpp"
 #include "app/start/command_line.hpp"
 #include "forms/about.hpp"
 #include "widgets/artwork.hpp"
@@ -9,7 +10,6 @@
 #include "app/start/instance_channel.hpp"
 #include "app/start/instance_guard.hpp"
 
-#include <QFile>
 #include <QIcon>
 #include <QTimer>
 
@@ -70,9 +70,10 @@ public:
         TInstanceServer server(InstanceSocketPath(kInstanceGuardName));
         QObject::connect(&server, &TInstanceServer::FileGiven, mainWindow.get(), &TForm1::OpenGivenFile);
         mainWindow->show();
-        // Once the window is up, so that a box about the file has its parent.
+        // Once the window is up, so that a box about the file has its parent;
+        // as a file handed over, it is never given up without a word.
         if (!file.isEmpty())
-            QTimer::singleShot(0, mainWindow.get(), [this, file] { mainWindow->OpenOrImport(file); });
+            QTimer::singleShot(0, mainWindow.get(), [this, file] { mainWindow->OpenGivenFile(file); });
         QApplication::exec();
     }
 
@@ -113,7 +114,8 @@ int RunProgram(int argc, char** argv) {
     const ProgramCommandLine line = ParseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const auto status = AnswerWithoutWindow(line))
         return *status;
-    const QString file = QFile::decodeName(line.file.c_str());
+    // The name's bytes as the user gave them, whatever they are.
+    const QString file = FileNameString(QByteArrayView(line.file.data(), static_cast<qsizetype>(line.file.size())));
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     const InstanceGuard guard;

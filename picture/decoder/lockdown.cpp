@@ -175,29 +175,24 @@ DecoderLimits StandardLimits() {
     return {.memoryBytes = 768ULL << 20, .cpuSeconds = 5, .openFiles = 32};
 }
 
+void InputUnmap::operator()(const char* mapped) const noexcept {
+    ::munmap(const_cast<char*>(mapped), size);
+}
+
 DecoderInput ReadInput() {
     DecoderInput input;
     struct stat status {};
     if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
         status.st_size <= kMaxPictureFileBytes) {
-        // Read into sample memory rather than mapped: a mapped file comes in
-        // a small page at a time, each a trap.
-        input.held.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t got = 0;
-        while (got < input.held.size()) {
-            const ssize_t part =
-                ::pread(STDIN_FILENO, input.held.data() + got, input.held.size() - got, static_cast<off_t>(got));
-            if (part < 0 && errno == EINTR)
-                continue;
-            if (part <= 0)
-                break;
-            got += static_cast<std::size_t>(part);
-        }
-        if (got == input.held.size()) {
-            input.bytes = {input.held.data(), input.held.size()};
+        // Populated at once: a mapping that comes in a small page at a time
+        // costs a trap a page.
+        const auto size = static_cast<std::size_t>(status.st_size);
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, 0);
+        if (mapped != MAP_FAILED) {
+            input.mapped = {static_cast<const char*>(mapped), InputUnmap{size}};
+            input.bytes = {input.mapped.get(), size};
             return input;
         }
-        input.held = {};
     }
     PictureBytes bytes = LoadPictureStream(STDIN_FILENO, "");
     input.read = std::move(bytes.bytes);

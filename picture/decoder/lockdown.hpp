@@ -19,11 +19,11 @@
 // out (ProgramLimits).
 #pragma once
 
-#include "system/sample_memory.hpp"
 #include "picture/decoder_frame.hpp"
 #include "wording/core_text.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,13 +59,19 @@ inline constexpr int kDecoderOutOfMemory = 3;
 // Irreversible. Returns which kernel layers are in force.
 DecoderLockdown LockDown(const DecoderLimits& limits);
 
-// The picture on standard input, read whole up to the file cap (the
-// parent's sealed memory file at once, by its size).
+// The picture on standard input, whole up to the file cap: the parent's
+// sealed memory file mapped, not copied, so that its pages are held once in
+// the whole tree of processes and within this process's memory limit (a
+// stream is read).
+struct InputUnmap {
+    std::size_t size = 0;
+    void operator()(const char* mapped) const noexcept;
+};
 struct DecoderInput {
     std::string_view bytes;
-    Samples<char> held;  // holds the bytes of a file
-    std::string read;    // holds the bytes read from a stream
-    CoreText error;      // naming the picture as %1
+    std::unique_ptr<const char, InputUnmap> mapped;  // holds the bytes of a file
+    std::string read;                                // holds the bytes read from a stream
+    CoreText error;                                  // naming the picture as %1
 };
 DecoderInput ReadInput();
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -99,6 +100,7 @@ private slots:
     void handOverWaitsForALateListener();
     void peerHangingUpDuringTheDialogIsHarmless();
     void idleAndFloodingPeersDoNotStopTheChannel();
+    void endingSignalsTakeTheSocketAlong();
 
 private:
     QTemporaryDir runtimeDir;
@@ -294,6 +296,29 @@ void InstanceGuardTest::idleAndFloodingPeersDoNotStopTheChannel() {
                             int(TInstanceServer::kIdleTimeout.count()) * 3));
     for (const int fd : idle)
         ::close(fd);
+}
+
+// The program ended by SIGTERM (a session's end), SIGINT or SIGHUP removes
+// its socket, and ends by that signal as before; SIGKILL leaves it, for the
+// next copy to remove.
+void InstanceGuardTest::endingSignalsTakeTheSocketAlong() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString socket = InstanceSocketPath(kInstanceGuardName);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.start(ZEDOVUDE_EXE, QStringList());
+        QVERIFY(copy.waitForStarted(5000));
+        QVERIFY(WaitUntil([&] { return QFileInfo::exists(socket) && HoldsGuard(copy.processId()); }, 10000));
+        ::kill(pid_t(copy.processId()), signal);
+        QVERIFY(copy.waitForFinished(10000));
+        QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(copy.exitCode(), signal);
+        QCOMPARE(QFileInfo::exists(socket), signal == SIGKILL);
+    }
+    QFile::remove(socket);
 }
 
 ZEDOVUDE_TEST_MAIN(InstanceGuardTest)

@@ -8,6 +8,7 @@
 #include "picture/decoder_frame.hpp"
 #include "picture/picture_file.hpp"
 #include "picture/picture_for_logo.hpp"
+#include "picture/picture_source.hpp"
 
 #include <QGuiApplication>
 
@@ -45,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::optional<PictureRead> decoded = ReadPlainJpeg(bytes);
     if (!decoded)
-        decoded = DecodePicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(size)), "picture");
+        // Named as the reader names it to the decoder: by the format its
+        // signature shows (a TGA's header fields, too).
+        decoded = DecodePicture(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(size)),
+                                QString::fromStdString("picture." + SniffedFormat(bytes)));
     const DecoderFrame frame = DecodeDecoderFrame(EncodeDecoderFrame(*decoded, {}), "picture");
     if (!frame.valid || frame.declined)
         __builtin_trap();

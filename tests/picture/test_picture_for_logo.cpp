@@ -12,12 +12,25 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // ImageMagick's arguments, then the file made (in the format `format` names
 // when given).
+// The bytes read as standard input is: from a pipe (they fit its buffer).
+PictureForLogo FromPipe(const std::string& bytes, const std::string& name) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(ends[1]);
+    PictureForLogo read = ReadPictureStreamForLogo(ends[0], name);
+    ::close(ends[0]);
+    return read;
+}
+
 fs::path Made(const TempDir& dir, const std::string& name, std::vector<std::string> magick,
               const std::string& format = {}) {
     magick.insert(magick.begin(), "/usr/bin/convert");
@@ -105,7 +118,7 @@ TEST(PictureForLogo, DrawingOrPhotographByTheConversionsRule) {
 
 TEST(PictureForLogo, RefusalsAndDamageComeThrough) {
     const TempDir dir;
-    const PictureForLogo words = ReadPictureBytesForLogo("just some words\n", "words.png");
+    const PictureForLogo words = FromPipe("just some words\n", "words.png");
     EXPECT_FALSE(words.picture);
     EXPECT_EQ(words.problem, PictureProblem::NotAPicture);
     ASSERT_FALSE(words.error.values.empty());
@@ -114,7 +127,7 @@ TEST(PictureForLogo, RefusalsAndDamageComeThrough) {
     const fs::path whole = Made(dir, "whole.bmp", {"-size", "200x116", "xc:black", "-type", "TrueColor"}, "BMP3:");
     std::vector<std::uint8_t> bytes = ReadBytes(whole);
     bytes.resize(54 + 600 * 58);
-    const PictureForLogo cut = ReadPictureBytesForLogo(std::string(bytes.begin(), bytes.end()), "cut.bmp");
+    const PictureForLogo cut = FromPipe(std::string(bytes.begin(), bytes.end()), "cut.bmp");
     ASSERT_TRUE(cut.picture) << cut.error.source;
     ASSERT_TRUE(cut.damage);
     EXPECT_EQ(cut.damage->percentRead, 50);

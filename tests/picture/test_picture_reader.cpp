@@ -3,7 +3,8 @@
 // lockdown, and never leave a process behind; a ready decoder that died
 // while it waited is replaced by a fresh one. A read's cancel signal stops
 // it at once, raised before it or during it. A decoder starts with an
-// environment of its own, never the program's. The pictures come from
+// environment of its own, never the program's, and with no descriptor of
+// the program's but those the read hands it. The pictures come from
 // ImageMagick, or are written here.
 #include "picture/picture_reader.hpp"
 #include "tests/support/bmp_encoders.hpp"
@@ -13,12 +14,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -204,6 +208,91 @@ TEST(DecoderEnvironment, IsMadeForTheDecoder) {
     PictureReadReport report;
     EXPECT_TRUE(ReadPicture((dir / "navy.png").string(), nullptr, &report).grey.has_value());
     EXPECT_TRUE(report.startedAhead);
+}
+
+// The decoder program a child runs, once the program is in place.
+bool RunsDecoder(pid_t pid) {
+    std::error_code error;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename() == "zedovude-decode";
+}
+
+// What each of a process's descriptors refers to (device and inode).
+std::map<int, std::pair<dev_t, ino_t>> DescriptorsOf(pid_t pid) {
+    std::map<int, std::pair<dev_t, ino_t>> descriptors;
+    const fs::path folder = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            struct stat status {};
+            if (entry->d_name[0] != '.' && ::stat((folder / entry->d_name).c_str(), &status) == 0)
+                descriptors[std::atoi(entry->d_name)] = {status.st_dev, status.st_ino};
+        }
+        ::closedir(dir);
+    }
+    return descriptors;
+}
+
+// A decoder holds nothing of its caller's but what the read hands it (the
+// picture, the answer's pipe, /dev/null): a descriptor the caller left open
+// without close-on-exec, for writing (a shell's 7>>file), never reaches it,
+// neither in a decoder started for a read nor in the one started ahead.
+TEST(DecoderDescriptors, NothingTheCallerLeftOpenIsInherited) {
+    const TempDir dir;
+    const int left = ::open((dir / "left-open").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ASSERT_GE(left, 0);
+    struct stat leftOpen {};
+    ASSERT_EQ(::fstat(left, &leftOpen), 0);
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    const auto check = [&](pid_t decoder, const char* which) {
+        const auto descriptors = DescriptorsOf(decoder);
+        for (const auto& [fd, file] : descriptors)
+            EXPECT_FALSE(file.first == leftOpen.st_dev && file.second == leftOpen.st_ino)
+                << which << " holds the caller's file as " << fd;
+        for (const int fd : {0, 1, 2})
+            EXPECT_TRUE(descriptors.contains(fd)) << which << " lacks " << fd;
+        EXPECT_EQ(descriptors.at(2), std::make_pair(null.st_dev, null.st_ino)) << which;
+        return descriptors;
+    };
+
+    {  // A decoder started for the read, seen while it draws.
+        CancelSignal cancel;
+        std::thread reader([&] { (void)ReadPictureBytes(SlowSvg(), "slow.svg", &cancel); });
+        pid_t decoder = -1;
+        for (int tries = 0; tries < 1000 && decoder < 0; ++tries) {
+            for (const pid_t child : Children())
+                if (RunsDecoder(child))
+                    decoder = child;
+            ::usleep(5'000);
+        }
+        if (decoder > 0)
+            check(decoder, "the decoder of a read");
+        cancel.Raise();
+        reader.join();
+        ASSERT_GT(decoder, 0) << "no decoder was seen";
+    }
+    {  // The one started ahead holds exactly the three.
+        KeepDecoderReady();
+        const std::vector<pid_t> children = Children();
+        ASSERT_EQ(children.size(), 1u);
+        for (int tries = 0; tries < 500 && !RunsDecoder(children.front()); ++tries)
+            ::usleep(10'000);
+        // Once it waits: starting, its runtime may hold a file of its own a moment.
+        auto descriptors = check(children.front(), "the decoder started ahead");
+        for (int tries = 0; tries < 500 && descriptors.size() != 3; ++tries) {
+            ::usleep(10'000);
+            descriptors = DescriptorsOf(children.front());
+        }
+        std::string held;
+        for (const auto& [fd, file] : descriptors) {
+            std::error_code error;
+            held += std::to_string(fd) + " " +
+                    fs::read_symlink("/proc/" + std::to_string(children.front()) + "/fd/" + std::to_string(fd), error)
+                        .string() +
+                    "; ";
+        }
+        EXPECT_EQ(descriptors.size(), 3u) << held;
+    }
+    ::close(left);
 }
 
 }  // namespace

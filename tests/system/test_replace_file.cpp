@@ -47,6 +47,51 @@ TEST(WriteFileReplacing, AnUnwritablePlaceIsReportedAndLeavesNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1) << "no temporary left";
 }
 
+// A file its user may not write is kept, as cp keeps it, by any name it is
+// reached by; one it may write is replaced. Root may write any file, as
+// with cp, and replaces it.
+TEST(WriteFileReplacing, AFileTheUserMayNotWriteIsKept) {
+    TempDir dir;
+    const auto outcomes = [&] {
+        std::string said;
+        const auto write = [&](const std::filesystem::path& name, const std::filesystem::path& file) {
+            const auto error = WriteFileReplacing(name, Bytes());
+            said += name.filename().string() + ": " + (error ? error->substr(error->rfind(": ") + 2) : "written") +
+                    (ReadBytes(file).size() == 3 ? ", kept\n" : ", replaced\n");
+        };
+        for (const auto& [name, mode] : {std::pair{"kept.bmp", 0444}, std::pair{"own.bmp", 0644}}) {
+            std::ofstream(dir / name) << "old";
+            ::chmod((dir / name).c_str(), static_cast<mode_t>(mode));
+            write(dir / name, dir / name);
+        }
+        std::ofstream(dir / "linked.bmp") << "old";
+        std::filesystem::create_hard_link(dir / "linked.bmp", dir / "other-name.bmp");
+        ::chmod((dir / "linked.bmp").c_str(), 0444);
+        write(dir / "other-name.bmp", dir / "linked.bmp");
+        std::filesystem::create_symlink("kept.bmp", dir / "link.bmp");
+        write(dir / "link.bmp", dir / "kept.bmp");
+        int temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            temporaries += entry.path().filename().string().starts_with(".zedovude-") ? 1 : 0;
+        return said + std::to_string(temporaries) + " temporaries";
+    };
+    EXPECT_EQ(RunUnprivileged(dir.Path(), outcomes), "kept.bmp: Permission denied, kept\n"
+                                                     "own.bmp: written, replaced\n"
+                                                     "other-name.bmp: Permission denied, kept\n"
+                                                     "link.bmp: Permission denied, kept\n"
+                                                     "0 temporaries");
+    if (::geteuid() != 0)
+        return;
+    TempDir asRoot;
+    std::ofstream(asRoot / "kept.bmp") << "old";
+    ::chmod((asRoot / "kept.bmp").c_str(), 0444);
+    EXPECT_FALSE(WriteFileReplacing(asRoot / "kept.bmp", Bytes()));
+    EXPECT_EQ(ReadBytes(asRoot / "kept.bmp"), Bytes());
+    struct stat status {};
+    ::stat((asRoot / "kept.bmp").c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0444u) << "the mode is the old file's";
+}
+
 TEST(WriteFileReplacing, AFullDiskLeavesTheOldFile) {
     // A file-size limit makes the write fail as a full disk would (EFBIG
     // rather than ENOSPC); it runs in a child so the limit stays there.

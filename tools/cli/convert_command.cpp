@@ -4,7 +4,6 @@
 #include "convert/source_picture.hpp"
 #include "logo/logo_file.hpp"
 #include "picture/picture_for_logo.hpp"
-#include "picture/picture_source.hpp"
 #include "system/replace_file.hpp"
 #include "tools/cli/cli.hpp"
 #include "tools/cli/convert_options.hpp"
@@ -84,17 +83,8 @@ int ConvertCommand(const Arguments& args) {
     // (TIFF, WebP) read from a pipe too.
     const std::string name = picture == "-" ? "standard input" : picture;
     PictureReadReport report;
-    PictureForLogo read = [&] {
-        if (picture != "-")
-            return ReadPictureForLogo(picture, nullptr, &report);
-        const PictureBytes source = LoadPictureStream(STDIN_FILENO, name);
-        if (!source.error.Empty()) {
-            PictureForLogo unread;
-            unread.error = source.error;
-            return unread;
-        }
-        return ReadPictureBytesForLogo(source.bytes, name, nullptr, &report);
-    }();
+    PictureForLogo read = picture == "-" ? ReadPictureStreamForLogo(STDIN_FILENO, name, nullptr, &report)
+                                         : ReadPictureForLogo(picture, nullptr, &report);
     // Said last, after the outcome, so the outcome's line comes first.
     struct Note {
         std::optional<CoreText> text;

@@ -1,5 +1,5 @@
 // zedovude-cli convert, run as a user runs it, on pictures that ImageMagick
-// writes at test time: every format, a drawing that must come back exact,
+// writes at test time: every format, by any name, a drawing that must come back exact,
 // files that are no picture, the size refusal, and the atomic write. The
 // results are read back by ImageMagick, not by the code under test.
 #include "logo/logo.hpp"
@@ -7,12 +7,14 @@
 #include "tests/support/base64.hpp"
 #include "tests/support/bmp_encoders.hpp"
 #include "tests/support/run_command.hpp"
+#include "tests/support/unprivileged.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include <sys/stat.h>
@@ -150,6 +152,113 @@ TEST_F(Drawing, EveryFormatComesBackAsTheDrawing) {
         EXPECT_GE(share, c.share) << c.file;
         const auto check = Cli({"check", out.string()});
         EXPECT_EQ(check.exitStatus, 0) << c.file << ": " << check.out;
+    }
+}
+
+// Every format the installed image readers know (Qt's own and its plugins'),
+// as ImageMagick writes it (a cursor and an icon set are made from its icon
+// and its PNG, a TGA comes from netpbm), is told from its bytes whatever it
+// is called: read alike by
+// its name, by a name that says nothing and from a pipe. A picture of one
+// bit a pixel holds the drawing with its greys made white first.
+TEST_F(Drawing, EveryInstalledFormatIsReadWhateverItsName) {
+    const fs::path bilevel = Enlarged("bilevel.png", 1, {"-threshold", "50%"});
+    const LogoCodes bilevelCodes = CodesOfFile(bilevel);
+    const auto fromIcon = [&](const std::string& name) {
+        std::vector<std::uint8_t> icon = ReadBytes(Enlarged("for-cursor.ico", 2, {}));
+        icon[2] = 2;  // the one field that tells a cursor from an icon
+        WriteBytes(*dir_ / name, icon);
+        return *dir_ / name;
+    };
+    const auto fromPng = [&](const std::string& name) {
+        const std::vector<std::uint8_t> png = ReadBytes(Enlarged("for-icns.png", 2, {}));
+        const auto big = [](std::size_t v) {
+            return std::vector<std::uint8_t>{std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
+                                             std::uint8_t(v)};
+        };
+        std::vector<std::uint8_t> icns{'i', 'c', 'n', 's'};
+        for (const auto& part :
+             {big(16 + png.size()), std::vector<std::uint8_t>{'i', 'c', '0', '7'}, big(8 + png.size()), png})
+            icns.insert(icns.end(), part.begin(), part.end());
+        WriteBytes(*dir_ / name, icns);
+        return *dir_ / name;
+    };
+    const auto netpbm = [&](const std::string& name, const std::string& encoder) {
+        const fs::path png = Enlarged("for-netpbm.png", 3, {});
+        const auto r = RunCommand(
+            {"/bin/sh", "-c", "pngtopnm '" + png.string() + "' | " + encoder + " > '" + (*dir_ / name).string() + "'"});
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        return *dir_ / name;
+    };
+    struct Case {
+        std::string file;
+        std::function<fs::path()> make;
+        bool bilevel = false;
+        double share = 1;  // of pixels that must come back right
+    } cases[] = {
+        {"drawing.bmp", [&] { return Enlarged("BMP3:drawing.bmp", 2, {}); }},
+        {"drawing.cur", [&] { return fromIcon("drawing.cur"); }},
+        {"drawing.gif", [&] { return Enlarged("drawing.gif", 2, {}); }},
+        {"drawing.icns", [&] { return fromPng("drawing.icns"); }},
+        {"drawing.ico", [&] { return Enlarged("drawing.ico", 2, {}); }},
+        {"drawing.jpg",
+         [&] {
+             return Enlarged("drawing.jpg", 3, {"-quality", "92"});
+         },
+         false, 0.98},
+        {"drawing.mng", [&] { return Enlarged("drawing.mng", 2, {}); }},
+        {"drawing.pbm",
+         [&] {
+             return Enlarged("drawing.pbm", 2, {"-threshold", "50%"});
+         },
+         true},
+        {"drawing.pgm",
+         [&] {
+             return Enlarged("drawing.pgm", 2, {"-colorspace", "Gray"});
+         }},
+        {"drawing.png", [&] { return Enlarged("drawing.png", 2, {}); }},
+        {"drawing.ppm", [&] { return Enlarged("drawing.ppm", 2, {}); }},
+        // Written by netpbm: ImageMagick 6 stores a TGA's rows top row first
+        // while its header says bottom row first (Qt and netpbm read such a
+        // file upside down, as its header says).
+        {"drawing.tga", [&] { return netpbm("drawing.tga", "ppmtotga -rgb -norle"); }},
+        {"drawing.tif", [&] { return Enlarged("drawing.tif", 2, {}); }},
+        {"drawing.wbmp",
+         [&] {
+             return Enlarged("drawing.wbmp", 2, {"-threshold", "50%"});
+         },
+         true},
+        {"drawing.webp",
+         [&] {
+             return Enlarged("drawing.webp", 2, {"-define", "webp:lossless=true"});
+         }},
+        {"drawing.xbm",
+         [&] {
+             return Enlarged("drawing.xbm", 2, {"-threshold", "50%"});
+         },
+         true},
+        {"drawing.xpm", [&] { return Enlarged("drawing.xpm", 2, {}); }},
+    };
+    for (const auto& c : cases) {
+        const fs::path picture = c.make();
+        const fs::path nameless = out_ / "picture";
+        fs::copy_file(picture, nameless, fs::copy_options::overwrite_existing);
+        const fs::path out = out_ / "logo.bmp";
+        const std::vector<std::pair<std::string, std::vector<std::string>>> ways = {
+            {"by its name", {ZEDOVUDE_CLI, "convert", picture.string(), out.string()}},
+            {"by a name that says nothing", {ZEDOVUDE_CLI, "convert", nameless.string(), out.string()}},
+            {"from a pipe",
+             {"/bin/sh", "-c",
+              "cat '" + picture.string() + "' | '" + ZEDOVUDE_CLI + "' convert - '" + out.string() + "'"}},
+        };
+        for (const auto& [way, argv] : ways) {
+            fs::remove(out);
+            const auto r = RunCommand(argv);
+            ASSERT_EQ(r.exitStatus, 0) << c.file << " " << way << ": " << r.err;
+            const LogoCodes& expected = c.bilevel ? bilevelCodes : codes_;
+            const double share = ShareAlike(CodesOfFile(out), expected);
+            EXPECT_GE(share, c.share) << c.file << " " << way;
+        }
     }
 }
 
@@ -381,6 +490,10 @@ TEST_F(ConvertFiles, DamagedPicturesSayHowMuchWasRead) {
     Magick({(dir_ / "noise.png").string(), "BMP3:" + (dir_ / "up.bmp").string()});
     Magick({(dir_ / "noise.png").string(), "-quality", "90", (dir_ / "noise.jpg").string()});
     Magick({(dir_ / "noise.png").string(), "-colors", "64", (dir_ / "noise.gif").string()});
+    const auto tga = RunCommand({"/bin/sh", "-c",
+                                 "pngtopnm '" + (dir_ / "noise.png").string() + "' | ppmtotga -rgb -norle > '" +
+                                     (dir_ / "noise.tga").string() + "'"});
+    ASSERT_EQ(tga.exitStatus, 0) << tga.err;
     // The same BMP stored top row first: the rows reversed, the height negative.
     Magick({(dir_ / "noise.png").string(), "-flip", "BMP3:" + (dir_ / "down.bmp").string()});
     std::vector<std::uint8_t> down = ReadBytes(dir_ / "down.bmp");
@@ -397,6 +510,8 @@ TEST_F(ConvertFiles, DamagedPicturesSayHowMuchWasRead) {
     };
     const auto bmpRows = [](std::size_t kept) { return int((kept - 54) / 900 * 100 / 200); };
     const std::size_t bmpSize = 54 + 900 * 200;
+    const auto tgaRows = [](std::size_t kept) { return int((kept - 18) / 900 * 100 / 200); };
+    const std::size_t tgaSize = 18 + 900 * 200;
     struct Case {
         fs::path picture;
         std::string end;  // "top" or "bottom"
@@ -407,6 +522,8 @@ TEST_F(ConvertFiles, DamagedPicturesSayHowMuchWasRead) {
         {cut("up.bmp", 0.9995), "bottom", 99, 99},
         {cut("noise.jpg", 0.4), "top", 30, 40},
         {cut("noise.gif", 0.5), "top", 40, 50},
+        // Stored bottom row first, 900 bytes a row after 18 of header.
+        {cut("noise.tga", 0.6), "bottom", tgaRows(tgaSize * 6 / 10), tgaRows(tgaSize * 6 / 10)},
     };
     const fs::path out = Save("older.bmp", "the older file");
     for (const auto& c : cases) {
@@ -429,7 +546,7 @@ TEST_F(ConvertFiles, DamagedPicturesSayHowMuchWasRead) {
         EXPECT_TRUE(Slurp(out) == "the older file") << "OUT is untouched";
     }
     // The whole pictures convert.
-    for (const char* name : {"up.bmp", "down.bmp", "noise.jpg", "noise.gif"})
+    for (const char* name : {"up.bmp", "down.bmp", "noise.jpg", "noise.gif", "noise.tga"})
         EXPECT_EQ(Cli({"convert", (dir_ / name).string(), out.string()}).exitStatus, 0) << name;
 }
 
@@ -522,6 +639,27 @@ TEST_F(ConvertFiles, OutputThatCannotBeWrittenLeavesNothing) {
     // And replaced whole when it can.
     ASSERT_EQ(Cli({"convert", (dir_ / "in.png").string(), older.string()}).exitStatus, 0);
     EXPECT_EQ(Cli({"check", older.string()}).exitStatus, 0);
+}
+
+// A logo file its user made read-only is kept, as cp keeps it: the output
+// file's error, exit 6, the old bytes in place and nothing left beside
+// them; made writable again, it is replaced. (As an ordinary user: root may
+// write any file.)
+TEST_F(ConvertFiles, ReadOnlyOutputIsKept) {
+    Magick({"-size", "120x80", "gradient:black-white", (dir_ / "in.png").string()});
+    const fs::path kept = Save("kept.bmp", "the user's own logo");
+    ::chmod(kept.c_str(), 0444);
+    const std::string said = RunUnprivileged(dir_.Path(), [&] {
+        const auto refused = Cli({"convert", (dir_ / "in.png").string(), kept.string()});
+        const std::string before = Slurp(kept);
+        ::chmod(kept.c_str(), 0644);
+        const auto replaced = Cli({"convert", (dir_ / "in.png").string(), kept.string()});
+        return std::to_string(refused.exitStatus) + " " + refused.err + before + "\n" +
+               std::to_string(replaced.exitStatus) + " " + replaced.err;
+    });
+    EXPECT_EQ(said, "6 zedovude-cli: " + kept.string() + ": Permission denied\nthe user's own logo\n0 ");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), {}), 2) << "nothing left beside them";
+    EXPECT_EQ(Cli({"check", kept.string()}).exitStatus, 0);
 }
 
 double Linear(std::uint32_t channel) {
