@@ -48,7 +48,7 @@ struct OptionRule {
     // leaves FILE the operand).
     bool optionalValue = false;
 
-    bool TakesValue() const { return !valueName.empty() || !choices.empty(); }
+    [[nodiscard]] bool TakesValue() const { return !valueName.empty() || !choices.empty(); }
 };
 
 struct OperandRule {
@@ -75,32 +75,32 @@ struct ParsedArguments {
     std::vector<std::string> operands;
     std::string error;
 
-    bool Ok() const { return error.empty(); }
-    bool Has(std::string_view name) const;
+    [[nodiscard]] bool Ok() const { return error.empty(); }
+    [[nodiscard]] bool Has(std::string_view name) const;
     // The last value given, for an option given once at most.
-    std::optional<std::string> Value(std::string_view name) const;
+    [[nodiscard]] std::optional<std::string> Value(std::string_view name) const;
     // Every value given, in order, for an option that may be repeated.
-    std::vector<std::string> Values(std::string_view name) const;
+    [[nodiscard]] std::vector<std::string> Values(std::string_view name) const;
     // The last value of an option with a range, already checked.
-    std::optional<long long> Integer(std::string_view name) const;
+    [[nodiscard]] std::optional<long long> Integer(std::string_view name) const;
 };
 
 // args excludes the program name (and the command name).
-ParsedArguments ParseArguments(const CommandGrammar& grammar, const std::vector<std::string>& args);
+[[nodiscard]] ParsedArguments ParseArguments(const CommandGrammar& grammar, const std::vector<std::string>& args);
 
 // "Usage: zedovude-cli send [--port NAME] [--] FILE\n", wrapped at 80 columns.
-std::string UsageText(const CommandGrammar& grammar);
+[[nodiscard]] std::string UsageText(const CommandGrammar& grammar);
 
 // The option list: one line or more for each option, help aligned.
-std::string OptionsText(const CommandGrammar& grammar);
+[[nodiscard]] std::string OptionsText(const CommandGrammar& grammar);
 
 // The --help option every program has ("-h" where given).
-OptionRule HelpOption(char alias = 'h');
-OptionRule VersionOption();
+[[nodiscard]] OptionRule HelpOption(char alias = 'h');
+[[nodiscard]] OptionRule VersionOption();
 
 // The candidate nearest to a mistyped word, for a "did you mean" hint: the
 // fewest letters added, dropped, changed or swapped with a neighbour, case
 // ignored; none when even the nearest is too far to be a slip of the fingers
 // (more than one edit for a word of up to four letters, more than two for a
 // longer one). A tie goes to the earlier candidate.
-std::optional<std::string> NearestWord(std::string_view word, const std::vector<std::string>& candidates);
+[[nodiscard]] std::optional<std::string> NearestWord(std::string_view word, const std::vector<std::string>& candidates);

@@ -39,19 +39,19 @@ struct ColourSample {
 
 // The whole picture, or the part of it at (x, y) of width x height pixels
 // (clipped to it), as the attention crop's sample.
-ColourSample AttentionSample(const RgbaPicture& picture);
-ColourSample AttentionSample(const RgbaPicture& picture, int x, int y, int width, int height);
+[[nodiscard]] ColourSample AttentionSample(const RgbaPicture& picture);
+[[nodiscard]] ColourSample AttentionSample(const RgbaPicture& picture, int x, int y, int width, int height);
 
 enum class Gravity { Center, Attention };
 inline constexpr std::array<std::string_view, 2> kGravityNames = {"center", "attention"};
-std::optional<Gravity> GravityNamed(std::string_view name);
+[[nodiscard]] std::optional<Gravity> GravityNamed(std::string_view name);
 
 // The interest of each pixel of the sample, row-major.
-std::vector<float> InterestOf(const ColourSample& sample);
+[[nodiscard]] std::vector<float> InterestOf(const ColourSample& sample);
 
 // The Cover frame of a pictureWidth x pictureHeight picture, placed on its
 // subject; sample is the picture at any (reduced) size.
-CropRect AttentionFrame(const ColourSample& sample, int pictureWidth, int pictureHeight);
+[[nodiscard]] CropRect AttentionFrame(const ColourSample& sample, int pictureWidth, int pictureHeight);
 
 // The Cover frame by gravity: centred, or placed by AttentionFrame.
-CropRect CoverFrame(Gravity gravity, const ColourSample& sample, int pictureWidth, int pictureHeight);
+[[nodiscard]] CropRect CoverFrame(Gravity gravity, const ColourSample& sample, int pictureWidth, int pictureHeight);

@@ -14,7 +14,7 @@ struct ToneLevels {
     float high = 1.0f;
 };
 
-ToneLevels AutoToneLevels(const GreyPicture& picture);
+[[nodiscard]] ToneLevels AutoToneLevels(const GreyPicture& picture);
 
 // Every pixel mapped from [low, high] to [0, 1], clamped.
 void StretchLevels(GreyPicture& picture, const ToneLevels& levels);

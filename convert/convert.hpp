@@ -34,7 +34,9 @@ struct GreyPicture {
     int height = 0;
     Samples<float> grey;
 
-    float At(int x, int y) const { return grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x]; }
+    [[nodiscard]] float At(int x, int y) const {
+        return grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];
+    }
 };
 
 // One row of RGBA (sRGB, straight alpha, 4 samples a pixel) to linear grey
@@ -43,8 +45,8 @@ void GreyRowFromRgba8(std::span<const std::uint8_t> rgba, std::span<float> grey)
 void GreyRowFromRgba16(std::span<const std::uint16_t> rgba, std::span<float> grey);
 
 // sRGB transfer: encoded value 0..1 to linear light and back.
-float SrgbToLinear(float encoded);
-float LinearToSrgb(float linear);
+[[nodiscard]] float SrgbToLinear(float encoded);
+[[nodiscard]] float LinearToSrgb(float linear);
 
 // The linear light of the four greys, by code: white, light, dark, black.
 inline constexpr std::array<float, 4> kCodeLinear = {1.0f, 0.52711517f, 0.21586052f, 0.0f};
@@ -67,7 +69,7 @@ struct ConvertSettings {
 
 // The whole picture averaged into width x height pixels (at most its own
 // size), in linear light.
-GreyPicture ScaleGrey(const GreyPicture& source, int width, int height);
+[[nodiscard]] GreyPicture ScaleGrey(const GreyPicture& source, int width, int height);
 
 // A rectangle of a picture's pixels, [x0, x1) x [y0, y1).
 struct PictureArea {
@@ -79,8 +81,8 @@ struct PictureArea {
 
 // The source's area fitted into 100 x 58; the part of it outside `shown`
 // (the whole picture when not given) is white.
-GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
-                            const std::optional<PictureArea>& shown = std::nullopt);
+[[nodiscard]] GreyPicture ScaleAreaToLogo(const GreyPicture& source, const PictureArea& area,
+                                          const std::optional<PictureArea>& shown = std::nullopt);
 
 // The codes of a 100 x 58 grey picture under the settings (their fit is not
 // used here).

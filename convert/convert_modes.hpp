@@ -45,7 +45,7 @@ inline constexpr std::array<ConvertMode<Dither>, 5> kDitherModes = {{
 // clang-format on
 
 template <typename Value, std::size_t N>
-constexpr bool InEnumOrder(const std::array<ConvertMode<Value>, N>& modes) {
+[[nodiscard]] constexpr bool InEnumOrder(const std::array<ConvertMode<Value>, N>& modes) {
     for (std::size_t i = 0; i < N; ++i)
         if (static_cast<std::size_t>(modes[i].value) != i)
             return false;
@@ -54,7 +54,7 @@ constexpr bool InEnumOrder(const std::array<ConvertMode<Value>, N>& modes) {
 static_assert(InEnumOrder(kFitModes) && InEnumOrder(kDitherModes), "a mode table is out of its enum's order");
 
 template <typename Value, std::size_t N>
-constexpr std::array<std::string_view, N> ModeNames(const std::array<ConvertMode<Value>, N>& modes) {
+[[nodiscard]] constexpr std::array<std::string_view, N> ModeNames(const std::array<ConvertMode<Value>, N>& modes) {
     std::array<std::string_view, N> names{};
     for (std::size_t i = 0; i < N; ++i)
         names[i] = modes[i].name;
@@ -66,16 +66,17 @@ inline constexpr auto kFitNames = ModeNames(kFitModes);
 inline constexpr auto kDitherNames = ModeNames(kDitherModes);
 
 template <typename Value, std::size_t N>
-constexpr std::optional<Value> ModeNamed(const std::array<ConvertMode<Value>, N>& modes, std::string_view name) {
+[[nodiscard]] constexpr std::optional<Value> ModeNamed(const std::array<ConvertMode<Value>, N>& modes,
+                                                       std::string_view name) {
     for (const auto& mode : modes)
         if (mode.name == name)
             return mode.value;
     return std::nullopt;
 }
 
-inline std::optional<Fit> FitNamed(std::string_view name) {
+[[nodiscard]] inline std::optional<Fit> FitNamed(std::string_view name) {
     return ModeNamed(kFitModes, name);
 }
-inline std::optional<Dither> DitherNamed(std::string_view name) {
+[[nodiscard]] inline std::optional<Dither> DitherNamed(std::string_view name) {
     return ModeNamed(kDitherModes, name);
 }

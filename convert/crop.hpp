@@ -32,8 +32,8 @@ struct CropRect {
     double width = 0;
     double height = 0;
 
-    double Right() const { return x + width; }
-    double Bottom() const { return y + height; }
+    [[nodiscard]] double Right() const { return x + width; }
+    [[nodiscard]] double Bottom() const { return y + height; }
     bool operator==(const CropRect&) const = default;
 };
 
@@ -45,46 +45,47 @@ struct FrameLimits {
     bool keepShape = true;
 };
 
-FrameLimits LimitsFor(int width, int height, Fit fit);
+[[nodiscard]] FrameLimits LimitsFor(int width, int height, Fit fit);
 
 // The frame a fit starts from, centred on the picture.
-CropRect FitFrame(int width, int height, Fit fit);
+[[nodiscard]] CropRect FitFrame(int width, int height, Fit fit);
 
 // The frame brought within the limits: shape, then size, then position.
-CropRect ClampFrame(CropRect frame, const FrameLimits& limits);
+[[nodiscard]] CropRect ClampFrame(CropRect frame, const FrameLimits& limits);
 
-CropRect MovedFrame(const CropRect& frame, double dx, double dy, const FrameLimits& limits);
+[[nodiscard]] CropRect MovedFrame(const CropRect& frame, double dx, double dy, const FrameLimits& limits);
 // Sized by factor around its centre.
-CropRect ScaledFrame(const CropRect& frame, double factor, const FrameLimits& limits);
+[[nodiscard]] CropRect ScaledFrame(const CropRect& frame, double factor, const FrameLimits& limits);
 
 enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
 // The corner taken to (x, y) while the opposite one stays where it is; with
 // the shape kept, the frame follows whichever axis moved further.
-CropRect DraggedCorner(const CropRect& frame, Corner corner, double x, double y, const FrameLimits& limits);
+[[nodiscard]] CropRect DraggedCorner(const CropRect& frame, Corner corner, double x, double y,
+                                     const FrameLimits& limits);
 
 // The frame scaled into 100 x 58; what it holds beyond the picture, or
 // beyond `shown` when given, is white. Frames are in the pixels of a
 // pictureWidth x pictureHeight picture, of which source may be a reduced
 // copy (a JPEG decoded at a reduced size).
-GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth, int pictureHeight,
-                             const std::optional<CropRect>& shown = std::nullopt);
+[[nodiscard]] GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, int pictureWidth,
+                                           int pictureHeight, const std::optional<CropRect>& shown = std::nullopt);
 
 class FrameScaler {
 public:
     // pictureWidth x pictureHeight: the picture's own size, which frames are given in.
     FrameScaler(GreyPicture source, int pictureWidth, int pictureHeight);
 
-    int PictureWidth() const { return pictureWidth_; }
-    int PictureHeight() const { return pictureHeight_; }
-    const GreyPicture& Source() const { return levels_.front(); }
+    [[nodiscard]] int PictureWidth() const { return pictureWidth_; }
+    [[nodiscard]] int PictureHeight() const { return pictureHeight_; }
+    [[nodiscard]] const GreyPicture& Source() const { return levels_.front(); }
 
     // The frame scaled as ScaleFrameToLogo scales it, from the source itself
     // or, when quick, from the working copy; kept until another is asked for.
-    const GreyPicture& Scaled(const CropRect& frame, const std::optional<CropRect>& shown, bool quick);
+    [[nodiscard]] const GreyPicture& Scaled(const CropRect& frame, const std::optional<CropRect>& shown, bool quick);
 
 private:
-    const GreyPicture& Level(int level);
-    int WorkingLevel(const CropRect& frame) const;
+    [[nodiscard]] const GreyPicture& Level(int level);
+    [[nodiscard]] int WorkingLevel(const CropRect& frame) const;
 
     struct Asked {
         CropRect frame;

@@ -55,10 +55,10 @@ public:
     // width x height: the picture's own size as shown; grey and colours may be reduced.
     SourcePicture(GreyPicture grey, RgbaPicture colours, int width, int height);
 
-    int Width() const { return scaler_.PictureWidth(); }
-    int Height() const { return scaler_.PictureHeight(); }
+    [[nodiscard]] int Width() const { return scaler_.PictureWidth(); }
+    [[nodiscard]] int Height() const { return scaler_.PictureHeight(); }
     // For showing the picture; shared, so that a window can show it without a copy.
-    const std::shared_ptr<const RgbaPicture>& Colours() const { return colours_; }
+    [[nodiscard]] const std::shared_ptr<const RgbaPicture>& Colours() const { return colours_; }
 
     [[nodiscard]] PictureKind Kind();
     // The frame a request converts: its own, or its fit's on its crop (the
@@ -67,9 +67,9 @@ public:
     [[nodiscard]] ConvertedLogo Convert(const ConvertRequest& request);
 
 private:
-    CropRect AttentionFrameOf(const CropRect& area);
-    ToneLevels Levels();
-    ConvertedLogo Part(const ConvertRequest& request);
+    [[nodiscard]] CropRect AttentionFrameOf(const CropRect& area);
+    [[nodiscard]] ToneLevels Levels();
+    [[nodiscard]] ConvertedLogo Part(const ConvertRequest& request);
 
     FrameScaler scaler_;
     std::shared_ptr<const RgbaPicture> colours_;

@@ -29,43 +29,43 @@ enum class DocumentRefusal { None, Locked, NothingLoaded };
 class LogoDocument {
 public:
     // Whether a valid logo is loaded (the one sign the Send command reads).
-    bool Loaded() const { return loaded; }
-    const LogoCodes& Codes() const { return codes; }
+    [[nodiscard]] bool Loaded() const { return loaded; }
+    [[nodiscard]] const LogoCodes& Codes() const { return codes; }
     // The name the main window shows: the file's name, the imported
     // picture's name with ".bmp", or "Untitled.bmp".
-    const std::string& Name() const { return name; }
+    [[nodiscard]] const std::string& Name() const { return name; }
     // The logo file Save writes to; empty when the logo has none yet.
-    const std::string& FilePath() const { return filePath; }
+    [[nodiscard]] const std::string& FilePath() const { return filePath; }
     // Whether the codes differ from those last opened or saved (an import
     // never was; a drawing from nothing started from the blank logo):
     // drawing and undoing back to them leaves the document unmodified.
-    bool Modified() const { return loaded && (!savedCodes || *savedCodes != codes); }
-    DocumentOrigin Origin() const { return origin; }
-    bool Locked() const { return locked; }
+    [[nodiscard]] bool Modified() const { return loaded && (!savedCodes || *savedCodes != codes); }
+    [[nodiscard]] DocumentOrigin Origin() const { return origin; }
+    [[nodiscard]] bool Locked() const { return locked; }
     // Raised by every change taken; views compare it with the one they show.
-    std::uint64_t Revision() const { return revision; }
+    [[nodiscard]] std::uint64_t Revision() const { return revision; }
 
     // An accepted Open of a logo file: its codes, saved as they are.
-    DocumentRefusal Open(const LogoCodes& fileCodes, const std::string& path);
+    [[nodiscard]] DocumentRefusal Open(const LogoCodes& fileCodes, const std::string& path);
     // A refused Open: nothing is loaded any more (the codes stay, unsendable).
-    DocumentRefusal Reject();
+    [[nodiscard]] DocumentRefusal Reject();
     // A logo made from a picture; it has no file until it is saved.
-    DocumentRefusal Import(const LogoCodes& madeCodes, const std::string& pictureName);
+    [[nodiscard]] DocumentRefusal Import(const LogoCodes& madeCodes, const std::string& pictureName);
     // A change made in the editor. Starts a white, untitled logo when none
     // is loaded.
-    DocumentRefusal Edit(const LogoCodes& editedCodes);
+    [[nodiscard]] DocumentRefusal Edit(const LogoCodes& editedCodes);
     // The codes were written to path (Save or Save As): the document now
     // belongs to that file and holds no unsaved changes. While locked only
     // its own file may be written (the document cannot change its file).
-    DocumentRefusal Saved(const std::string& path);
+    [[nodiscard]] DocumentRefusal Saved(const std::string& path);
     // Send: locks the document and returns the codes to upload, or nothing
     // when no logo is loaded or a transfer already runs.
-    std::optional<LogoCodes> BeginTransfer();
+    [[nodiscard]] std::optional<LogoCodes> BeginTransfer();
     // The transfer ended, however it ended.
     void EndTransfer();
 
 private:
-    DocumentRefusal Change();
+    [[nodiscard]] DocumentRefusal Change();
 
     LogoCodes codes{};
     std::string name;
@@ -78,9 +78,9 @@ private:
 };
 
 // The last part of a path ("shop.bmp" of "/home/me/shop.bmp").
-std::string FileNameOf(const std::string& path);
+[[nodiscard]] std::string FileNameOf(const std::string& path);
 // The name a logo made from a picture gets: its base name with ".bmp".
-std::string LogoNameForPicture(const std::string& pictureName);
+[[nodiscard]] std::string LogoNameForPicture(const std::string& pictureName);
 
 // The name of a logo drawn from nothing; the windows show it translated.
 inline constexpr char kUntitledLogoName[] = QT_TRANSLATE_NOOP("LogoDocument", "Untitled.bmp");

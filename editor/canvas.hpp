@@ -48,9 +48,9 @@ public:
     explicit LogoCanvas(const LogoCodes& codes = {});
 
     // The picture under the floating layer.
-    const LogoCodes& Codes() const { return codes; }
+    [[nodiscard]] const LogoCodes& Codes() const { return codes; }
     // What the user sees: the picture with the floating layer on top.
-    LogoCodes Composed() const;
+    [[nodiscard]] LogoCodes Composed() const;
 
     // Draws on the picture as one step named `step` (the tools' commands).
     void Draw(Step step, const std::function<void(LogoCodes&)>& draw);
@@ -62,8 +62,8 @@ public:
     void Invert();
 
     // The selected rectangle (the floating layer's place while there is one).
-    std::optional<Rect> Selection() const;
-    bool HasFloating() const { return floating.has_value(); }
+    [[nodiscard]] std::optional<Rect> Selection() const;
+    [[nodiscard]] bool HasFloating() const { return floating.has_value(); }
     // Selects r clipped to the logo; an empty rectangle deselects.
     void Select(Rect r);
     void SelectAll();
@@ -79,26 +79,26 @@ public:
 
     // The floating layer or the selection, for the clipboard; nothing when
     // there is neither. Cut also whitens it.
-    std::optional<CodeGrid> Copy() const;
-    std::optional<CodeGrid> Cut();
+    [[nodiscard]] std::optional<CodeGrid> Copy() const;
+    [[nodiscard]] std::optional<CodeGrid> Cut();
     // Floats a grid from the clipboard at `at`.
     void Paste(CodeGrid grid, Point at) { Float(std::move(grid), at, Step::Paste); }
     // Selection (or floating layer) becomes white and is deselected.
     void DeleteSelection();
 
-    bool CanUndo() const { return !undoStack.empty() || floating.has_value(); }
-    bool CanRedo() const { return RedoStep().has_value(); }
+    [[nodiscard]] bool CanUndo() const { return !undoStack.empty() || floating.has_value(); }
+    [[nodiscard]] bool CanRedo() const { return RedoStep().has_value(); }
     bool Undo();
     bool Redo();
     // What Undo and Redo would take back or do again.
-    std::optional<Step> UndoStep() const;
-    std::optional<Step> RedoStep() const;
+    [[nodiscard]] std::optional<Step> UndoStep() const;
+    [[nodiscard]] std::optional<Step> RedoStep() const;
 
-    bool Modified() const { return Composed() != saved; }
+    [[nodiscard]] bool Modified() const { return Composed() != saved; }
     void MarkSaved() { saved = Composed(); }
 
     // Raised whenever Composed() changes.
-    std::uint64_t Revision() const { return revision; }
+    [[nodiscard]] std::uint64_t Revision() const { return revision; }
 
 private:
     struct Floating {

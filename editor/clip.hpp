@@ -21,8 +21,8 @@
 
 inline constexpr int kMaxClipSide = 2048;
 
-std::vector<std::uint8_t> EncodeGrid(const CodeGrid& grid);
-std::optional<CodeGrid> DecodeGrid(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::vector<std::uint8_t> EncodeGrid(const CodeGrid& grid);
+[[nodiscard]] std::optional<CodeGrid> DecodeGrid(std::span<const std::uint8_t> bytes);
 
 // A picture converted as a part, as a grid of its size; empty for an empty picture.
-CodeGrid PartGrid(const ConvertedLogo& part);
+[[nodiscard]] CodeGrid PartGrid(const ConvertedLogo& part);

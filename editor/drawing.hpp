@@ -30,14 +30,14 @@ struct Rect {
     int height = 0;
     bool operator==(const Rect&) const = default;
 
-    bool Empty() const { return width <= 0 || height <= 0; }
-    bool Contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    [[nodiscard]] bool Empty() const { return width <= 0 || height <= 0; }
+    [[nodiscard]] bool Contains(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
 };
 
 // The rectangle with a and b as opposite corners, both inside it.
-Rect RectFromCorners(Point a, Point b);
+[[nodiscard]] Rect RectFromCorners(Point a, Point b);
 // The part of r that lies on the logo.
-Rect ClipToLogo(Rect r);
+[[nodiscard]] Rect ClipToLogo(Rect r);
 
 inline constexpr std::uint8_t kSeeThrough = 0xFF;
 
@@ -47,12 +47,12 @@ struct CodeGrid {
     std::vector<std::uint8_t> cells;  // row-major, top row first
     bool operator==(const CodeGrid&) const = default;
 
-    std::uint8_t At(int x, int y) const { return cells[static_cast<std::size_t>(y * width + x)]; }
-    std::uint8_t& At(int x, int y) { return cells[static_cast<std::size_t>(y * width + x)]; }
+    [[nodiscard]] std::uint8_t At(int x, int y) const { return cells[static_cast<std::size_t>(y * width + x)]; }
+    [[nodiscard]] std::uint8_t& At(int x, int y) { return cells[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // A grid of one code.
-CodeGrid FilledGrid(int width, int height, std::uint8_t code);
+[[nodiscard]] CodeGrid FilledGrid(int width, int height, std::uint8_t code);
 
 enum class Shape { Outline, Filled };
 
@@ -69,12 +69,12 @@ void FloodFill(LogoCodes& codes, Point p, std::uint8_t code);
 void FillRect(LogoCodes& codes, Rect r, std::uint8_t code);
 
 // The codes inside r (clipped to the logo).
-CodeGrid CopyRect(const LogoCodes& codes, Rect r);
+[[nodiscard]] CodeGrid CopyRect(const LogoCodes& codes, Rect r);
 // Writes the grid's cells with its top-left corner at `at`, skipping
 // kSeeThrough cells and whatever falls off the logo.
 void StampGrid(LogoCodes& codes, const CodeGrid& grid, Point at);
 
-CodeGrid FlippedHorizontally(CodeGrid grid);
-CodeGrid FlippedVertically(CodeGrid grid);
+[[nodiscard]] CodeGrid FlippedHorizontally(CodeGrid grid);
+[[nodiscard]] CodeGrid FlippedVertically(CodeGrid grid);
 // Code c becomes 3 - c: white and black swap, and so do the two greys.
-CodeGrid Inverted(CodeGrid grid);
+[[nodiscard]] CodeGrid Inverted(CodeGrid grid);

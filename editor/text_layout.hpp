@@ -17,10 +17,10 @@
 
 enum class Align { Left, Centre, Right };
 
-CodeGrid StackLines(std::span<const CodeGrid> lines, Align align);
+[[nodiscard]] CodeGrid StackLines(std::span<const CodeGrid> lines, Align align);
 
 // The grid cropped to its cells that are not see-through; empty when none is.
-CodeGrid CroppedToInk(const CodeGrid& grid);
+[[nodiscard]] CodeGrid CroppedToInk(const CodeGrid& grid);
 
 struct Extent {
     int width = 0;
@@ -29,4 +29,5 @@ struct Extent {
 
 // The largest size in [smallest, largest] whose extent fits in `room`, or
 // `smallest` when none does.
-int LargestFittingSize(int smallest, int largest, Extent room, const std::function<Extent(int size)>& extentAt);
+[[nodiscard]] int LargestFittingSize(int smallest, int largest, Extent room,
+                                     const std::function<Extent(int size)>& extentAt);

@@ -36,16 +36,16 @@ public:
     // Drops the gesture under way; what it had not landed is gone.
     virtual void Cancel(LogoCanvas& /*canvas*/) {}
     // Between a press and its release.
-    virtual bool Busy() const { return false; }
+    [[nodiscard]] virtual bool Busy() const { return false; }
 
     // The logo as it should show now.
-    virtual LogoCodes Preview(const LogoCanvas& canvas) const { return canvas.Composed(); }
+    [[nodiscard]] virtual LogoCodes Preview(const LogoCanvas& canvas) const { return canvas.Composed(); }
     // The dashed frame: a band being dragged, else the selection.
-    virtual std::optional<Rect> Frame(const LogoCanvas& canvas) const { return canvas.Selection(); }
+    [[nodiscard]] virtual std::optional<Rect> Frame(const LogoCanvas& canvas) const { return canvas.Selection(); }
     // From the keyboard, a gesture with two ends takes a press for each.
-    virtual bool TwoPresses() const { return false; }
+    [[nodiscard]] virtual bool TwoPresses() const { return false; }
     // A grey picked from the logo for the button that pressed, handed once.
-    virtual std::optional<std::uint8_t> TakePicked() { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<std::uint8_t> TakePicked() { return std::nullopt; }
 };
 
 class PencilTool : public Tool {
@@ -54,8 +54,8 @@ public:
     void Drag(LogoCanvas& canvas, Point to) override;
     void Release(LogoCanvas& canvas, Point at) override;
     void Cancel(LogoCanvas&) override { path.clear(); }
-    bool Busy() const override { return !path.empty(); }
-    LogoCodes Preview(const LogoCanvas& canvas) const override;
+    [[nodiscard]] bool Busy() const override { return !path.empty(); }
+    [[nodiscard]] LogoCodes Preview(const LogoCanvas& canvas) const override;
 
 private:
     std::vector<Point> path;
@@ -72,9 +72,9 @@ public:
     void Drag(LogoCanvas& canvas, Point to) override;
     void Release(LogoCanvas& canvas, Point at) override;
     void Cancel(LogoCanvas&) override { anchor.reset(); }
-    bool Busy() const override { return anchor.has_value(); }
-    LogoCodes Preview(const LogoCanvas& canvas) const override;
-    bool TwoPresses() const override { return true; }
+    [[nodiscard]] bool Busy() const override { return anchor.has_value(); }
+    [[nodiscard]] LogoCodes Preview(const LogoCanvas& canvas) const override;
+    [[nodiscard]] bool TwoPresses() const override { return true; }
 
 private:
     DrawShape draw;
@@ -92,7 +92,7 @@ public:
 class PickerTool : public Tool {
 public:
     void Press(LogoCanvas& canvas, Point at, Stroke stroke) override;
-    std::optional<std::uint8_t> TakePicked() override { return std::exchange(picked, std::nullopt); }
+    [[nodiscard]] std::optional<std::uint8_t> TakePicked() override { return std::exchange(picked, std::nullopt); }
 
 private:
     std::optional<std::uint8_t> picked;
@@ -106,9 +106,9 @@ public:
     void Drag(LogoCanvas& canvas, Point to) override;
     void Release(LogoCanvas& canvas, Point at) override;
     void Cancel(LogoCanvas&) override;
-    bool Busy() const override { return band || grab; }
-    std::optional<Rect> Frame(const LogoCanvas& canvas) const override;
-    bool TwoPresses() const override { return true; }
+    [[nodiscard]] bool Busy() const override { return band || grab; }
+    [[nodiscard]] std::optional<Rect> Frame(const LogoCanvas& canvas) const override;
+    [[nodiscard]] bool TwoPresses() const override { return true; }
 
 private:
     std::optional<Point> grab;  // the press's place within the lifted part
@@ -124,13 +124,13 @@ public:
     void Drag(LogoCanvas& canvas, Point to) override;
     void Release(LogoCanvas& canvas, Point at) override;
     void Cancel(LogoCanvas&) override { grab.reset(); }
-    bool Busy() const override { return grab.has_value(); }
-    bool TwoPresses() const override { return true; }
+    [[nodiscard]] bool Busy() const override { return grab.has_value(); }
+    [[nodiscard]] bool TwoPresses() const override { return true; }
 
     // Opens an empty text box with its top-left corner at `at`.
     void Start(LogoCanvas& canvas, Point at);
     // The text box's corner while one is open.
-    std::optional<Point> Box() const { return box; }
+    [[nodiscard]] std::optional<Point> Box() const { return box; }
     // Floats the rendered text at the box (an empty grid shows nothing).
     void Show(LogoCanvas& canvas, const CodeGrid& rendered);
     void MoveTo(LogoCanvas& canvas, Point corner);
@@ -143,17 +143,17 @@ public:
 
 private:
     // The canvas floats this tool's text.
-    bool Showing(const LogoCanvas& canvas) const { return box && canvas.HasFloating(); }
+    [[nodiscard]] bool Showing(const LogoCanvas& canvas) const { return box && canvas.HasFloating(); }
 
     std::optional<Point> box;
     std::optional<Point> grab;
 };
 
-std::unique_ptr<Tool> MakePencil();
-std::unique_ptr<Tool> MakeLine();
-std::unique_ptr<Tool> MakeRectangle();
-std::unique_ptr<Tool> MakeEllipse();
-std::unique_ptr<Tool> MakeFill();
-std::unique_ptr<Tool> MakeText();
-std::unique_ptr<Tool> MakeSelect();
-std::unique_ptr<Tool> MakePicker();
+[[nodiscard]] std::unique_ptr<Tool> MakePencil();
+[[nodiscard]] std::unique_ptr<Tool> MakeLine();
+[[nodiscard]] std::unique_ptr<Tool> MakeRectangle();
+[[nodiscard]] std::unique_ptr<Tool> MakeEllipse();
+[[nodiscard]] std::unique_ptr<Tool> MakeFill();
+[[nodiscard]] std::unique_ptr<Tool> MakeText();
+[[nodiscard]] std::unique_ptr<Tool> MakeSelect();
+[[nodiscard]] std::unique_ptr<Tool> MakePicker();

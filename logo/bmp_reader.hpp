@@ -24,7 +24,7 @@ class BmpError : public std::runtime_error {
 public:
     explicit BmpError(CoreText text) : std::runtime_error(English(text)), text(std::move(text)) {}
 
-    const CoreText& Text() const { return text; }
+    [[nodiscard]] const CoreText& Text() const { return text; }
 
 private:
     CoreText text;
@@ -37,10 +37,10 @@ public:
 };
 
 // Decodes the bytes of a whole BMP file. Throws BmpError.
-LogoImage DecodeBmp(std::span<const std::uint8_t> file);
+[[nodiscard]] LogoImage DecodeBmp(std::span<const std::uint8_t> file);
 
 // Reads and decodes a BMP file. Throws BmpError; BmpReadError when the file
 // cannot be read (the message then names the file and the system's reason).
 // A file that is no BMP, or whose headers already refuse it, is refused
 // after its first 64 KiB, not read to its end.
-LogoImage LoadBmpFile(const std::filesystem::path& path);
+[[nodiscard]] LogoImage LoadBmpFile(const std::filesystem::path& path);

@@ -35,23 +35,23 @@ struct LogoVerdict {
     // has 4 (16 colours)."; empty when accepted.
     CoreText reason;
 
-    bool Accepted() const { return refusal == LogoRefusal::None; }
+    [[nodiscard]] bool Accepted() const { return refusal == LogoRefusal::None; }
 };
 
-LogoVerdict CheckLogoImage(const LogoImage& image);
+[[nodiscard]] LogoVerdict CheckLogoImage(const LogoImage& image);
 
 // True when the image may be a logo: 58 rows, 100 columns, from a 4-bit file.
-bool AcceptLogoImage(const LogoImage& image);
+[[nodiscard]] bool AcceptLogoImage(const LogoImage& image);
 
 // The two-bit code of a logo colour: black 3, dark grey 2, light grey 1,
 // anything else 0. Compares rather than branches: a logo mixes its greys, so
 // a branch per pixel would mostly be mispredicted.
-inline std::uint8_t LogoColourCode(std::uint32_t rgb) {
+[[nodiscard]] inline std::uint8_t LogoColourCode(std::uint32_t rgb) {
     return static_cast<std::uint8_t>(3 * (rgb == kBlack) + 2 * (rgb == kDarkGrey) + (rgb == kLightGrey));
 }
 
 // Whether the colour is one of the four logo greys.
-inline bool IsLogoColour(std::uint32_t rgb) {
+[[nodiscard]] inline bool IsLogoColour(std::uint32_t rgb) {
     return (rgb == kBlack) | (rgb == kDarkGrey) | (rgb == kLightGrey) | (rgb == kWhite);
 }
 

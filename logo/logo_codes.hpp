@@ -19,9 +19,9 @@
 using LogoCodes = std::array<std::uint8_t, kLogoWidth * kLogoHeight>;
 
 // The grey a code stands for; codes above 3 are taken modulo 4.
-std::uint32_t CodeColour(std::uint8_t code);
+[[nodiscard]] std::uint32_t CodeColour(std::uint8_t code);
 
-inline std::uint8_t CodeAt(const LogoCodes& codes, int x, int y) {
+[[nodiscard]] inline std::uint8_t CodeAt(const LogoCodes& codes, int x, int y) {
     return codes[static_cast<std::size_t>(y * kLogoWidth + x)];
 }
 
@@ -30,14 +30,14 @@ using PackedPixels = std::array<std::uint8_t, kLogoPixelBytes>;
 
 // Packs the codes (taken modulo 4) in the phone's layout; the last band has
 // only two rows, and its upper bits stay 0 (white).
-PackedPixels PackCodes(const LogoCodes& codes);
+[[nodiscard]] PackedPixels PackCodes(const LogoCodes& codes);
 
 // Unpacks the phone's 2-bit layout (bands of four rows, one byte a column,
 // the top row of a band in the two lowest bits).
-LogoCodes UnpackLogo(std::span<const std::uint8_t, kLogoPixelBytes> packed);
+[[nodiscard]] LogoCodes UnpackLogo(std::span<const std::uint8_t, kLogoPixelBytes> packed);
 
 // The codes of a 100 x 58 image; colours other than the greys count as white.
-LogoCodes CodesOf(const LogoImage& image);
+[[nodiscard]] LogoCodes CodesOf(const LogoImage& image);
 
 // A 100 x 58 picture of the codes, as if read from a 16-colour file.
-LogoImage ImageOf(const LogoCodes& codes);
+[[nodiscard]] LogoImage ImageOf(const LogoCodes& codes);

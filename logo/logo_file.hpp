@@ -17,4 +17,4 @@
 extern const std::array<std::uint32_t, 16> kLogoFilePalette;
 
 // A complete 4-bit BMP file of the logo.
-std::vector<std::uint8_t> EncodeLogoBmp(const LogoCodes& codes);
+[[nodiscard]] std::vector<std::uint8_t> EncodeLogoBmp(const LogoCodes& codes);

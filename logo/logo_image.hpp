@@ -15,20 +15,20 @@ public:
     LogoImage(int width, int height, int bitsPerPixel, std::vector<std::uint32_t> pixels)
         : width_(width), height_(height), bitsPerPixel_(bitsPerPixel), pixels_(std::move(pixels)) {}
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    int BitsPerPixel() const { return bitsPerPixel_; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+    [[nodiscard]] int BitsPerPixel() const { return bitsPerPixel_; }
 
     // The colour of pixel (x, y); x and y must lie inside the image.
-    std::uint32_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+    [[nodiscard]] std::uint32_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
     void SetPixel(int x, int y, std::uint32_t rgb) { pixels_[Index(x, y)] = rgb & 0xFFFFFFu; }
 
     // Row-major, top row first.
-    const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
-    std::span<std::uint32_t> MutablePixels() { return pixels_; }
+    [[nodiscard]] const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+    [[nodiscard]] std::span<std::uint32_t> MutablePixels() { return pixels_; }
 
 private:
-    std::size_t Index(int x, int y) const {
+    [[nodiscard]] std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
 

@@ -36,7 +36,7 @@ using LogoPacketTexts = std::array<std::string, kPacketCount>;
 [[nodiscard]] LogoPacketTexts PacketTextsFor(const LogoCodes& codes);
 
 // Adler-32 (RFC 1950) of length bytes; 1 for an empty run.
-std::uint32_t Adler32(const std::uint8_t* data, std::int32_t length);
+[[nodiscard]] std::uint32_t Adler32(const std::uint8_t* data, std::int32_t length);
 
 // Stores value at buffer[i..i+3], most significant byte first.
 void PutBigEndian32(std::uint8_t* buffer, std::uint8_t i, std::uint32_t value);

@@ -11,4 +11,4 @@
 
 #include <string>
 
-std::string PreviewText(const LogoCodes& codes, bool colour);
+[[nodiscard]] std::string PreviewText(const LogoCodes& codes, bool colour);

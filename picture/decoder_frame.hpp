@@ -35,10 +35,11 @@ struct DecoderLockdown {
 // The frame in pieces for one writev: the pixels are pointed at in `read`,
 // the rest is kept in `small`. A read whose grey holds no samples (but its
 // size) stands for the grey of its colour picture, worked out by the parent.
-std::vector<std::string_view> DecoderFramePieces(const PictureRead& read, DecoderLockdown lockdown, std::string& small);
-std::vector<std::string_view> DeclinedFramePieces(DecoderLockdown lockdown, std::string& small);
+[[nodiscard]] std::vector<std::string_view> DecoderFramePieces(const PictureRead& read, DecoderLockdown lockdown,
+                                                               std::string& small);
+[[nodiscard]] std::vector<std::string_view> DeclinedFramePieces(DecoderLockdown lockdown, std::string& small);
 // The same, whole.
-Samples<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown);
+[[nodiscard]] Samples<std::uint8_t> EncodeDecoderFrame(const PictureRead& read, DecoderLockdown lockdown);
 
 struct DecoderFrame {
     PictureRead read;  // a refusal of kind NoDecoder when the frame is malformed
@@ -49,7 +50,7 @@ struct DecoderFrame {
 
 // `name` becomes the refusal's %1. The picture's pixels keep the frame's
 // own buffer.
-DecoderFrame DecodeDecoderFrame(Samples<std::uint8_t> bytes, const std::string& name);
+[[nodiscard]] DecoderFrame DecodeDecoderFrame(Samples<std::uint8_t> bytes, const std::string& name);
 
 // The same text, kept for good.
-const char* InternedSource(std::string_view source);
+[[nodiscard]] const char* InternedSource(std::string_view source);

@@ -48,4 +48,4 @@
 // Decodes a picture in memory; `name` names it in errors and its suffix is a
 // hint to the format (a TGA has no signature). An SVG needs a
 // QGuiApplication (its text needs the font database).
-PictureRead DecodePicture(const QByteArray& bytes, const QString& name);
+[[nodiscard]] PictureRead DecodePicture(const QByteArray& bytes, const QString& name);

@@ -61,8 +61,8 @@ struct PictureRead {
 };
 
 // "The picture is damaged: only the top 40 % could be read."
-CoreText DamageText(const PictureDamage& damage);
+[[nodiscard]] CoreText DamageText(const PictureDamage& damage);
 
 // A refusal of the context "Picture"; `name` becomes %1, `values` %2....
-PictureRead PictureRefusal(PictureProblem problem, const std::string& name, const char* source,
-                           std::vector<std::string> values = {});
+[[nodiscard]] PictureRead PictureRefusal(PictureProblem problem, const std::string& name, const char* source,
+                                         std::vector<std::string> values = {});

@@ -68,19 +68,20 @@ struct PictureReadReport {
 };
 
 // The picture file at `path`, decoded in the child.
-PictureRead ReadPicture(const std::string& path, const CancelSignal* cancel = nullptr,
-                        PictureReadReport* report = nullptr, PictureReadLimits limits = {});
+[[nodiscard]] PictureRead ReadPicture(const std::string& path, const CancelSignal* cancel = nullptr,
+                                      PictureReadReport* report = nullptr, PictureReadLimits limits = {});
 
 // The picture on an open stream (standard input), read straight into the
 // memory file as ReadPicture reads a file, given up when it stalls
 // (picture_source.hpp); `name` names it in the reasons.
-PictureRead ReadPictureStream(int fd, const std::string& name, const CancelSignal* cancel = nullptr,
-                              PictureReadReport* report = nullptr, PictureReadLimits limits = {});
+[[nodiscard]] PictureRead ReadPictureStream(int fd, const std::string& name, const CancelSignal* cancel = nullptr,
+                                            PictureReadReport* report = nullptr, PictureReadLimits limits = {});
 
 // Bytes already in memory (the clipboard's raw data); `name` names them in
 // the reasons.
-PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name, const CancelSignal* cancel = nullptr,
-                             PictureReadReport* report = nullptr, PictureReadLimits limits = {});
+[[nodiscard]] PictureRead ReadPictureBytes(const std::string& bytes, const std::string& name,
+                                           const CancelSignal* cancel = nullptr, PictureReadReport* report = nullptr,
+                                           PictureReadLimits limits = {});
 
 // For windows, which read pictures seconds apart: starts a Qt decoder ahead
 // unless one waits already. It loads its libraries and waits for its
@@ -92,4 +93,4 @@ void KeepDecoderReady();
 
 // The sentence to show, once in the program's life, when the kernel lacks a
 // layer of the lockdown; nothing when every layer held (or it was said).
-std::optional<CoreText> LockdownNotice(const PictureReadReport& report);
+[[nodiscard]] std::optional<CoreText> LockdownNotice(const PictureReadReport& report);

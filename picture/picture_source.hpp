@@ -31,26 +31,26 @@ struct PictureBytes {
 
 // A regular file's bytes; anything else (a folder, a pipe, a device, an
 // empty file, one above the cap) gives the reason.
-PictureBytes LoadPictureFile(const std::string& path);
+[[nodiscard]] PictureBytes LoadPictureFile(const std::string& path);
 
 // Copies a regular file's bytes, up to the cap, into the file open as `to`
 // within the kernel; the reason as LoadPictureFile gives it, or nothing.
-CoreText CopyPictureFile(const std::string& path, int to);
+[[nodiscard]] CoreText CopyPictureFile(const std::string& path, int to);
 
 // A stream that sends nothing for this long is given up.
 inline constexpr std::chrono::seconds kStreamStall{10};
 
 // All of an open stream's bytes up to the cap; `name` stands for it in the
 // reason.
-PictureBytes LoadPictureStream(int fd, const std::string& name);
+[[nodiscard]] PictureBytes LoadPictureStream(int fd, const std::string& name);
 
 // Copies all of an open stream's bytes (standard input: a pipe, a terminal,
 // a file), up to the cap, into the file open as `to`, waiting at most
 // kStreamStall for each piece; the reason, naming the stream as `name`, or
 // nothing.
-CoreText CopyPictureStream(int fd, int to, const std::string& name);
+[[nodiscard]] CoreText CopyPictureStream(int fd, int to, const std::string& name);
 
 // The format the bytes' signature shows ("jpeg", "png", "gif", "webp",
 // "tiff", "bmp", "ico", "cur", "svg", "svgz"...; a TGA, which has none, by
 // its header's fields), empty when none does.
-std::string SniffedFormat(std::string_view bytes);
+[[nodiscard]] std::string SniffedFormat(std::string_view bytes);

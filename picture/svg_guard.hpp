@@ -39,7 +39,7 @@ struct CheckedSvg {
 };
 
 // `name` names the picture in the reason.
-CheckedSvg CheckSvg(const QByteArray& bytes, const QString& name);
+[[nodiscard]] CheckedSvg CheckSvg(const QByteArray& bytes, const QString& name);
 
 // Whether the bytes start as gzip data does.
-bool IsGzip(const QByteArray& bytes);
+[[nodiscard]] bool IsGzip(const QByteArray& bytes);

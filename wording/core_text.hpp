@@ -23,12 +23,12 @@ struct CoreText {
     const char* source = "";
     std::vector<std::string> values;
 
-    bool Empty() const { return *source == '\0'; }
+    [[nodiscard]] bool Empty() const { return *source == '\0'; }
 };
 
 // The pattern with each %1..%9 replaced by the value of that number; "%%" is
 // a percent sign, and a %N without a value stays as it is.
-std::string FillIn(std::string_view pattern, const std::vector<std::string>& values);
+[[nodiscard]] std::string FillIn(std::string_view pattern, const std::vector<std::string>& values);
 
 // The English sentence (what the command-line tool prints).
-std::string English(const CoreText& text);
+[[nodiscard]] std::string English(const CoreText& text);

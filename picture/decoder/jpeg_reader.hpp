@@ -20,4 +20,4 @@
 
 // Nothing when the picture is declined. When the grey is the colour
 // picture's own, it holds no samples (see decoder_frame.hpp).
-std::optional<PictureRead> ReadPlainJpeg(std::string_view bytes);
+[[nodiscard]] std::optional<PictureRead> ReadPlainJpeg(std::string_view bytes);

@@ -38,13 +38,13 @@ struct DecoderLimits {
 
 // What every decoder process holds to: 768 MB, 5 s of CPU, 32 open files,
 // Landlock and seccomp.
-DecoderLimits StandardLimits();
+[[nodiscard]] DecoderLimits StandardLimits();
 
 // The limits of the decoder program this is built into: the standard ones.
 // Its test builds (ZEDOVUDE_DECODER_WITHOUT_KERNEL_LAYERS, made for the tests
 // and installed nowhere) leave Landlock and seccomp out, as a kernel without
 // them would, so that the tests see the guards and the limits hold alone.
-inline DecoderLimits ProgramLimits() {
+[[nodiscard]] inline DecoderLimits ProgramLimits() {
     DecoderLimits limits = StandardLimits();
 #if defined(ZEDOVUDE_DECODER_WITHOUT_KERNEL_LAYERS)
     limits.useLandlock = false;
@@ -57,7 +57,7 @@ inline DecoderLimits ProgramLimits() {
 inline constexpr int kDecoderOutOfMemory = 3;
 
 // Irreversible. Returns which kernel layers are in force.
-DecoderLockdown LockDown(const DecoderLimits& limits);
+[[nodiscard]] DecoderLockdown LockDown(const DecoderLimits& limits);
 
 // The picture on standard input, whole up to the file cap: the parent's
 // sealed memory file mapped, not copied, so that its pages are held once in
@@ -73,10 +73,10 @@ struct DecoderInput {
     std::string read;                                // holds the bytes read from a stream
     CoreText error;                                  // naming the picture as %1
 };
-DecoderInput ReadInput();
+[[nodiscard]] DecoderInput ReadInput();
 
 // The frame's pieces to the parent, on standard output.
-bool WriteToParent(std::vector<std::string_view> pieces);
+[[nodiscard]] bool WriteToParent(std::vector<std::string_view> pieces);
 
 #if defined(__SANITIZE_ADDRESS__)
 // In the sanitizer builds the leak check at exit would stop the decoder's

@@ -402,7 +402,7 @@ void OpenLogoTest::cancelledOrMissingFileChangesNothing() {
 void OpenLogoTest::undecodableFileGoesToTheExceptionDisplay() {
     QString decoderMessage;
     try {
-        LoadBmpFile(broken.toStdString());
+        (void)LoadBmpFile(broken.toStdString());
     } catch (const BmpError& error) {
         decoderMessage = QString::fromLocal8Bit(error.what());
     }

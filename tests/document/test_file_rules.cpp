@@ -9,6 +9,11 @@
 
 namespace {
 
+// A step a test takes on the way to what it checks: the document takes it.
+void Took(DocumentRefusal refusal) {
+    EXPECT_EQ(refusal, DocumentRefusal::None);
+}
+
 LogoCodes Filled(std::uint8_t code) {
     LogoCodes codes;
     codes.fill(code);
@@ -17,13 +22,13 @@ LogoCodes Filled(std::uint8_t code) {
 
 LogoDocument OpenedShop() {
     LogoDocument document;
-    document.Open(Filled(3), "/home/me/shop.bmp");
+    Took(document.Open(Filled(3), "/home/me/shop.bmp"));
     return document;
 }
 
 LogoDocument ImportedCat() {
     LogoDocument document;
-    document.Import(Filled(1), "/pictures/cat.jpg");
+    Took(document.Import(Filled(1), "/pictures/cat.jpg"));
     return document;
 }
 
@@ -32,7 +37,7 @@ TEST(SaveRules, SaveWritesTheOwnFileAndAsksOtherwise) {
     EXPECT_EQ(FileToSaveWithoutAsking(OpenedShop(), SaveCommand::SaveAs), std::nullopt);
     EXPECT_EQ(FileToSaveWithoutAsking(ImportedCat(), SaveCommand::Save), std::nullopt);
     LogoDocument drawn;
-    drawn.Edit(Filled(2));
+    Took(drawn.Edit(Filled(2)));
     EXPECT_EQ(FileToSaveWithoutAsking(drawn, SaveCommand::Save), std::nullopt);
 }
 

@@ -11,6 +11,11 @@
 
 namespace {
 
+// A step a test takes on the way to what it checks: the document takes it.
+void Took(DocumentRefusal refusal) {
+    EXPECT_EQ(refusal, DocumentRefusal::None);
+}
+
 LogoCodes Filled(std::uint8_t code) {
     LogoCodes codes;
     codes.fill(code);
@@ -40,81 +45,81 @@ struct Scenario {
 const std::vector<Scenario> kScenarios = {
     {"Fresh", [](LogoDocument&) {}, {false, LogoCodes{}, "", "", false, DocumentOrigin::None}},
     {"OpenedFileIsSaved",
-     [](LogoDocument& d) { d.Open(kShop, "/home/me/shop.bmp"); },
+     [](LogoDocument& d) { Took(d.Open(kShop, "/home/me/shop.bmp")); },
      {true, kShop, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Opened}},
     {"EditMarksUnsavedAndKeepsTheFile",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Edit(kDrawn);
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Edit(kDrawn));
      },
      {true, kDrawn, "shop.bmp", "/home/me/shop.bmp", true, DocumentOrigin::Edited}},
     {"EditThatChangesNothingStaysSaved",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Edit(kShop);
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Edit(kShop));
      },
      {true, kShop, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Opened}},
     {"EditedBackToTheFileIsSavedAgain",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Edit(kDrawn);
-         d.Edit(kShop);  // an undo to what the file holds
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Edit(kDrawn));
+         Took(d.Edit(kShop));  // an undo to what the file holds
      },
      {true, kShop, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Edited}},
     {"EditedBackToTheLastSaveIsSaved",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Edit(kDrawn);
-         d.Saved("/home/me/shop.bmp");
-         d.Edit(kPhoto);
-         d.Edit(kDrawn);
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Edit(kDrawn));
+         Took(d.Saved("/home/me/shop.bmp"));
+         Took(d.Edit(kPhoto));
+         Took(d.Edit(kDrawn));
      },
      {true, kDrawn, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Edited}},
     {"ImportStaysUnsavedWhateverTheEdits",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Import(kPhoto, "cat.jpg");
-         d.Edit(kShop);  // the codes of the file opened before are no longer the document's
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Import(kPhoto, "cat.jpg"));
+         Took(d.Edit(kShop));  // the codes of the file opened before are no longer the document's
      },
      {true, kShop, "cat.bmp", "", true, DocumentOrigin::Edited}},
     {"SaveWritesTheOwnFile",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Edit(kDrawn);
-         d.Saved("/home/me/shop.bmp");
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Edit(kDrawn));
+         Took(d.Saved("/home/me/shop.bmp"));
      },
      {true, kDrawn, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Edited}},
     {"SaveAsMovesTheDocumentAndItsName",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Edit(kDrawn);
-         d.Saved("/tmp/new.bmp");
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Edit(kDrawn));
+         Took(d.Saved("/tmp/new.bmp"));
      },
      {true, kDrawn, "new.bmp", "/tmp/new.bmp", false, DocumentOrigin::Edited}},
     {"EditWithoutLogoStartsAnUntitledOne",
-     [](LogoDocument& d) { d.Edit(kDrawn); },
+     [](LogoDocument& d) { Took(d.Edit(kDrawn)); },
      {true, kDrawn, "Untitled.bmp", "", true, DocumentOrigin::Edited}},
     {"DrawingBackToBlankLeavesNothingToSave",
      [](LogoDocument& d) {
-         d.Edit(kDrawn);
-         d.Edit(LogoCodes{});
+         Took(d.Edit(kDrawn));
+         Took(d.Edit(LogoCodes{}));
      },
      {true, LogoCodes{}, "Untitled.bmp", "", false, DocumentOrigin::Edited}},
     {"ImportHasNoFileYet",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Import(kPhoto, "/pictures/cat.photo.jpg");
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Import(kPhoto, "/pictures/cat.photo.jpg"));
      },
      {true, kPhoto, "cat.photo.bmp", "", true, DocumentOrigin::Imported}},
     {"RefusedOpenUnloads",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
-         d.Reject();
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
+         Took(d.Reject());
      },
      {false, kShop, "", "", false, DocumentOrigin::None}},
     {"TransferLocksEveryChange",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
          ASSERT_TRUE(d.BeginTransfer());
          EXPECT_EQ(d.Edit(kDrawn), DocumentRefusal::Locked);
          EXPECT_EQ(d.Import(kPhoto, "cat.jpg"), DocumentRefusal::Locked);
@@ -126,7 +131,7 @@ const std::vector<Scenario> kScenarios = {
      {true, kShop, "shop.bmp", "/home/me/shop.bmp", false, DocumentOrigin::Opened, true}},
     {"AfterTheTransferChangesAreTakenAgain",
      [](LogoDocument& d) {
-         d.Open(kShop, "/home/me/shop.bmp");
+         Took(d.Open(kShop, "/home/me/shop.bmp"));
          ASSERT_TRUE(d.BeginTransfer());
          d.EndTransfer();
          EXPECT_EQ(d.Edit(kDrawn), DocumentRefusal::None);
@@ -155,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Rules, DocumentScenario, testing::ValuesIn(kScenarios),
 TEST(DocumentTransfer, SendsTheSnapshotTakenAtSend) {
     LogoDocument document;
     EXPECT_FALSE(document.BeginTransfer());  // nothing loaded: nothing to send
-    document.Open(kShop, "/shop.bmp");
+    Took(document.Open(kShop, "/shop.bmp"));
     const auto sent = document.BeginTransfer();
     ASSERT_TRUE(sent);
-    EXPECT_FALSE(document.BeginTransfer());  // one transfer at a time
-    document.Edit(kDrawn);                   // refused meanwhile
+    EXPECT_FALSE(document.BeginTransfer());                     // one transfer at a time
+    EXPECT_EQ(document.Edit(kDrawn), DocumentRefusal::Locked);  // refused meanwhile
     document.EndTransfer();
     EXPECT_TRUE(*sent == kShop);
     EXPECT_TRUE(document.Codes() == *sent);  // what is shown is what was sent
@@ -173,15 +178,15 @@ TEST(DocumentRevision, MovesOnEveryChangeTakenOnly) {
         last = document.Revision();
         return did;
     };
-    document.Open(kShop, "/shop.bmp");
+    Took(document.Open(kShop, "/shop.bmp"));
     EXPECT_TRUE(moved());
-    document.Edit(kShop);
+    Took(document.Edit(kShop));
     EXPECT_FALSE(moved());
-    document.Edit(kDrawn);
+    Took(document.Edit(kDrawn));
     EXPECT_TRUE(moved());
     ASSERT_TRUE(document.BeginTransfer());
     EXPECT_TRUE(moved());  // views show the lock
-    document.Edit(kPhoto);
+    EXPECT_EQ(document.Edit(kPhoto), DocumentRefusal::Locked);
     EXPECT_FALSE(moved());
     document.EndTransfer();
     EXPECT_TRUE(moved());

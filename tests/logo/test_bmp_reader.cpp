@@ -250,7 +250,7 @@ std::string TestName(const testing::TestParamInfo<std::string>& info) {
 // A refusal is a BmpError whose message is one plain sentence.
 testing::AssertionResult RefusedWith(const Bytes& bmp, const std::string& expected = {}) {
     try {
-        DecodeBmp(bmp);
+        (void)DecodeBmp(bmp);
     } catch (const BmpError& e) {
         const std::string message = e.what();
         if (message.empty() || message.back() != '.')
@@ -725,7 +725,7 @@ TEST(LoadBmpFile, NamesTheSystemsReasonWhenItCannotRead) {
     const TempDir dir;
     const auto message = [](const fs::path& path) {
         try {
-            LoadBmpFile(path);
+            (void)LoadBmpFile(path);
         } catch (const BmpError& e) {
             return std::string(e.what());
         }
@@ -741,7 +741,7 @@ TEST(LoadBmpFile, NamesTheSystemsReasonWhenItCannotRead) {
 TEST(LoadBmpFile, RefusesFromTheHeadersWithoutReadingOn) {
     if (fs::exists("/dev/zero")) {
         try {
-            LoadBmpFile("/dev/zero");
+            (void)LoadBmpFile("/dev/zero");
             FAIL() << "accepted";
         } catch (const BmpError& e) {
             EXPECT_STREQ(e.what(), "Not a BMP file.");
@@ -767,7 +767,7 @@ TEST(LoadBmpFile, RefusesFromTheHeadersWithoutReadingOn) {
         std::fclose(out);
     });
     try {
-        LoadBmpFile(fifo);
+        (void)LoadBmpFile(fifo);
         ADD_FAILURE() << "accepted";
     } catch (const BmpError& e) {
         EXPECT_STREQ(e.what(), "The BMP image is too large.");
@@ -782,7 +782,7 @@ TEST(LoadBmpFile, RefusesFilesOverTheSizeCapWithoutReadingThem) {
     WriteBytes(big, FourBit().Build());
     fs::resize_file(big, (std::uintmax_t{256} << 20) + 1);  // sparse: costs no disk
     try {
-        LoadBmpFile(big);
+        (void)LoadBmpFile(big);
         FAIL() << "accepted";
     } catch (const BmpError& e) {
         EXPECT_STREQ(e.what(), "The BMP file is too large.");
