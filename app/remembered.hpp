@@ -1,7 +1,7 @@
 // What the program remembers between runs, in one place: the chosen port,
 // the last folder of each file dialog, the recently used files, each
 // window's size and place and the Import window's choices. Everything lives in QSettings
-// (~/.config/zedovude/zedovude.conf); tests run in Qt's test mode, away from
+// (~/.config/zedovude/Zedovude.conf); tests run in Qt's test mode, away from
 // the user's own settings.
 #pragma once
 

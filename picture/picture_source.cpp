@@ -121,6 +121,21 @@ PictureBytes LoadPictureStream(int fd, const std::string& name) {
     return ReadStream(fd, name);
 }
 
+std::string SniffedFileFormat(const std::string& path) {
+    PictureBytes failure;
+    const UniqueFd file(OpenRegular(path, failure));
+    if (file.Get() < 0)
+        return {};
+    // As much as SniffedFormat looks at.
+    std::string start(4096, '\0');
+    ssize_t got = 0;
+    do
+        got = ::pread(file.Get(), start.data(), start.size(), 0);
+    while (got < 0 && errno == EINTR);
+    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return SniffedFormat(start);
+}
+
 std::string SniffedFormat(std::string_view bytes) {
     using namespace std::string_view_literals;
     static constexpr std::pair<std::string_view, const char*> kSignatures[] = {

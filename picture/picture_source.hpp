@@ -40,3 +40,6 @@ PictureBytes LoadPictureStream(int fd, const std::string& name);
 // The format the bytes' signature shows ("jpeg", "png", "gif", "webp",
 // "tiff", "bmp", "ico", "svg", "svgz"...), empty when none does.
 std::string SniffedFormat(std::string_view bytes);
+// The same for the first bytes of a regular file; empty for anything else
+// or a file that cannot be read.
+std::string SniffedFileFormat(const std::string& path);

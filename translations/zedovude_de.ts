@@ -210,6 +210,14 @@
         <source>Choose another port: run &apos;zedovude-cli ports&apos; to see the serial ports this machine has.</source>
         <translation>Wählen Sie eine andere Schnittstelle: Rufen Sie „zedovude-cli ports“ auf, um die seriellen Schnittstellen dieses Computers zu sehen.</translation>
     </message>
+    <message>
+        <source>Plug the cable in, or choose another device for the port in the COM ports menu, which lists the serial ports this machine has.</source>
+        <translation>Stecken Sie das Kabel ein, oder wählen Sie im Menü COM-Schnittstellen ein anderes Gerät für die Schnittstelle; es zeigt die seriellen Schnittstellen dieses Computers.</translation>
+    </message>
+    <message>
+        <source>Choose another port in the COM ports menu, which lists the serial ports this machine has.</source>
+        <translation>Wählen Sie im Menü COM-Schnittstellen eine andere Schnittstelle; es zeigt die seriellen Schnittstellen dieses Computers.</translation>
+    </message>
 </context>
 <context>
     <name>Picture</name>
@@ -1485,6 +1493,14 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     <message>
         <source>cancelled by the user</source>
         <translation>vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: the adapter or cable went away (%2)</source>
+        <translation>%1: Der Adapter oder das Kabel ist weg (%2)</translation>
+    </message>
+    <message>
+        <source>packet %1: the adapter or cable went away (%2)</source>
+        <translation>Paket %1: Der Adapter oder das Kabel ist weg (%2)</translation>
     </message>
 </context>
 </TS>

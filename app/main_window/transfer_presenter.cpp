@@ -158,7 +158,7 @@ void TTransferPresenter::ShowStep(const Step& step) {
 
 // Each failure shows its texts, box and resets in the order the user knows.
 void TTransferPresenter::ShowFailing(const TransferError& error) {
-    const TransferEndWords words = WordTransferEnd(error);
+    const TransferEndWords words = WordTransferEnd(error, FrontEnd::Window);
     const QString status = Worded(words.status);
     const QString message = Worded(words.message);
     const QString details = WordedLines({words.cause, words.remedy});
