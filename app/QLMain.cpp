@@ -47,7 +47,7 @@ TForm1::TForm1(QWidget* parent)
     caption = windowTitle();
     ApplyPixelFonts(*this);
     AddCommands();
-    transfer = new TTransferPresenter(*document, {*this, *StatusBar, *ProgressBar, *mniCancelUpload}, this);
+    transfer = new TTransferPresenter(*document, {*this, *StatusBar, *ProgressBar, *mniCancelUpload, *CancelBtn}, this);
     fileCommands = new TFileCommands(*files, *transfer, {*this, *mniFile, *mniEdit, *StatusBar, *LogoBMP}, this);
     transfer->SetWaiting({{mniOpen, &fileCommands->ImportCommand(), mniUpload, COM1, COM2, COM3, COM4},
                           {&fileCommands->RecentMenu()},
@@ -91,6 +91,12 @@ void TForm1::AddCommands() {
     mniCancelUpload->setShortcutContext(Qt::WidgetShortcut);
     mniCancelUpload->setEnabled(false);
     mniFile->insertAction(mniExit, mniCancelUpload);
+    // While an upload may be cancelled, the button says so on the window,
+    // with its key, below the file name and the bar: where no control of
+    // the window stands.
+    CancelBtn = new TSpeedButton(pnlClient);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(240, 176, 150, 29);
     auto* sendSeveral = new QAction(tr("Send to se&veral phones..."), this);
     sendSeveral->setObjectName(QStringLiteral("mniSendSeveral"));
     mniFile->insertAction(mniCancelUpload, sendSeveral);
@@ -106,6 +112,9 @@ void TForm1::NameControls() {
         button->setText(words);
         button->setAccessibleName(words);
     }
+    CancelBtn->setText(tr("Cancel (%1)").arg(mniCancelUpload->shortcut().toString(QKeySequence::NativeText)));
+    CancelBtn->setAccessibleName(tr("Cancel upload"));
+    CancelBtn->setToolTip(tr("Stop the upload and release the port"));
     bmpBackground->setAccessibleName(tr("The phone"));
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it"));
     ProgressBar->setAccessibleName(tr("Upload progress"));
@@ -113,6 +122,7 @@ void TForm1::NameControls() {
     // shows the focus.
     setTabOrder(BrowseBtn, UploadBtn);
     setTabOrder(UploadBtn, HelpBtn);
+    setTabOrder(HelpBtn, CancelBtn);
 }
 
 void TForm1::SetButtonTips() {
@@ -131,7 +141,8 @@ QString TForm1::PortShown() const {
 
 void TForm1::ShowPort() {
     const QString port = PortShown();
-    transfer->ShowPort(port);
+    const std::optional<ComPort> chosen = comMenu->ChosenPort();
+    transfer->ShowPort(port, chosen ? tr("COM %1").arg(chosen->number) : QString());
     UploadBtn->setAccessibleDescription(tr("Send the logo to the phone on %1").arg(port));
     if (UploadBtn->isEnabled())
         SetButtonTips();
@@ -238,6 +249,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::TransferEnded() {
     SetButtonTips();
+    // Send again is one key away, as before the upload: the focus left Send
+    // when it waited. In a window that is not active it lands there once the
+    // window is active again; no other window is raised for it.
+    UploadBtn->setFocus(Qt::OtherFocusReason);
     if (closeWhenStopped)
         close();
     else

@@ -1032,6 +1032,22 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <source>COM %1 (%2)</source>
         <translation>COM %1 (%2)</translation>
     </message>
+    <message>
+        <source>Cancel (%1)</source>
+        <translation>Abbrechen (%1)</translation>
+    </message>
+    <message>
+        <source>Cancel upload</source>
+        <translation>Übertragung abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop the upload and release the port</source>
+        <translation>Die Übertragung beenden und die Schnittstelle freigeben</translation>
+    </message>
+    <message>
+        <source>COM %1</source>
+        <translation>COM %1</translation>
+    </message>
 </context>
 <context>
     <name>TGreyPalette</name>
@@ -1397,12 +1413,12 @@ Das ursprüngliche Ulo!-Logo erhalten Sie jederzeit zurück, indem Sie das Telef
         <translation>Paket %1 von 10 gespeichert</translation>
     </message>
     <message>
-        <source>The logo was sent to the phone.</source>
-        <translation>Das Logo wurde an das Telefon gesendet.</translation>
-    </message>
-    <message>
         <source>Not while the logo is being sent to the phone.</source>
         <translation>Nicht möglich, während das Logo an das Telefon gesendet wird.</translation>
+    </message>
+    <message>
+        <source>The phone on %1 has the logo.</source>
+        <translation>Das Telefon an %1 hat das Logo.</translation>
     </message>
 </context>
 <context>

@@ -8,20 +8,40 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+
+#include <algorithm>
 
 TTransferPresenter::TTransferPresenter(TLogoDocumentModel& document, Controls shownIn, QObject* parent)
     : QObject(parent), document(document), controls(shownIn),
       runner(new TTransferRunner([this](const Step& step) { ShowStep(step); }, TTransferRunner::FailureHold::UntilShown,
                                  this)) {
     AddStatusLabels();
-    connect(&controls.cancel, &QAction::triggered, this, [this] {
+    const auto cancel = [this] {
         if (UserMayCancel())
             Cancel();
+    };
+    connect(&controls.cancel, &QAction::triggered, this, cancel);
+    connect(&controls.cancelButton, &QAbstractButton::clicked, this, cancel);
+    controls.cancelButton.hide();
+    // Any new status ends what the last upload's result said, and leaves
+    // the port another room.
+    connect(&controls.statusBar, &QStatusBar::messageChanged, this, [this] {
+        result.clear();
+        ShowRight();
     });
+    // The room for the right is known once the bar has its width.
+    controls.statusBar.installEventFilter(this);
+}
+
+bool TTransferPresenter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &controls.statusBar && event->type() == QEvent::Resize)
+        ShowRight();
+    return QObject::eventFilter(watched, event);
 }
 
 void TTransferPresenter::SetWaiting(Waiting commands) {
@@ -55,12 +75,30 @@ void TTransferPresenter::AddStatusLabels() {
     portLabel = label("PortLabel");
 }
 
-void TTransferPresenter::ShowPort(const QString& port) {
-    // A long device path is shortened in the middle; the whole stays in the tip.
-    constexpr int kPortRoom = 240;
-    portLabel->setText(portLabel->fontMetrics().elidedText(port, Qt::ElideMiddle, kPortRoom));
-    portLabel->setToolTip(tr("Send to phone uses %1").arg(port));
-    portLabel->setAccessibleName(tr("Port: %1").arg(port));
+void TTransferPresenter::ShowPort(const QString& shownPort, const QString& shownComName) {
+    port = shownPort;
+    comName = shownComName;
+    result.clear();  // another port: the sentence named the last one
+    ShowRight();
+}
+
+void TTransferPresenter::ShowRight() {
+    const QString& shown = result.isEmpty() ? port : result;
+    // The status text keeps the room it needs; the right takes what is
+    // left, a long device path shortened in the middle.
+    const QStatusBar& bar = controls.statusBar;
+    constexpr int kGaps = 24;  // the message's margin, the spacing, the label's margin
+    const int room = bar.width() - bar.fontMetrics().horizontalAdvance(bar.currentMessage()) - kGaps;
+    const QString fitted = portLabel->fontMetrics().elidedText(
+        shown, result.isEmpty() ? Qt::ElideMiddle : Qt::ElideRight, std::max(room, 0));
+    portLabel->setText(fitted);
+    if (result.isEmpty()) {
+        portLabel->setToolTip(tr("Send to phone uses %1").arg(port));
+        portLabel->setAccessibleName(tr("Port: %1").arg(port));
+    } else {
+        portLabel->setToolTip(fitted == result ? QString() : result);
+        portLabel->setAccessibleName(result);
+    }
 }
 
 void TTransferPresenter::Send(const std::string& portName) {
@@ -127,7 +165,7 @@ void TTransferPresenter::ShowStep(const Step& step) {
         break;
     case Step::Kind::Failing:
         // Nothing is tried any more; the box alone speaks.
-        controls.cancel.setEnabled(false);
+        OfferCancel(false);
         StopProgressBusy();
         ShowLineSpeed({});
         ShowFailing(step.error);
@@ -140,7 +178,11 @@ void TTransferPresenter::ShowStep(const Step& step) {
         }
         break;
     case Step::Kind::Finished:
-        SetStatusText(Worded(ReadyStatus()), tr("The logo was sent to the phone."));
+        // "Ready." as after an Open; beside it, and to a screen reader, what
+        // it means this time.
+        SetStatusText(Worded(ReadyStatus()), tr("The phone on %1 has the logo.").arg(comName));
+        result = tr("The phone on %1 has the logo.").arg(comName);
+        ShowRight();
         controls.window.unsetCursor();
         bar.setValue(0);
         bar.setAccessibleDescription({});
@@ -199,7 +241,7 @@ void TTransferPresenter::SetCommandsEnabled(bool enabled) {
         action->setEnabled(enabled);
     for (QMenu* menu : waiting.menus)
         menu->setEnabled(enabled);
-    controls.cancel.setEnabled(!enabled);
+    OfferCancel(!enabled);
     for (QAbstractButton* button : waiting.buttons) {
         button->setEnabled(enabled);
         button->setToolTip(why);
@@ -221,6 +263,11 @@ void TTransferPresenter::SetProgressBackgroundWhite() {
 
 void TTransferPresenter::StopProgressBusy() {
     controls.progressBar.setRange(0, 100);
+}
+
+void TTransferPresenter::OfferCancel(bool offered) {
+    controls.cancel.setEnabled(offered);
+    controls.cancelButton.setVisible(offered);
 }
 
 void TTransferPresenter::ShowLineSpeed(const QString& text) {
