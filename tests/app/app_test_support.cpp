@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <map>
 
 bool MakeBmp(const QString& path, int width, int height, int bitsPerPixel, const QStringList& draw) {
     QProcess convert;
@@ -230,6 +231,24 @@ TestWindows::TestWindows(Settings settings)
     QLGuidelines = guidelines.get();
     form->show();
     form->activateWindow();
+    strayBoxes.setInterval(500);
+    QObject::connect(&strayBoxes, &QTimer::timeout, [seen = std::map<QMessageBox*, int>()]() mutable {
+        constexpr int kPatience = 60;  // looks, half a second apart
+        std::map<QMessageBox*, int> now;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible())
+                continue;
+            now[box] = seen.count(box) ? seen[box] + 1 : 1;
+            if (now[box] == kPatience) {
+                qWarning("A box stayed up unanswered and was closed: %s %s", qPrintable(box->text()),
+                         qPrintable(box->informativeText()));
+                box->reject();
+            }
+        }
+        seen = std::move(now);
+    });
+    strayBoxes.start();
 }
 
 TestWindows::~TestWindows() {

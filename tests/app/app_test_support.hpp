@@ -166,6 +166,13 @@ struct TestWindows {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TAboutBox> about;
     std::unique_ptr<TQLGuidelines> guidelines;
+
+private:
+    // A box nobody answers (a failure the test did not expect, on a slow
+    // machine) would hold the test in its modal loop until ctest kills it;
+    // after half a minute it is closed and its words printed, so the test
+    // fails at once and says why.
+    QTimer strayBoxes;
 };
 
 // A logo document with its file service, as the main window keeps the
