@@ -364,9 +364,9 @@ void TForm1::mniGuidelinesClick() {
 void TForm1::ShowGuidelines() {
     if (QLGuidelines == nullptr)
         return;
-    // The main commands' keys keep working while the guidelines window has
-    // the focus (an action's shortcut serves every window it is added to).
-    QLGuidelines->addActions({mniOpen, mniUpload, mniGuidelines});
+    // The main window's keys keep working while the guidelines window has
+    // the focus.
+    QLGuidelines->LendKeys(*mnuMainMenu, {mniOpen, &fileCommands->ImportCommand(), mniEdit, mniUpload, mniGuidelines});
     QLGuidelines->ShowBeside(*this);
 }
 

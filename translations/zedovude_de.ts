@@ -1291,8 +1291,7 @@ X vertauscht sie</translation>
         <translation>ZedoVude für Ulo! - Hinweise</translation>
     </message>
     <message>
-        <source>This program allows you to change the logo in your Ulo! 
-GSM+GPS mobile equipment.
+        <source>This program allows you to change the logo in your Ulo! GSM+GPS mobile equipment.
 
 
 CREATING A NEW LOGO
@@ -1300,26 +1299,19 @@ CREATING A NEW LOGO
 A logo must meet the following requirements in order to be valid:
 1. The logo must be a Microsoft Windows bitmap file (.BMP)
 2. The logo must be of the size 100 x 58 (w x h).
-3. The logo must be drawn using only the first four colours of 
-the Microsoft Paint default palette; i.e. black, white, light grey, 
-and dark grey.
+3. The logo must be drawn using only the first four colours of the Microsoft Paint default palette; i.e. black, white, light grey, and dark grey.
 4. The logo (bitmap file) must be saved as a 16 colour bitmap.
 
-You may edit the sample logo which comes with the software to 
-make sure your logo meets the requirements.
+You may edit the sample logo which comes with the software to make sure your logo meets the requirements.
 
 
 UPLOADING A LOGO INTO YOUR ULO!
 
-Please follow the instructions below in order to complete the 
-operation properly:
+Please follow the instructions below in order to complete the operation properly:
 1. Press &quot;Open&quot; to select a valid bitmap file.
-2. Press &quot;Send to phone&quot; to store the logo in your phone. The 
-current 
-logo in the phone will be overwritten.
+2. Press &quot;Send to phone&quot; to store the logo in your phone. The current logo in the phone will be overwritten.
 
-You can always get the original Ulo! logo back by doing a 
-factory reset for your phone.</source>
+You can always get the original Ulo! logo back by doing a factory reset for your phone.</source>
         <translation>Diese Anwendung ändert das Logo in Ihrem GPS-Mobiltelefon Ulo! mit GSM.
 
 
