@@ -21,6 +21,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <utility>
 
@@ -136,7 +137,11 @@ void TForm1::SetButtonTips() {
 
 QString TForm1::PortShown() const {
     const std::optional<ComPort> port = comMenu->ChosenPort();
-    return port ? tr("COM %1 (%2)").arg(port->number).arg(QString::fromLocal8Bit(port->device)) : QString();
+    if (!port)
+        return {};
+    const QString shown = tr("COM %1 (%2)").arg(port->number).arg(QString::fromLocal8Bit(port->device));
+    // Said before Send, not found out after it.
+    return DeviceAccessError(port->device) == ENOENT ? tr("%1: no device").arg(shown) : shown;
 }
 
 void TForm1::ShowPort() {
@@ -306,7 +311,9 @@ void TForm1::SetLogoNameCaption(const QString& text) {
 void TForm1::SendLogo() {
     char portName[5] = "";
     GetPortName(portName);
-    transfer->Send(portName);
+    // The device the COM stands for as the menu shows it, the user's choice
+    // of device included.
+    transfer->Send(comMenu->DeviceOf(portName));
 }
 
 void TForm1::GetPortName(std::span<char> buffer) const {

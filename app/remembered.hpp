@@ -1,4 +1,5 @@
-// What the program remembers between runs, in one place: the chosen port,
+// What the program remembers between runs, in one place: the chosen port
+// and the device chosen for each COM,
 // the last folder of each file dialog, the recently used files, each
 // window's size and place and the Import window's choices. Everything lives in QSettings
 // (~/.config/zedovude/Zedovude.conf); tests run in Qt's test mode, away from
@@ -40,6 +41,10 @@ void SaveGeometry(const QWidget& window, const QString& key);
 
 int PortChoice();
 void RememberPortChoice(int comNumber);
+// The device chosen for COM comNumber (1..4) in the COM ports menu; empty
+// for the automatic one.
+QString ComDevice(int comNumber);
+void RememberComDevice(int comNumber, const QString& device);
 
 // What the Import window was last left with, for each kind of picture
 // (convert/convert.hpp's KindOf): a photograph starts from the choices last

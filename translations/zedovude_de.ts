@@ -408,6 +408,10 @@
         <source>USB serial adapter</source>
         <translation>USB-Seriell-Adapter</translation>
     </message>
+    <message>
+        <source>chosen device</source>
+        <translation>gewähltes Gerät</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -539,6 +543,30 @@
     <message>
         <source>COM %1</source>
         <translation>COM %1</translation>
+    </message>
+    <message>
+        <source>Set by ZEDOVUDE_COM%1: %2</source>
+        <translation>Durch ZEDOVUDE_COM%1 festgelegt: %2</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automatisch (%1)</translation>
+    </message>
+    <message>
+        <source>Other device...</source>
+        <translation>Anderes Gerät...</translation>
+    </message>
+    <message>
+        <source>Device for COM %1</source>
+        <translation>Gerät für COM %1</translation>
+    </message>
+    <message>
+        <source>The device COM %1 stands for, for example /dev/ttyUSB0 or a simulator&apos;s /dev/pts/3:</source>
+        <translation>Das Gerät, für das COM %1 steht, zum Beispiel /dev/ttyUSB0 oder /dev/pts/3 eines Simulators:</translation>
+    </message>
+    <message>
+        <source>&amp;Device for COM %1</source>
+        <translation>&amp;Gerät für COM %1</translation>
     </message>
 </context>
 <context>
@@ -1047,6 +1075,10 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
     <message>
         <source>COM %1</source>
         <translation>COM %1</translation>
+    </message>
+    <message>
+        <source>%1: no device</source>
+        <translation>%1: kein Gerät</translation>
     </message>
 </context>
 <context>
