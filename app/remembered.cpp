@@ -29,6 +29,8 @@ QString FolderKey(Folder kind) {
 const char kRecentKey[] = "recent/files";
 const char kPortKey[] = "port/com";
 const char kBatchPortsKey[] = "port/batch";
+const char kLineLogKey[] = "line/log";
+const char kLineLogKeptKey[] = "line/logKept";
 
 std::vector<std::string> PathBytes(const QStringList& paths) {
     std::vector<std::string> bytes;
@@ -139,6 +141,22 @@ QStringList BatchPorts() {
 
 void RememberBatchPorts(const QStringList& devices) {
     QSettings().setValue(kBatchPortsKey, devices);
+}
+
+QString LineLogFile() {
+    return QSettings().value(kLineLogKey).toString();
+}
+
+void RememberLineLogFile(const QString& path) {
+    QSettings().setValue(kLineLogKey, path);
+}
+
+bool LineLogKept() {
+    return QSettings().value(kLineLogKeptKey, false).toBool();
+}
+
+void RememberLineLogKept(bool kept) {
+    QSettings().setValue(kLineLogKeptKey, kept);
 }
 
 namespace {

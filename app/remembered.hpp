@@ -1,7 +1,8 @@
 // What the program remembers between runs, in one place: the chosen port
 // and the device chosen for each COM,
 // the last folder of each file dialog, the recently used files, each
-// window's size and place and the Import window's choices. Everything lives in QSettings
+// window's size and place, the Import window's choices and the batch
+// window's ports and log. Everything lives in QSettings
 // (~/.config/zedovude/Zedovude.conf); tests run in Qt's test mode, away from
 // the user's own settings.
 #pragma once
@@ -66,5 +67,12 @@ void RememberImportChoices(PictureKind kind, const ImportChoices& choices);
 // The devices checked in the window that sends to several phones.
 QStringList BatchPorts();
 void RememberBatchPorts(const QStringList& devices);
+
+// That window's log of its production line: the file, kept when the log
+// is switched off, and whether it is kept.
+QString LineLogFile();
+void RememberLineLogFile(const QString& path);
+bool LineLogKept();
+void RememberLineLogKept(bool kept);
 
 }  // namespace remembered

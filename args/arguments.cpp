@@ -118,6 +118,15 @@ private:
         }
         if (!option->TakesValue())
             return Take(*option, {});
+        if (option->optionalValue) {
+            // The next word, unless it is an option; given back at the end
+            // when an operand is missing without it.
+            if (i_ + 1 < args_.size() && !args_[i_ + 1].starts_with('-'))
+                lent_.push_back({parsed_.options.size(), parsed_.operands.size()});
+            else
+                return Take(*option, {});
+            return Take(*option, args_[++i_]);
+        }
         if (i_ + 1 == args_.size())
             return Fail("--" + name + " needs a value");
         Take(*option, args_[++i_]);
@@ -135,6 +144,8 @@ private:
             }
             if (j + 1 < word.size())
                 return Take(*option, word.substr(j + 1));
+            if (option->optionalValue)
+                return Take(*option, {});
             if (i_ + 1 == args_.size())
                 return Fail("--" + option->name + " needs a value");
             return Take(*option, args_[++i_]);
@@ -142,7 +153,7 @@ private:
     }
 
     void Take(const OptionRule& option, const std::string& value) {
-        if (option.TakesValue())
+        if (option.TakesValue() && !(option.optionalValue && value.empty()))
             if (std::string complaint = CheckValue(option, value); !complaint.empty())
                 return Fail(std::move(complaint));
         parsed_.options.emplace_back(option.name, value);
@@ -153,6 +164,7 @@ private:
         if (standalone_ || grammar_.firstOperandEndsOptions)
             return CheckFirstOperand();
         const auto& wanted = grammar_.operands;
+        GiveBackLentWords();
         if (parsed_.operands.size() > wanted.size())
             return Fail("unexpected argument '" + parsed_.operands[wanted.size()] + "'");
         std::vector<std::string> missing;
@@ -173,12 +185,35 @@ private:
             Fail("missing " + grammar_.operands.front().name);
     }
 
+    // Words taken as optional values go back, the last first, to where they
+    // stood among the operands while required operands are missing.
+    void GiveBackLentWords() {
+        const auto required = static_cast<std::size_t>(std::count_if(grammar_.operands.begin(), grammar_.operands.end(),
+                                                                     [](const auto& o) { return o.required; }));
+        while (!lent_.empty() && parsed_.operands.size() < required) {
+            const LentWord lent = lent_.back();
+            lent_.pop_back();
+            std::string& value = parsed_.options[lent.option].second;
+            parsed_.operands.insert(parsed_.operands.begin() + static_cast<std::ptrdiff_t>(lent.operand),
+                                    std::move(value));
+            value.clear();
+        }
+    }
+
     void Fail(std::string error) { parsed_.error = std::move(error); }
+
+    // An optional value taken from the next word: the option's place among
+    // the options and the number of operands before it.
+    struct LentWord {
+        std::size_t option;
+        std::size_t operand;
+    };
 
     const CommandGrammar& grammar_;
     const std::vector<std::string>& args_;
     std::size_t i_ = 0;
     bool standalone_ = false;
+    std::vector<LentWord> lent_;
     ParsedArguments parsed_;
 };
 
@@ -186,7 +221,8 @@ private:
 std::string ValueText(const OptionRule& option) {
     if (!option.TakesValue())
         return {};
-    return " " + (option.choices.empty() ? option.valueName : JoinChoices(option, "|", "|"));
+    const std::string value = option.choices.empty() ? option.valueName : JoinChoices(option, "|", "|");
+    return option.optionalValue ? " [" + value + "]" : " " + value;
 }
 
 std::string OptionName(const OptionRule& option) {

@@ -6,7 +6,8 @@
 // range it takes, help) and its operands by name. ParseArguments walks the
 // words as getopt_long does with permutation: options and operands may come
 // in any order; "--name value", "--name=value", "-x value" and "-xvalue" are
-// alike; flags may be bundled ("-ab"); "--" ends the options, so a file named
+// alike; an option whose value may be left out takes the next word only when
+// the operands can do without it; flags may be bundled ("-ab"); "--" ends the options, so a file named
 // "-x.bmp" can follow it; "-" alone is an operand (standard input or output).
 // Long names must be given whole: an abbreviation would silently change its
 // meaning the day a longer option is added. Values are checked against the
@@ -41,6 +42,11 @@ struct OptionRule {
     std::vector<OptionChoice> choices{};  // when the value comes from a fixed list
     std::optional<IntegerRange> range{};  // when the value is a whole number
     bool standalone = false;              // --help, --version: the operands are not required
+    // The value may be left out ("--watch" alone, read back as ""): it is
+    // then "--name=VALUE", or the next word when that does not start with '-'
+    // and is not needed as an operand ("--watch DIR FILE", but "--watch FILE"
+    // leaves FILE the operand).
+    bool optionalValue = false;
 
     bool TakesValue() const { return !valueName.empty() || !choices.empty(); }
 };

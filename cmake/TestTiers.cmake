@@ -5,12 +5,15 @@
 # Every test starts with COM 1 .. COM 4 standing for devices that cannot
 # exist, so a test that sends without a phone of its own fails at the open
 # and never reaches this machine's serial ports (a built-in UART may be the
-# kernel's console). A test that wants a port sets its own.
+# kernel's console). A test that wants a port sets its own. The folder of
+# adapters a production line watches by default is none either: a test
+# that watches one makes its own.
 set(ZEDOVUDE_TEST_PORTS
   "ZEDOVUDE_COM1=/nonexistent/zedovude-test/com1"
   "ZEDOVUDE_COM2=/nonexistent/zedovude-test/com2"
   "ZEDOVUDE_COM3=/nonexistent/zedovude-test/com3"
-  "ZEDOVUDE_COM4=/nonexistent/zedovude-test/com4")
+  "ZEDOVUDE_COM4=/nonexistent/zedovude-test/com4"
+  "ZEDOVUDE_WATCH_DIR=/nonexistent/zedovude-test/adapters")
 
 # zedovude_discover_gtests(target [FAST [EXCEPT pattern...]]
 #                          [LABELS label...] [TIMEOUT seconds])

@@ -112,6 +112,21 @@ bool SerialPortOrder(const SerialPortInfo& a, const SerialPortInfo& b) {
     return key(a) < key(b);
 }
 
+std::optional<SerialPortKind> SerialPortKindOf(std::string_view kernelName) {
+    if (IsNumbered(kernelName, "ttyUSB") || IsNumbered(kernelName, "ttyACM"))
+        return SerialPortKind::UsbAdapter;
+    if (IsNumbered(kernelName, "ttyS"))
+        return SerialPortKind::BuiltInUart;
+    return std::nullopt;
+}
+
+std::optional<SerialPortInfo> FindSerialPort(const std::string& device, const SystemRoots& roots) {
+    for (SerialPortInfo& port : ListSerialPorts(roots))
+        if (port.device == device || (!port.stableName.empty() && port.stableName == device))
+            return std::move(port);
+    return std::nullopt;
+}
+
 std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots& roots) {
     std::vector<SerialPortInfo> ports;
     const auto stableNames = StableNames(roots.dev);
@@ -119,16 +134,17 @@ std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots& roots) {
     for (fs::directory_iterator it(roots.sys / "class" / "tty", error), end; !error && it != end; it.increment(error)) {
         SerialPortInfo port;
         port.name = it->path().filename().string();
-        if (IsNumbered(port.name, "ttyUSB") || IsNumbered(port.name, "ttyACM")) {
-            port.kind = SerialPortKind::UsbAdapter;
+        const auto kind = SerialPortKindOf(port.name);
+        if (!kind)
+            continue;
+        port.kind = *kind;
+        if (port.kind == SerialPortKind::UsbAdapter) {
             ReadUsbDevice(it->path(), port);  // an adapter whose strings cannot be read still counts
-        } else if (IsNumbered(port.name, "ttyS")) {
+        } else {
             // "0" is PORT_UNKNOWN: the kernel found no UART at this address.
             const std::string type = ReadAttribute(it->path() / "type");
             if (type.empty() || type == "0")
                 continue;
-        } else {
-            continue;
         }
         port.device = (roots.dev / port.name).string();
         if (const auto found = stableNames.find(port.name); found != stableNames.end())

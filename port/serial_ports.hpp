@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the kernel's device tree and the device nodes live.
@@ -50,3 +52,11 @@ std::vector<SerialPortInfo> ListSerialPorts(const SystemRoots& roots = {});
 
 // Whether port a comes before port b in that order.
 bool SerialPortOrder(const SerialPortInfo& a, const SerialPortInfo& b);
+
+// The kind of serial port a kernel name stands for ("ttyUSB3", "ttyS0");
+// nullopt for a name that is no serial port's (tty0, pts/3, console).
+std::optional<SerialPortKind> SerialPortKindOf(std::string_view kernelName);
+
+// The port of ListSerialPorts whose device node or stable name is the path
+// given; nullopt when the listing has none (a pseudo-terminal).
+std::optional<SerialPortInfo> FindSerialPort(const std::string& device, const SystemRoots& roots = {});

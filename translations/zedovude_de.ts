@@ -135,6 +135,37 @@
     </message>
 </context>
 <context>
+    <name>Line</name>
+    <message>
+        <source>%1 leads to %2, a built-in serial port: only adapters that are plugged in get the logo</source>
+        <translation>%1 führt zu %2, einer eingebauten seriellen Schnittstelle: Nur eingesteckte Adapter bekommen das Logo</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a serial device: nothing is sent to it</source>
+        <translation>%1 ist eine Datei, kein serielles Gerät: Es wird nichts dorthin gesendet</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a serial device: nothing is sent to it</source>
+        <translation>%1 ist ein Ordner, kein serielles Gerät: Es wird nichts dorthin gesendet</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial device: nothing is sent to it</source>
+        <translation>%1 ist kein serielles Gerät: Es wird nichts dorthin gesendet</translation>
+    </message>
+    <message>
+        <source>cannot write the log %1: %2</source>
+        <translation>Das Protokoll %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is no log of a production line: it does not start with &quot;%2&quot;, and it is left as it is</source>
+        <translation>%1 ist kein Protokoll einer Fertigungsstraße: Die Datei beginnt nicht mit „%2“ und bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>%1 leads to %2, as %3 does, which is plugged in already: the adapter gets the logo once</source>
+        <translation>%1 führt zu %2, wie %3, das schon eingesteckt ist: Der Adapter bekommt das Logo nur einmal</translation>
+    </message>
+</context>
+<context>
     <name>LogoDocument</name>
     <message>
         <source>Untitled.bmp</source>
@@ -536,6 +567,54 @@
     <message>
         <source>Send &amp;again</source>
         <translation>&amp;Erneut senden</translation>
+    </message>
+    <message>
+        <source>Send to each phone as it is &amp;plugged in</source>
+        <translation>An jedes Telefon senden, sobald es ein&amp;gesteckt wird</translation>
+    </message>
+    <message>
+        <source>Keep a &amp;log of the phones in:</source>
+        <translation>&amp;Protokoll der Telefone führen in:</translation>
+    </message>
+    <message>
+        <source>C&amp;hoose...</source>
+        <translation>A&amp;uswählen...</translation>
+    </message>
+    <message>
+        <source>no file chosen</source>
+        <translation>keine Datei gewählt</translation>
+    </message>
+    <message>
+        <source>Log of the production line</source>
+        <translation>Protokoll der Fertigungsstraße</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Cannot watch %1 for adapters: %2</source>
+        <translation>%1 kann nicht auf Adapter überwacht werden: %2</translation>
+    </message>
+    <message>
+        <source>Waiting for phones in %1: plug in their adapters one after another.</source>
+        <translation>Warten auf Telefone in %1: Stecken Sie ihre Adapter nacheinander ein.</translation>
+    </message>
+    <message>
+        <source>No more phones are taken; those under way go on.</source>
+        <translation>Es werden keine weiteren Telefone angenommen; die laufenden werden fertig.</translation>
+    </message>
+    <message>
+        <source>The line has stopped.</source>
+        <translation>Die Fertigungsstraße ist angehalten.</translation>
+    </message>
+    <message>
+        <source>The line takes no more phones.</source>
+        <translation>Die Fertigungsstraße nimmt keine weiteren Telefone an.</translation>
+    </message>
+    <message>
+        <source>Phones done: %1, failed: %2</source>
+        <translation>Telefone fertig: %1, fehlgeschlagen: %2</translation>
     </message>
 </context>
 <context>

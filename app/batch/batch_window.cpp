@@ -1,5 +1,6 @@
 #include "app/batch/batch_window.hpp"
 
+#include "app/batch/adapter_watcher.hpp"
 #include "app/remembered.hpp"
 #include "app/worded.hpp"
 #include "logo/logo.hpp"
@@ -11,7 +12,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -20,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +42,7 @@ TBatchWindow::TBatchWindow(TLogoDocumentModel& document, QWidget* parent) : QDia
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("The logo goes to every checked port at the same time, one phone on each."), this));
     AddRows();
+    AddLineControls();
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("batchStatus"));
     layout->addWidget(Status);
@@ -57,7 +63,9 @@ TBatchWindow::~TBatchWindow() {
     // The runners show their steps in this window: none may outlive it.
     CancelAll();
     runners.clear();
-    if (running > 0)
+    lineRows.clear();
+    watcher.reset();
+    if (running > 0 || lineHeld)
         document.EndTransfer();
 }
 
@@ -65,7 +73,7 @@ void TBatchWindow::AddRows() {
     auto* area = new QScrollArea(this);
     area->setWidgetResizable(true);
     auto* table = new QWidget(area);
-    auto* grid = new QGridLayout(table);
+    grid = new QGridLayout(table);
     const QString headings[] = {tr("Port"), tr("Adapter"), tr("COM"), tr("Progress"), tr("Result")};
     for (int column = 0; column < 5; ++column)
         grid->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(headings[column]), table), 0, column);
@@ -107,10 +115,64 @@ void TBatchWindow::AddRows() {
                                       "plugged in; open this window again then."),
                                    table),
                         1, 0, 1, 5);
-    grid->setRowStretch(grid->rowCount(), 1);
+    nextGridRow = grid->rowCount();
+    grid->setRowStretch(nextGridRow + 1, 1);
     area->setWidget(table);
     static_cast<QVBoxLayout*>(layout())->addWidget(area, 1);
     resize(760, 360);
+}
+
+void TBatchWindow::AddLineControls() {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    auto* line = new QHBoxLayout;
+    LineSwitch = new QCheckBox(tr("Send to each phone as it is &plugged in"), this);
+    LineSwitch->setObjectName(QStringLiteral("batchLine"));
+    LineCount = new QLabel(this);
+    LineCount->setObjectName(QStringLiteral("batchLineCount"));
+    line->addWidget(LineSwitch);
+    line->addStretch(1);
+    line->addWidget(LineCount);
+    layout->addLayout(line);
+
+    auto* log = new QHBoxLayout;
+    LogCheck = new QCheckBox(tr("Keep a &log of the phones in:"), this);
+    LogCheck->setObjectName(QStringLiteral("batchLog"));
+    LogCheck->setChecked(remembered::LineLogKept() && !remembered::LineLogFile().isEmpty());
+    LogFile = new QLabel(this);
+    LogFile->setObjectName(QStringLiteral("batchLogFile"));
+    LogFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LogChoose = new QPushButton(tr("C&hoose..."), this);
+    LogChoose->setObjectName(QStringLiteral("batchLogChoose"));
+    log->addWidget(LogCheck);
+    log->addWidget(LogFile, 1);
+    log->addWidget(LogChoose);
+    layout->addLayout(log);
+    ShowLogFile();
+
+    connect(LineSwitch, &QCheckBox::toggled, this, [this](bool on) { on ? StartLine() : StopLine(); });
+    connect(LogChoose, &QPushButton::clicked, this, &TBatchWindow::ChooseLogFile);
+    connect(LogCheck, &QCheckBox::toggled, this, [this](bool on) {
+        // A log needs its file: choosing it is the next step.
+        if (on && remembered::LineLogFile().isEmpty())
+            ChooseLogFile();
+        remembered::RememberLineLogKept(LogCheck->isChecked());
+    });
+}
+
+void TBatchWindow::ShowLogFile() {
+    const QString file = remembered::LineLogFile();
+    LogFile->setText(file.isEmpty() ? tr("no file chosen") : file);
+}
+
+void TBatchWindow::ChooseLogFile() {
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, tr("Log of the production line"), remembered::LineLogFile(), tr("CSV files (*.csv);;All files (*)"),
+        nullptr, QFileDialog::DontConfirmOverwrite);  // a log is added to, never replaced
+    if (!chosen.isEmpty()) {
+        remembered::RememberLineLogFile(chosen);
+        ShowLogFile();
+    }
+    LogCheck->setChecked(!remembered::LineLogFile().isEmpty() && (LogCheck->isChecked() || !chosen.isEmpty()));
 }
 
 void TBatchWindow::RememberChecks() const {
@@ -164,6 +226,9 @@ void TBatchWindow::Send() {
 void TBatchWindow::CancelAll() {
     for (const auto& runner : runners)
         runner->Cancel();
+    for (const auto& row : lineRows)
+        if (row->runner)
+            row->runner->Cancel();
 }
 
 void TBatchWindow::ShowStep(std::size_t index, const TTransferRunner::Step& step) {
@@ -207,10 +272,182 @@ void TBatchWindow::UpdateButtons() {
     const bool anyChecked =
         std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.check->isChecked(); });
     SendButton->setText(sentOnce ? tr("Send &again") : tr("&Send"));
-    SendButton->setEnabled(!Running() && anyChecked);
+    SendButton->setEnabled(!Running() && !lineHeld && anyChecked);
     CancelButton->setEnabled(Running());
     for (const Row& row : rows)
-        row.check->setEnabled(!Running());
+        row.check->setEnabled(!Running() && !lineHeld);
+    // The line and a Send take turns, and a line switched off ends its
+    // phones under way before it starts again; its log is chosen before.
+    LineSwitch->setEnabled(running == 0 && (LineOn() || !lineHeld));
+    LogCheck->setEnabled(!lineHeld);
+    LogChoose->setEnabled(!lineHeld);
+}
+
+void TBatchWindow::StartLine() {
+    if (lineHeld || running > 0)
+        return;
+    if (!document.Loaded())
+        return RefuseLine(tr("No logo file open."));
+    // The document holds still while the line runs, so every phone gets
+    // the logo shown when it started.
+    const std::optional<LogoCodes> codes = document.BeginTransfer();
+    if (!codes)
+        return RefuseLine(tr("The logo is being sent; try again when it is done."));
+    lineTexts = PacketTextsFor(*codes);
+    linePacketsSha256 = PacketsSha256(lineTexts);
+    // A record names the logo's file only while the logo is that file.
+    const LogoDocument& logo = document.Document();
+    lineLogo = !logo.FilePath().empty() && !logo.Modified() ? logo.FilePath() : logo.Name();
+    if (LogCheck->isChecked()) {
+        const CoreText failure = lineLog.Open(QFile::encodeName(remembered::LineLogFile()).toStdString());
+        if (!failure.Empty()) {
+            document.EndTransfer();
+            return RefuseLine(Worded(failure));
+        }
+        logging = true;
+    }
+    watcher =
+        std::make_unique<TAdapterWatcher>(DefaultAdapterFolder(), AdapterWatch::AtStart::Plugged,
+                                          [this](const std::vector<AdapterChange>& changes) { TakeChanges(changes); });
+    const QString folder = FromStd(watcher->Folder().string());
+    if (const int error = watcher->Error(); error != 0) {
+        watcher.reset();
+        lineLog = {};
+        logging = false;
+        document.EndTransfer();
+        return RefuseLine(tr("Cannot watch %1 for adapters: %2").arg(folder, FromStd(std::strerror(error))));
+    }
+    lineHeld = true;
+    ledger.emplace();
+    Status->setText(tr("Waiting for phones in %1: plug in their adapters one after another.").arg(folder));
+    ShowLineCount();
+    UpdateButtons();
+}
+
+void TBatchWindow::RefuseLine(const QString& why) {
+    Status->setText(why);
+    const QSignalBlocker quiet(LineSwitch);
+    LineSwitch->setChecked(false);
+}
+
+void TBatchWindow::StopLine() {
+    if (!watcher)
+        return;
+    watcher.reset();
+    if (lineRunning > 0)
+        Status->setText(tr("No more phones are taken; those under way go on."));
+    else
+        EndLine();
+    UpdateButtons();
+}
+
+void TBatchWindow::EndLine() {
+    lineHeld = false;
+    lineLog = {};
+    logging = false;
+    document.EndTransfer();
+    Status->setText(tr("The line has stopped."));
+    UpdateButtons();
+    if (closeWhenStopped && !Running())
+        close();
+}
+
+void TBatchWindow::TakeChanges(const std::vector<AdapterChange>& changes) {
+    for (const AdapterChange& change : changes) {
+        if (!ledger || !watcher)
+            return;
+        LineArrival arrival = ledger->Take(change);
+        if (!arrival.phone) {
+            if (!arrival.refusal.Empty()) {
+                LineRow& row = AddLineRow({}, FromStd(change.name));
+                row.bar->hide();
+                row.result->setText(Worded(arrival.refusal));
+            }
+            continue;
+        }
+        const LinePhone phone = std::move(*arrival.phone);
+        LineRow& row = AddLineRow(FromStd(phone.device), FromStd(phone.adapter));
+        if (phone.port)
+            row.what->setToolTip(Worded(PortDescription(*phone.port)));
+        row.result->setText(Worded(ConnectingStatus()));
+        row.phone = phone;
+        row.runner = std::make_unique<TTransferRunner>(
+            [this, &row](const TTransferRunner::Step& step) { ShowLineStep(row, step); },
+            TTransferRunner::FailureHold::None);
+        ++lineRunning;
+        row.runner->Start(phone.device, lineTexts, TTransferRunner::PortKind::JustPlugged);
+    }
+    UpdateButtons();
+}
+
+TBatchWindow::LineRow& TBatchWindow::AddLineRow(const QString& device, const QString& what) {
+    auto row = std::make_unique<LineRow>();
+    QWidget* table = grid->parentWidget();
+    row->port = new QLabel(device, table);
+    row->what = new QLabel(what, table);
+    row->bar = new QProgressBar(table);
+    row->bar->setRange(0, 100);
+    row->bar->setValue(0);
+    row->result = new QLabel(table);
+    row->result->setWordWrap(true);
+    row->result->setMinimumWidth(220);
+    grid->setRowStretch(nextGridRow + 1, 0);
+    grid->addWidget(row->port, nextGridRow, 0);
+    grid->addWidget(row->what, nextGridRow, 1);
+    grid->addWidget(row->bar, nextGridRow, 3);
+    grid->addWidget(row->result, nextGridRow, 4);
+    ++nextGridRow;
+    grid->setRowStretch(nextGridRow + 1, 1);
+    lineRows.push_back(std::move(row));
+    return *lineRows.back();
+}
+
+void TBatchWindow::ShowLineStep(LineRow& row, const TTransferRunner::Step& step) {
+    switch (step.kind) {
+    case TTransferRunner::Step::Kind::Saving:
+        row.result->setText(Worded(SavingStatus()));
+        row.bar->setValue(0);
+        break;
+    case TTransferRunner::Step::Kind::PacketTaken: row.bar->setValue(step.number * 10); break;
+    case TTransferRunner::Step::Kind::Ended: {
+        const TransferEndWords words = WordTransferEnd(step.result, FrontEnd::Window);
+        const QString cause = WordedLines({words.cause, words.remedy});
+        row.result->setText(cause.isEmpty() ? Worded(words.status) : Worded(words.status) + QLatin1Char('\n') + cause);
+        row.result->setToolTip(cause);
+        LinePhoneEnded(*row.phone, step.result);
+        break;
+    }
+    case TTransferRunner::Step::Kind::TryingSpeed:
+    case TTransferRunner::Step::Kind::Failing:
+    case TTransferRunner::Step::Kind::Failed:
+    case TTransferRunner::Step::Kind::Finished: break;
+    }
+}
+
+void TBatchWindow::LinePhoneEnded(const LinePhone& phone, const std::optional<TransferError>& result) {
+    --lineRunning;
+    ledger->Ended(result);
+    ShowLineCount();
+    if (logging) {
+        const CoreText failure =
+            lineLog.Append(RecordOf(phone, result, std::chrono::system_clock::now(), lineLogo, linePacketsSha256));
+        if (!failure.Empty()) {
+            // Without its record no more phones are taken.
+            logging = false;
+            watcher.reset();
+            const QSignalBlocker quiet(LineSwitch);
+            LineSwitch->setChecked(false);
+            Status->setText(Worded(failure) + QLatin1Char('\n') + tr("The line takes no more phones."));
+        }
+    }
+    if (!watcher && lineRunning == 0)
+        EndLine();
+    UpdateButtons();
+}
+
+void TBatchWindow::ShowLineCount() {
+    const int failed = ledger ? ledger->Phones() - ledger->Ready() : 0;
+    LineCount->setText(tr("Phones done: %1, failed: %2").arg(ledger ? ledger->Ready() : 0).arg(failed));
 }
 
 void TBatchWindow::reject() {
@@ -218,11 +455,23 @@ void TBatchWindow::reject() {
         CancelAll();
         return;
     }
+    if (LineOn()) {
+        LineSwitch->setChecked(false);
+        return;
+    }
     QDialog::reject();
 }
 
 void TBatchWindow::closeEvent(QCloseEvent* event) {
-    // The window goes once every transfer has let go of its port.
+    // No more phones; the window goes once every transfer has let go of
+    // its port.
+    if (LineOn()) {
+        const QSignalBlocker quiet(LineSwitch);
+        LineSwitch->setChecked(false);
+        watcher.reset();
+        if (lineRunning == 0)
+            EndLine();
+    }
     if (Running()) {
         closeWhenStopped = true;
         CancelAll();

@@ -1,6 +1,7 @@
 #include "app/upload/transfer_runner.hpp"
 
 #include "system/cancel_signal.hpp"
+#include "upload/production_line.hpp"
 
 #include <atomic>
 #include <condition_variable>
@@ -11,10 +12,12 @@
 // The worker thread and what it shares with the window's thread.
 class TTransferRunner::Run : public TransferObserver {
 public:
-    Run(TTransferRunner& runner, std::string portName, LogoPacketTexts texts)
+    Run(TTransferRunner& runner, std::string portName, LogoPacketTexts texts, PortKind kind)
         : runner(&runner), holdFailure(runner.hold == FailureHold::UntilShown),
-          thread([this, portName = std::move(portName), texts = std::move(texts)] {
-              std::optional<TransferError> result = TransferLogo(portName.c_str(), texts, *this, &cancel);
+          thread([this, portName = std::move(portName), texts = std::move(texts), kind] {
+              std::optional<TransferError> result = kind == PortKind::JustPlugged
+                                                        ? TransferToPluggedPhone(portName, texts, *this, &cancel)
+                                                        : TransferLogo(portName.c_str(), texts, *this, &cancel);
               Post({Step::Kind::Ended, 0, {}, std::move(result)});
           }) {}
     ~Run() override {
@@ -78,9 +81,9 @@ TTransferRunner::TTransferRunner(StepShower show, FailureHold hold, QObject* par
 // not outlive the runner its steps are posted to.
 TTransferRunner::~TTransferRunner() = default;
 
-void TTransferRunner::Start(const std::string& portName, const LogoPacketTexts& texts) {
+void TTransferRunner::Start(const std::string& portName, const LogoPacketTexts& texts, PortKind kind) {
     if (!run)
-        run = std::make_unique<Run>(*this, portName, texts);
+        run = std::make_unique<Run>(*this, portName, texts, kind);
 }
 
 void TTransferRunner::Cancel() {

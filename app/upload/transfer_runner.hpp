@@ -1,7 +1,8 @@
 // TTransferRunner: the upload of the ten packet texts to one port, run on its
 // own thread, its steps handed back to the window's thread in order and its
 // typed result at the end. The main window's transfer presenter has one; the
-// window that sends to several phones has one per port.
+// window that sends to several phones has one per port, and one per phone of
+// its production line.
 //
 // How it works: the worker thread owns the port and the protocol (inside
 // TransferLogo) for the transfer's whole length, with a CancelSignal of its
@@ -53,8 +54,13 @@ public:
     TTransferRunner(StepShower show, FailureHold hold, QObject* parent = nullptr);
     ~TTransferRunner() override;
 
+    // What the port is: named by the user, or the device of an adapter just
+    // plugged in, which may need a moment before it opens
+    // (TransferToPluggedPhone).
+    enum class PortKind { Named, JustPlugged };
+
     // Starts an upload unless one runs.
-    void Start(const std::string& portName, const LogoPacketTexts& texts);
+    void Start(const std::string& portName, const LogoPacketTexts& texts, PortKind kind = PortKind::Named);
     bool Running() const { return run != nullptr; }
     // Asks a running transfer to stop; it ends within milliseconds.
     void Cancel();

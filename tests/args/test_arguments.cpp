@@ -115,6 +115,48 @@ TEST(Arguments, AFirstOperandCanEndTheOptions) {
     EXPECT_EQ(ParseArguments(grammar, {"--bogus", "check"}).error, "unknown option '--bogus'");
 }
 
+// A value that may be left out takes the next word only when the operands
+// can spare it: "--watch DIR FILE" and "--watch FILE" both mean what they say.
+TEST(Arguments, AnOptionalValueLeavesTheOperandsTheirWords) {
+    const CommandGrammar grammar{.program = "tool",
+                                 .operands = {{"FILE"}},
+                                 .options = {{.name = "watch", .valueName = "DIR", .optionalValue = true},
+                                             {.name = "quiet"},
+                                             {.name = "port", .valueName = "NAME"}}};
+    const struct {
+        Words words;
+        Options options;
+        Words operands;
+    } cases[] = {
+        {{"f", "--watch"}, {{"watch", ""}}, {"f"}},
+        {{"--watch", "f"}, {{"watch", ""}}, {"f"}},
+        {{"--watch", "d", "f"}, {{"watch", "d"}}, {"f"}},
+        {{"f", "--watch", "d"}, {{"watch", "d"}}, {"f"}},
+        {{"--watch=d", "f"}, {{"watch", "d"}}, {"f"}},
+        {{"--watch=", "f"}, {{"watch", ""}}, {"f"}},
+        {{"--watch", "--quiet", "f"}, {{"watch", ""}, {"quiet", ""}}, {"f"}},
+        {{"--watch", "-", "f"}, {{"watch", ""}}, {"-", "f"}},
+        {{"--watch", "d", "--port", "p", "f"}, {{"watch", "d"}, {"port", "p"}}, {"f"}},
+        {{"--watch", "a", "--watch", "b"}, {{"watch", "a"}, {"watch", ""}}, {"b"}},
+        {{"--", "f", "--watch"}, {}, {"f", "--watch"}},
+    };
+    for (const auto& c : cases) {
+        const ParsedArguments parsed = ParseArguments(grammar, c.words);
+        const std::string line = testing::PrintToString(c.words);
+        if (c.operands.size() > 1) {  // one operand too many: the word is not lent away
+            EXPECT_EQ(parsed.error, "unexpected argument '" + c.operands.back() + "'") << line;
+            continue;
+        }
+        EXPECT_TRUE(parsed.Ok()) << line << ": " << parsed.error;
+        EXPECT_EQ(parsed.options, c.options) << line;
+        EXPECT_EQ(parsed.operands, c.operands) << line;
+    }
+    EXPECT_EQ(ParseArguments(grammar, {"--watch"}).error, "missing FILE");
+    EXPECT_EQ(ParseArguments(grammar, {"--watch", "d", "f", "g"}).error, "unexpected argument 'g'");
+    EXPECT_EQ(UsageText(grammar), "Usage: tool [--watch [DIR]] [--quiet] [--port NAME] [--] FILE\n");
+    EXPECT_EQ(OptionsText(grammar).substr(0, 16), "  --watch [DIR]\n");
+}
+
 TEST(Arguments, ReadsValuesBack) {
     const ParsedArguments parsed =
         ParseArguments(Grammar(), {"--level", "2", "in", "--port", "a", "--level=-3", "--port", "b", "-q"});

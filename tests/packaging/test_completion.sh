@@ -47,7 +47,11 @@ devices() { ls -d /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/serial/by-id/* 2>/de
 expect 'every command and option' "$(lines check packets preview send convert ports --help --version)" zedovude-cli ''
 expect 'commands by prefix' "$(lines packets ports preview)" zedovude-cli p
 expect 'an option at the start' "$(lines --help --version)" zedovude-cli --
-expect 'send options' "$(lines --port --all --help)" zedovude-cli send logo.bmp -
+expect 'send options' "$(lines --port --all --watch --new-only --log --help)" zedovude-cli send logo.bmp -
+expect 'a folder or the logo after --watch' "$(lines logo.bmp SHOUT.BMP 'my logo.bmp' pictures)" \
+    zedovude-cli send --watch ''
+expect 'any file for the log' "$(lines logo.bmp SHOUT.BMP 'my logo.bmp' notes.txt photo.png pictures)" \
+    zedovude-cli send logo.bmp --watch --log ''
 expect 'check has only --help' "$(lines --help)" zedovude-cli check --
 expect 'ports for --port' "$(lines com1 com2 com3 com4; devices)" zedovude-cli send logo.bmp --port ''
 expect 'com names by prefix' "$(lines com1 com2 com3 com4)" zedovude-cli send logo.bmp --port c

@@ -125,4 +125,20 @@ TEST(SerialPorts, StableNamesFromByIdLinks) {
     EXPECT_EQ(ports[1].stableName, "");
 }
 
+// The port a device path or a stable name stands for, as the listing has it.
+TEST(SerialPorts, FindsAPortByItsDeviceOrItsStableName) {
+    FakeSysfs fake;
+    fake.AddUsbSerial("ttyUSB0", "1-2", kFtdi);
+    fake.AddUart("ttyS1", 4);
+    fake.AddById(kFtdiById, "ttyUSB0");
+    for (const std::string& path : {fake.Dev("ttyUSB0"), fake.ById(kFtdiById)}) {
+        const auto port = FindSerialPort(path, fake.Roots());
+        ASSERT_TRUE(port) << path;
+        EXPECT_EQ(port->serialNumber, "A1B2C3");
+    }
+    EXPECT_EQ(FindSerialPort(fake.Dev("ttyS1"), fake.Roots())->kind, SerialPortKind::BuiltInUart);
+    EXPECT_FALSE(FindSerialPort("/dev/pts/3", fake.Roots()));
+    EXPECT_FALSE(FindSerialPort(fake.Dev("ttyUSB1"), fake.Roots()));
+}
+
 }  // namespace

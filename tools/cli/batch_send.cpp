@@ -100,11 +100,8 @@ private:
             ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1U : 79U;
         for (const Row& row : rows_) {
             std::string line = columns_.Of(row.name, row.device);
-            if (row.percent >= 0) {
-                const int filled = row.percent / 5;
-                const std::string percent = std::to_string(row.percent) + "%";
-                line += "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " + Column(percent, 4);
-            }
+            if (row.percent >= 0)
+                line += ProgressBar(row.percent) + " " + Column(std::to_string(row.percent) + "%", 4);
             line += row.state;
             if (line.size() > columns)
                 line.resize(columns);
@@ -166,12 +163,7 @@ int SendBatch(const std::vector<BatchPort>& ports, std::span<const std::string, 
         if (!results[i])
             continue;
         failed += (failed.empty() ? "" : ", ") + port.name;
-        const int portStatus = TransferExitStatus(results[i]->failure);
-        // A cancel is the user's word on the whole batch.
-        if (results[i]->failure == TransferFailure::Cancelled)
-            status = portStatus;
-        else if (status == kExitOk || (status < kExitInterrupted && portStatus < status))
-            status = portStatus;
+        status = CombinedExitStatus(status, TransferExitStatus(results[i]->failure));
     }
     if (!failed.empty()) {
         const auto count =

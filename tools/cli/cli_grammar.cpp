@@ -30,6 +30,17 @@ CliCommand SendRow() {
         {.name = "all",
          .help = "send to every serial port 'zedovude-cli ports' lists that\n"
                  "you may open, all at the same time"},
+        {.name = "watch",
+         .valueName = "DIR",
+         .help = "wait for phones and send to each as its adapter is plugged\n"
+                 "in: DIR is a folder of links to serial devices, by default\n"
+                 "/dev/serial/by-id (USB adapters only, never a built-in port)",
+         .optionalValue = true},
+        {.name = "new-only", .help = "with --watch: not to the adapters plugged in at the start"},
+        {.name = "log",
+         .valueName = "FILE",
+         .help = "with --watch: add a line per phone to FILE (CSV), on the\n"
+                 "disk as each phone ends"},
         HelpOption(),
     };
     CliCommand row{"send",
@@ -44,8 +55,31 @@ CliCommand SendRow() {
                    "step: 'PORT: text'); at the end standard output has a line per port: its\n"
                    "name, its device, and 'Ready.' or what went wrong. The exit status is 0\n"
                    "when every phone took the logo, else the lowest status of the failed ports\n"
-                   "(130 or 143 when cancelled); Ctrl+C stops all and releases every port.\n",
-                   {},
+                   "(130 or 143 when cancelled); Ctrl+C stops all and releases every port.\n"
+                   "\n"
+                   "With --watch, send waits for phones instead, as a production line: each\n"
+                   "phone gets the logo as soon as its serial adapter is plugged in (within\n"
+                   "half a second), the uploads run side by side, and an adapter that stays\n"
+                   "plugged in gets it once; pulled out and plugged in again, it is the next\n"
+                   "phone. The adapters there at the start get it too, unless --new-only. A\n"
+                   "built-in serial port (ttyS*) gets nothing in any folder, and an entry\n"
+                   "that is no serial device is told and left alone. Standard error has a row\n"
+                   "per upload under way; standard output a line per phone as it ends: the\n"
+                   "time, the adapter, its device, and 'Ready.' or what went wrong. Ctrl+C or\n"
+                   "SIGTERM stops the waiting, cancels the uploads under way (releasing their\n"
+                   "ports) and says how many phones have the logo. The exit status is 0 when\n"
+                   "every phone took it, else the lowest status of those that did not; 130 or\n"
+                   "143 only when an upload was cut short, 6 when the log failed.\n",
+                   "The log (--log) is CSV (RFC 4180) with a header, appended to run after run:\n"
+                   "  time            when the phone's upload ended, ISO 8601 with its offset\n"
+                   "  adapter         its name in the folder (the serial number where it has one)\n"
+                   "  device          the device it led to\n"
+                   "  logo            the logo file\n"
+                   "  packets_sha256  SHA-256 of 'zedovude-cli packets FILE', the logo sent\n"
+                   "  result          'Ready.' or the status line of the failure\n"
+                   "  cause           why it failed\n"
+                   "A log that cannot be written stops the line before any phone is sent; a\n"
+                   "file that is no such log is refused and left as it is.\n",
                    {kExitOk, kExitInvalidLogo, kExitUnreadable, kExitPortNotOpened, kExitNoResponse, kExitPacketRefused,
                     kExitNotWritten, kExitUsage, kExitInterrupted, kExitTerminated}};
     return row;

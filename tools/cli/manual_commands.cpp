@@ -93,6 +93,8 @@ void Option(const OptionRule& option) {
     std::cout << ".TP\n" << name;
     if (!plain.empty())
         std::cout << " \\fB" << Roff(plain) << "\\fR";
+    else if (!option.valueName.empty() && option.optionalValue)
+        std::cout << " [\\fI" << Roff(option.valueName) << "\\fR]";
     else if (!option.valueName.empty())
         std::cout << " \\fI" << Roff(option.valueName) << "\\fR";
     std::cout << '\n';

@@ -1,10 +1,13 @@
 // send: the whole upload from a terminal, with the window's texts; to
-// several ports at once (batch_send.hpp) when more than one is given.
+// several ports at once (batch_send.hpp) when more than one is given, to
+// each phone as it is plugged in (line_send.hpp) with --watch.
 #include "tools/cli/cli.hpp"
 #include "system/cancel_signal.hpp"
+#include "port/adapter_watch.hpp"
 #include "port/com_ports.hpp"
 #include "port/port_rs232.hpp"
 #include "tools/cli/batch_send.hpp"
+#include "tools/cli/line_send.hpp"
 #include "tools/cli/send_support.hpp"
 #include "upload/logo_transfer.hpp"
 #include "upload/transfer_words.hpp"
@@ -62,9 +65,7 @@ public:
 
 private:
     void DrawBar(int percent) {
-        const int filled = percent / 5;
-        const std::string bar =
-            "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "] " + std::to_string(percent) + "%";
+        const std::string bar = ProgressBar(percent) + " " + std::to_string(percent) + "%";
         if (redraw_) {
             std::cerr << '\r' << bar << std::flush;
             barShown_ = true;
@@ -135,11 +136,24 @@ std::optional<std::vector<BatchPort>> BatchPorts(const Arguments& args, int& sta
     return ports;
 }
 
+// What --watch and the options that go with it allow.
+std::optional<std::string> LineMistake(const Arguments& args) {
+    if (args.Has("watch") && (args.Has("port") || args.Has("all")))
+        return "--watch waits for the phones' adapters: it takes no --port or --all";
+    if (!args.Has("watch") && (args.Has("new-only") || args.Has("log")))
+        return "--new-only and --log go with --watch";
+    return std::nullopt;
+}
+
 }  // namespace
 
 int SendCommand(const Arguments& args) {
     if (args.Has("all") && args.Has("port")) {
         PrintError("--all and --port exclude each other");
+        return kExitUsage;
+    }
+    if (const auto mistake = LineMistake(args)) {
+        PrintError(*mistake);
         return kExitUsage;
     }
     for (const std::string& port : args.Values("port"))
@@ -153,6 +167,17 @@ int SendCommand(const Arguments& args) {
     if (!logo)
         return status;
 
+    if (args.Has("watch")) {
+        const std::string folder = args.Value("watch").value_or("");
+        // The log names the file wherever it is read later.
+        std::error_code error;
+        std::filesystem::path logoFile = std::filesystem::weakly_canonical(file, error);
+        if (error)
+            logoFile = std::filesystem::absolute(file);
+        return SendLine({folder.empty() ? DefaultAdapterFolder() : std::filesystem::path(folder), args.Has("new-only"),
+                         args.Value("log"), logoFile.string()},
+                        logo->texts);
+    }
     if (args.Has("all") || args.Values("port").size() > 1) {
         const auto ports = BatchPorts(args, status);
         return ports ? SendBatch(*ports, logo->texts) : status;

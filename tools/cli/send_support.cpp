@@ -2,6 +2,7 @@
 
 #include "tools/cli/exit_status.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 
@@ -44,6 +45,19 @@ int TransferExitStatus(TransferFailure failure) {
     case TransferFailure::PacketRefused: break;
     }
     return kExitPacketRefused;
+}
+
+int CombinedExitStatus(int status, int another) {
+    if (another == kExitOk || status == kExitInterrupted || status == kExitTerminated)
+        return status;
+    if (another == kExitInterrupted || another == kExitTerminated || status == kExitOk)
+        return another;
+    return std::min(status, another);
+}
+
+std::string ProgressBar(int percent) {
+    const int filled = percent / 5;
+    return "[" + std::string(filled, '#') + std::string(20 - filled, '.') + "]";
 }
 
 std::string CauseLines(const TransferEndWords& words) {

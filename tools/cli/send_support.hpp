@@ -1,5 +1,6 @@
-// What a single send and a batch share: the stop signals, the exit status
-// a transfer's failure stands for, and how its end's words are laid out.
+// What a single send, a batch and a production line share: the stop
+// signals, the exit status a transfer's failure stands for, how its end's
+// words are laid out, and its progress bar.
 //
 // How it works: while a StopSignals lives, SIGINT and SIGTERM run a handler
 // that only notes the signal and raises every CancelSignal it was given (a
@@ -31,6 +32,13 @@ private:
 // The exit status of a failed transfer: 3, 4 or 5, and for a cancel 130 or
 // 143 after the stop signal that caused it.
 int TransferExitStatus(TransferFailure failure);
+
+// The lowest status wins, but a cancel is the user's word on them all:
+// the status of a run so far (0 for none yet), with one more result's.
+[[nodiscard]] int CombinedExitStatus(int status, int another);
+
+// "[########............]": twenty places, one per 5 percent.
+[[nodiscard]] std::string ProgressBar(int percent);
 
 // "Cause: ..." and, when there is one, "Remedy: ...", a line each; nothing
 // when there is no cause.
