@@ -34,13 +34,20 @@ TTransferPresenter::TTransferPresenter(TLogoDocumentModel& document, Controls sh
         result.clear();
         ShowRight();
     });
-    // The room for the right is known once the bar has its width.
+    // The room for the right is known once the bar has its width and has
+    // laid the label out.
     controls.statusBar.installEventFilter(this);
+    portLabel->installEventFilter(this);
 }
 
 bool TTransferPresenter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &controls.statusBar && event->type() == QEvent::Resize)
+    const bool laidOut = (watched == &controls.statusBar && event->type() == QEvent::Resize) ||
+                         (watched == portLabel && (event->type() == QEvent::Move || event->type() == QEvent::Show));
+    if (laidOut && !fitting) {
+        fitting = true;
         ShowRight();
+        fitting = false;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -72,6 +79,7 @@ void TTransferPresenter::AddStatusLabels() {
         return label;
     };
     speedLabel = label("SpeedLabel");
+    speedLabel->hide();
     portLabel = label("PortLabel");
 }
 
@@ -87,8 +95,14 @@ void TTransferPresenter::ShowRight() {
     // The status text keeps the room it needs; the right takes what is
     // left, a long device path shortened in the middle.
     const QStatusBar& bar = controls.statusBar;
-    constexpr int kGaps = 24;  // the message's margin, the spacing, the label's margin
-    const int room = bar.width() - bar.fontMetrics().horizontalAdvance(bar.currentMessage()) - kGaps;
+    // The message starts a few pixels in; the label ends where the bar's
+    // layout puts its right edge, and keeps its own margin inside.
+    constexpr int kMessageLeft = 4;
+    constexpr int kGap = 16;
+    const int right = portLabel->isVisible() ? portLabel->geometry().right() + 1 : bar.width() - 4;
+    const QMargins margins = portLabel->contentsMargins();
+    const int room = right - kMessageLeft - bar.fontMetrics().horizontalAdvance(bar.currentMessage()) - kGap -
+                     margins.left() - margins.right();
     const QString fitted = portLabel->fontMetrics().elidedText(
         shown, result.isEmpty() ? Qt::ElideMiddle : Qt::ElideRight, std::max(room, 0));
     portLabel->setText(fitted);
@@ -157,7 +171,7 @@ void TTransferPresenter::ShowStep(const Step& step) {
         // counts the packets from now on.
         ShowLineSpeed({});
         if (lineSpeed > 0)
-            speedLabel->setText(tr("%1 baud").arg(lineSpeed));
+            SetSpeedText(tr("%1 baud").arg(lineSpeed));
         break;
     case Step::Kind::PacketTaken:
         bar.setValue(bar.value() + 10);
@@ -265,12 +279,19 @@ void TTransferPresenter::StopProgressBusy() {
     controls.progressBar.setRange(0, 100);
 }
 
+void TTransferPresenter::SetSpeedText(const QString& text) {
+    // An empty label would still take its margin and a spacing from the
+    // status text's room.
+    speedLabel->setText(text);
+    speedLabel->setVisible(!text.isEmpty());
+}
+
 void TTransferPresenter::OfferCancel(bool offered) {
     controls.cancel.setEnabled(offered);
     controls.cancelButton.setVisible(offered);
 }
 
 void TTransferPresenter::ShowLineSpeed(const QString& text) {
-    speedLabel->setText(text);
+    SetSpeedText(text);
     controls.progressBar.setAccessibleDescription(text);
 }

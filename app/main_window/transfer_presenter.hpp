@@ -100,6 +100,7 @@ private:
     // The bar counts 0..100 again, no longer busy.
     void StopProgressBusy();
     void ShowLineSpeed(const QString& text);
+    void SetSpeedText(const QString& text);
     // Cancel upload, the item and the button, offered or not.
     void OfferCancel(bool offered);
     // The status bar's right outside a transfer: the result of the last
@@ -115,8 +116,9 @@ private:
     // transfer runs, the port Send will use.
     QLabel* speedLabel = nullptr;
     QLabel* portLabel = nullptr;
-    QString port;       // "COM 1 (/dev/ttyS0)"
-    QString comName;    // "COM 1"
-    QString result;     // the sentence after a success, until the next status
-    int lineSpeed = 0;  // the last one the transfer tried
+    QString port;          // "COM 1 (/dev/ttyS0)"
+    QString comName;       // "COM 1"
+    QString result;        // the sentence after a success, until the next status
+    int lineSpeed = 0;     // the last one the transfer tried
+    bool fitting = false;  // the right is being fitted to its room
 };
