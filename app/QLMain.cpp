@@ -21,6 +21,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <utility>
 
@@ -47,7 +48,7 @@ TForm1::TForm1(QWidget* parent)
     caption = windowTitle();
     ApplyPixelFonts(*this);
     AddCommands();
-    transfer = new TTransferPresenter(*document, {*this, *StatusBar, *ProgressBar, *mniCancelUpload}, this);
+    transfer = new TTransferPresenter(*document, {*this, *StatusBar, *ProgressBar, *mniCancelUpload, *CancelBtn}, this);
     fileCommands = new TFileCommands(*files, *transfer, {*this, *mniFile, *mniEdit, *StatusBar, *LogoBMP}, this);
     transfer->SetWaiting({{mniOpen, &fileCommands->ImportCommand(), mniUpload, COM1, COM2, COM3, COM4},
                           {&fileCommands->RecentMenu()},
@@ -91,6 +92,12 @@ void TForm1::AddCommands() {
     mniCancelUpload->setShortcutContext(Qt::WidgetShortcut);
     mniCancelUpload->setEnabled(false);
     mniFile->insertAction(mniExit, mniCancelUpload);
+    // While an upload may be cancelled, the button says so on the window,
+    // with its key, below the file name and the bar: where no control of
+    // the window stands.
+    CancelBtn = new TSpeedButton(pnlClient);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(240, 176, 150, 29);
     auto* sendSeveral = new QAction(tr("Send to se&veral phones..."), this);
     sendSeveral->setObjectName(QStringLiteral("mniSendSeveral"));
     mniFile->insertAction(mniCancelUpload, sendSeveral);
@@ -106,6 +113,9 @@ void TForm1::NameControls() {
         button->setText(words);
         button->setAccessibleName(words);
     }
+    CancelBtn->setText(tr("Cancel (%1)").arg(mniCancelUpload->shortcut().toString(QKeySequence::NativeText)));
+    CancelBtn->setAccessibleName(tr("Cancel upload"));
+    CancelBtn->setToolTip(tr("Stop the upload and release the port"));
     bmpBackground->setAccessibleName(tr("The phone"));
     LogoBMP->setAccessibleName(tr("Logo as the phone shows it"));
     ProgressBar->setAccessibleName(tr("Upload progress"));
@@ -113,6 +123,7 @@ void TForm1::NameControls() {
     // shows the focus.
     setTabOrder(BrowseBtn, UploadBtn);
     setTabOrder(UploadBtn, HelpBtn);
+    setTabOrder(HelpBtn, CancelBtn);
 }
 
 void TForm1::SetButtonTips() {
@@ -126,12 +137,17 @@ void TForm1::SetButtonTips() {
 
 QString TForm1::PortShown() const {
     const std::optional<ComPort> port = comMenu->ChosenPort();
-    return port ? tr("COM %1 (%2)").arg(port->number).arg(QString::fromLocal8Bit(port->device)) : QString();
+    if (!port)
+        return {};
+    const QString shown = tr("COM %1 (%2)").arg(port->number).arg(QString::fromLocal8Bit(port->device));
+    // Said before Send, not found out after it.
+    return DeviceAccessError(port->device) == ENOENT ? tr("%1: no device").arg(shown) : shown;
 }
 
 void TForm1::ShowPort() {
     const QString port = PortShown();
-    transfer->ShowPort(port);
+    const std::optional<ComPort> chosen = comMenu->ChosenPort();
+    transfer->ShowPort(port, chosen ? tr("COM %1").arg(chosen->number) : QString());
     UploadBtn->setAccessibleDescription(tr("Send the logo to the phone on %1").arg(port));
     if (UploadBtn->isEnabled())
         SetButtonTips();
@@ -238,6 +254,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::TransferEnded() {
     SetButtonTips();
+    // Send again is one key away, as before the upload: the focus left Send
+    // when it waited. In a window that is not active it lands there once the
+    // window is active again; no other window is raised for it.
+    UploadBtn->setFocus(Qt::OtherFocusReason);
     if (closeWhenStopped)
         close();
     else
@@ -291,7 +311,9 @@ void TForm1::SetLogoNameCaption(const QString& text) {
 void TForm1::SendLogo() {
     char portName[5] = "";
     GetPortName(portName);
-    transfer->Send(portName);
+    // The device the COM stands for as the menu shows it, the user's choice
+    // of device included.
+    transfer->Send(comMenu->DeviceOf(portName));
 }
 
 void TForm1::GetPortName(std::span<char> buffer) const {
@@ -349,9 +371,9 @@ void TForm1::mniGuidelinesClick() {
 void TForm1::ShowGuidelines() {
     if (QLGuidelines == nullptr)
         return;
-    // The main commands' keys keep working while the guidelines window has
-    // the focus (an action's shortcut serves every window it is added to).
-    QLGuidelines->addActions({mniOpen, mniUpload, mniGuidelines});
+    // The main window's keys keep working while the guidelines window has
+    // the focus.
+    QLGuidelines->LendKeys(*mnuMainMenu, {mniOpen, &fileCommands->ImportCommand(), mniEdit, mniUpload, mniGuidelines});
     QLGuidelines->ShowBeside(*this);
 }
 

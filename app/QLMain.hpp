@@ -65,6 +65,8 @@ public:
     // The logo image: the view bmpBackground places over the phone's
     // display, hidden while no logo is loaded.
     TLogoView* LogoBMP = nullptr;
+    // Cancel upload on the window, shown while an upload may be cancelled.
+    TSpeedButton* CancelBtn = nullptr;
 
     // The event handlers.
     void BrowseBtnClick();

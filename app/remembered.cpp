@@ -125,6 +125,19 @@ void RememberPortChoice(int comNumber) {
     QSettings().setValue(kPortKey, comNumber);
 }
 
+QString ComDevice(int comNumber) {
+    return QSettings().value(QStringLiteral("ports/com%1Device").arg(comNumber)).toString();
+}
+
+void RememberComDevice(int comNumber, const QString& device) {
+    QSettings settings;
+    const QString key = QStringLiteral("ports/com%1Device").arg(comNumber);
+    if (device.isEmpty())
+        settings.remove(key);
+    else
+        settings.setValue(key, device);
+}
+
 QStringList BatchPorts() {
     return QSettings().value(kBatchPortsKey).toStringList();
 }

@@ -1,8 +1,9 @@
-// What the program remembers between runs, in one place: the chosen port,
+// What the program remembers between runs, in one place: the chosen port
+// and the device chosen for each COM,
 // the last folder of each file dialog, the recently used files, each
 // window's size and place, the Import window's choices and the batch
 // window's ports and log. Everything lives in QSettings
-// (~/.config/zedovude/zedovude.conf); tests run in Qt's test mode, away from
+// (~/.config/zedovude/Zedovude.conf); tests run in Qt's test mode, away from
 // the user's own settings.
 #pragma once
 
@@ -41,6 +42,10 @@ void SaveGeometry(const QWidget& window, const QString& key);
 
 int PortChoice();
 void RememberPortChoice(int comNumber);
+// The device chosen for COM comNumber (1..4) in the COM ports menu; empty
+// for the automatic one.
+QString ComDevice(int comNumber);
+void RememberComDevice(int comNumber, const QString& device);
 
 // What the Import window was last left with, for each kind of picture
 // (convert/convert.hpp's KindOf): a photograph starts from the choices last

@@ -61,9 +61,17 @@ std::string CheckValue(const OptionRule& option, const std::string& value) {
     return {};
 }
 
-// A word that looks like a file name gets the way to give it.
+// A long name that looks like a slip gets the nearest option; a word that
+// looks like a file name gets the way to give it.
 std::string UnknownOption(const CommandGrammar& grammar, const std::string& shown, const std::string& word) {
     std::string error = "unknown option '" + shown + "'";
+    if (shown.starts_with("--")) {
+        std::vector<std::string> names;
+        for (const OptionRule& option : grammar.options)
+            names.push_back(option.name);
+        if (const auto nearest = NearestWord(shown.substr(2), names))
+            return error + "; did you mean '--" + *nearest + "'?";
+    }
     if (!grammar.operands.empty() && word.find_first_of("./") != std::string::npos)
         error += "; put '--' before a file name that starts with '-'";
     return error;
@@ -330,13 +338,13 @@ std::string OptionsText(const CommandGrammar& grammar) {
 }
 
 OptionRule HelpOption(char alias) {
-    OptionRule option{.name = "help", .alias = alias, .help = "show this text"};
+    OptionRule option{.name = "help", .alias = alias, .help = "show the help and exit"};
     option.standalone = true;
     return option;
 }
 
 OptionRule VersionOption() {
-    OptionRule option{.name = "version", .help = "show the version"};
+    OptionRule option{.name = "version", .help = "show the version and exit"};
     option.standalone = true;
     return option;
 }

@@ -6,9 +6,16 @@
 #include "widgets/window_placement.hpp"
 #include "ui_guideLines.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QShortcut>
 
 TQLGuidelines* QLGuidelines = nullptr;
 
@@ -55,8 +62,41 @@ TQLGuidelines::TQLGuidelines(QWidget* parent)
     memo.setColor(QPalette::Text, desktop.color(QPalette::ToolTipText));
     ui->mmoGuideText->setPalette(memo);
     ui->mmoGuideText->installEventFilter(this);
+    // Read with the keys, never edited nor selected by them: no caret.
+    ui->mmoGuideText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A screen reader names the text after the window it fills.
     ui->mmoGuideText->setAccessibleName(windowTitle());
+    // Escape closes it as a key press (keyPressEvent), which the program may
+    // take first to cancel an upload.
+    connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, &QWidget::close);
+}
+
+void TQLGuidelines::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TQLGuidelines::LendKeys(QMenuBar& mainMenu, const QList<QAction*>& commands) {
+    // An action's shortcut serves every window it is added to.
+    addActions(commands);
+    if (lentMenus)
+        return;
+    lentMenus = true;
+    // A menu's access key opens it in the main window, as it would there.
+    for (QAction* menu : mainMenu.actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        if (key.isEmpty())
+            continue;
+        connect(new QShortcut(key, this), &QShortcut::activated, &mainMenu, [&mainMenu, menu] {
+            QWidget* main = mainMenu.window();
+            main->raise();
+            main->activateWindow();
+            mainMenu.setActiveAction(menu);
+        });
+    }
 }
 
 TQLGuidelines::~TQLGuidelines() = default;
@@ -78,7 +118,7 @@ bool TQLGuidelines::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TQLGuidelines::mmoGuideTextEnter() {
-    // The text is only to be read: keeping the focus off it keeps the caret
-    // out of it.
-    ui->pnlTop->setFocus(Qt::OtherFocusReason);
+    // The text keeps the focus, so that the keys scroll it; being read-only
+    // and not selectable by keys, it shows no caret.
+    ui->mmoGuideText->setCursorWidth(0);
 }

@@ -3,14 +3,22 @@
 // borderless memo). It is created hidden at start-up and lives until the
 // program ends; closing it only hides it. Every Help command places it beside
 // the main window again and brings it to the front without blocking the main
-// window. The memo never keeps the keyboard focus: it hands it to the top
-// margin panel at once, so no caret ever shows in the text. Screen readers
-// see it as a window with its title, as they see the others.
+// window. The text, its only tab stop, keeps the keyboard focus and takes
+// the keys that read it: the arrows, Page Up and Page Down, Space, Home and
+// End scroll it; it takes no keyboard selection, so no caret ever shows in
+// it. Escape and the desktop's Close key (Ctrl+W) close the window. A
+// screen reader reads the text where the focus is, and sees the window
+// with its title, as it sees the others. Each paragraph is one line of the
+// text, wrapped at the window's width.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
+
+class QAction;
+class QMenuBar;
 
 namespace Ui {
 class TQLGuidelines;
@@ -33,15 +41,20 @@ public:
     // modelessly and brings it to the front. Called again while the window is
     // open, it moves the same window back and raises it.
     void ShowBeside(const QWidget& mainWindow);
+    // The main window's commands, and its menus by their access keys, work
+    // from this window too.
+    void LendKeys(QMenuBar& mainMenu, const QList<QAction*>& commands);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void mmoGuideTextEnter();
 
 private:
     std::unique_ptr<Ui::TQLGuidelines> ui;
+    bool lentMenus = false;
 };
 
 // The program's one guidelines window. It does not own the window: the

@@ -178,6 +178,21 @@ CoreText CopyPictureStream(int fd, int to, const std::string& name) {
     return Copied(copied, name);
 }
 
+std::string SniffedFileFormat(const std::string& path) {
+    PictureBytes failure;
+    const UniqueFd file(OpenRegular(path, failure));
+    if (file.Get() < 0)
+        return {};
+    // As much as SniffedFormat looks at.
+    std::string start(4096, '\0');
+    ssize_t got = 0;
+    do
+        got = ::pread(file.Get(), start.data(), start.size(), 0);
+    while (got < 0 && errno == EINTR);
+    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return SniffedFormat(start);
+}
+
 namespace {
 
 // A TGA has no signature at all: its header is taken for one when every

@@ -54,3 +54,6 @@ inline constexpr std::chrono::seconds kStreamStall{10};
 // "tiff", "bmp", "ico", "cur", "svg", "svgz"...; a TGA, which has none, by
 // its header's fields), empty when none does.
 [[nodiscard]] std::string SniffedFormat(std::string_view bytes);
+// The same for the first bytes of a regular file; empty for anything else
+// or a file that cannot be read.
+[[nodiscard]] std::string SniffedFileFormat(const std::string& path);

@@ -42,6 +42,7 @@ const SerialPortInfo* FindUart(const std::vector<SerialPortInfo>& detected, int 
 const char* PortOriginText(PortOrigin origin) {
     switch (origin) {
     case PortOrigin::Environment: return "environment";
+    case PortOrigin::Chosen: return "chosen";
     case PortOrigin::BuiltInUart: return "built-in UART";
     case PortOrigin::UsbAdapter: return "USB adapter";
     case PortOrigin::Fallback: break;
@@ -49,7 +50,8 @@ const char* PortOriginText(PortOrigin origin) {
     return "fallback";
 }
 
-ComPorts AssignComPorts(const ComEnvironment& environment, const std::vector<SerialPortInfo>& detected) {
+ComPorts AssignComPorts(const ComEnvironment& environment, const std::vector<SerialPortInfo>& detected,
+                        const ComChoices& chosen) {
     ComPorts coms;
     std::array<bool, kComPortCount> assigned{};
     for (int n = 1; n <= kComPortCount; ++n) {
@@ -59,6 +61,10 @@ ComPorts AssignComPorts(const ComEnvironment& environment, const std::vector<Ser
             com = {n, value, PortOrigin::Environment, std::nullopt};
             if (const SerialPortInfo* port = FindPort(detected, value))
                 com.port = *port;
+        } else if (const std::string& device = chosen[n - 1]; !device.empty()) {
+            com = {n, device, PortOrigin::Chosen, std::nullopt};
+            if (const SerialPortInfo* port = FindPort(detected, device))
+                com.port = *port;
         } else if (const SerialPortInfo* uart = FindUart(detected, n)) {
             com = {n, uart->device, PortOrigin::BuiltInUart, *uart};
         } else {
@@ -67,11 +73,14 @@ ComPorts AssignComPorts(const ComEnvironment& environment, const std::vector<Ser
         assigned[n - 1] = true;
     }
 
-    // The adapters an environment variable does not already name, in order.
+    // The adapters an environment variable or a choice does not already
+    // name, in order.
     std::vector<const SerialPortInfo*> adapters;
+    const auto namedIn = [](const auto& values, const SerialPortInfo& port) {
+        return std::ranges::any_of(values, [&](const std::string& value) { return Names(port, value); });
+    };
     for (const SerialPortInfo& port : detected) {
-        const bool named =
-            std::ranges::any_of(environment, [&](const std::string& value) { return Names(port, value); });
+        const bool named = namedIn(environment, port) || namedIn(chosen, port);
         if (port.kind == SerialPortKind::UsbAdapter && !named)
             adapters.push_back(&port);
     }
@@ -132,6 +141,8 @@ CoreText ComPortSummary(const ComPort& com, bool deviceExists) {
         return PortDescription(*com.port);
     if (com.origin == PortOrigin::Environment)
         return {"Ports", QT_TRANSLATE_NOOP("Ports", "set by %1"), {EnvironmentVariable(com.number)}};
+    if (com.origin == PortOrigin::Chosen)
+        return {"Ports", QT_TRANSLATE_NOOP("Ports", "chosen device"), {}};
     return {"Ports", QT_TRANSLATE_NOOP("Ports", "no serial hardware found"), {}};
 }
 

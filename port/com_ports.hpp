@@ -2,9 +2,10 @@
 // name given by the user stands for.
 //
 // How it works: AssignComPorts is pure. For each COM n, in this order: the
-// value of ZEDOVUDE_COMn when it is set and not empty; else the built-in
-// UART ttyS(n-1) when it exists; then the detected USB adapters, in the
-// order of ListSerialPorts and leaving out those an environment variable
+// value of ZEDOVUDE_COMn when it is set and not empty; else the device the
+// user chose for it in the window's COM ports menu; else the built-in UART
+// ttyS(n-1) when it exists; then the detected USB adapters, in the order of
+// ListSerialPorts and leaving out those an environment variable or a choice
 // already names, fill the numbers still free; a number left over falls back
 // to /dev/ttyS(n-1). ResolvePortName reads the environment, and sysfs only
 // when a COM name is not set in the environment: a listing costs a few
@@ -22,7 +23,7 @@
 
 constexpr int kComPortCount = 4;
 
-enum class PortOrigin : std::uint8_t { Environment, BuiltInUart, UsbAdapter, Fallback };
+enum class PortOrigin : std::uint8_t { Environment, Chosen, BuiltInUart, UsbAdapter, Fallback };
 
 struct ComPort {
     int number = 0;      // 1..4
@@ -36,11 +37,14 @@ struct ComPort {
 using ComPorts = std::array<ComPort, kComPortCount>;
 // The values of ZEDOVUDE_COM1..4, "" for those not set.
 using ComEnvironment = std::array<std::string, kComPortCount>;
+// The devices chosen for COM 1..4 in the window, "" where none was.
+using ComChoices = std::array<std::string, kComPortCount>;
 
-// "environment", "built-in UART", "USB adapter", "fallback".
+// "environment", "chosen", "built-in UART", "USB adapter", "fallback".
 const char* PortOriginText(PortOrigin origin);
 
-ComPorts AssignComPorts(const ComEnvironment& environment, const std::vector<SerialPortInfo>& detected);
+ComPorts AssignComPorts(const ComEnvironment& environment, const std::vector<SerialPortInfo>& detected,
+                        const ComChoices& chosen = {});
 
 // ZEDOVUDE_COM1..4 as set now.
 ComEnvironment ReadComEnvironment();
@@ -59,8 +63,8 @@ std::string ResolvePortName(std::string_view name, const SystemRoots& roots = {}
 
 // What the COM's device is, in a few words: "no device" when it does not
 // exist, else PortDescription of the detected port, "set by ZEDOVUDE_COMn"
-// for a device the environment names and nothing was detected of, or "no
-// serial hardware found".
+// for a device the environment names and nothing was detected of, "chosen
+// device" for one chosen in the window, or "no serial hardware found".
 CoreText ComPortSummary(const ComPort& com, bool deviceExists);
 // The same, looking at the file system for whether the device exists.
 CoreText ComPortSummary(const ComPort& com);

@@ -83,7 +83,8 @@ OpenAdvice PermissionAdvice(const std::string& device, const std::string& system
 
 }  // namespace
 
-OpenAdvice AdviseOnOpenFailure(const std::string& device, int error) {
+OpenAdvice AdviseOnOpenFailure(const std::string& device, int error, FrontEnd frontEnd) {
+    const bool window = frontEnd == FrontEnd::Window;
     const std::string system = std::strerror(error);
     switch (error) {
     case EACCES:
@@ -101,15 +102,24 @@ OpenAdvice AdviseOnOpenFailure(const std::string& device, int error) {
         return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
                                            "%1: %2; the cable is not plugged in, or the device has another name"),
                          {device, system}),
-                Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "Plug the cable in, or run 'zedovude-cli ports' to see the "
-                                                         "serial ports this machine has."),
-                         {})};
+                window ? Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
+                                                    "Plug the cable in, or choose another device for the port in "
+                                                    "the COM ports menu, which lists the serial ports this machine "
+                                                    "has."),
+                                  {})
+                       : Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "Plug the cable in, or run 'zedovude-cli ports' to "
+                                                                  "see the serial ports this machine has."),
+                                  {})};
     case EIO:
         return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2; no serial hardware answers behind this device"),
                          {device, system}),
-                Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "Choose another port: run 'zedovude-cli ports' to see the "
-                                                         "serial ports this machine has."),
-                         {})};
+                window ? Sentence(QT_TRANSLATE_NOOP("OpenAdvice",
+                                                    "Choose another port in the COM ports menu, which lists the "
+                                                    "serial ports this machine has."),
+                                  {})
+                       : Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "Choose another port: run 'zedovude-cli ports' to "
+                                                                  "see the serial ports this machine has."),
+                                  {})};
     default: break;
     }
     return {Sentence(QT_TRANSLATE_NOOP("OpenAdvice", "%1: %2"), {device, system}), {}};

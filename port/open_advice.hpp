@@ -20,4 +20,6 @@ struct OpenAdvice {
     CoreText remedy;
 };
 
-OpenAdvice AdviseOnOpenFailure(const std::string& device, int error);
+// The remedy speaks of the front end's own way to see the ports: the COM
+// ports menu in a window, 'zedovude-cli ports' on a terminal.
+OpenAdvice AdviseOnOpenFailure(const std::string& device, int error, FrontEnd frontEnd);

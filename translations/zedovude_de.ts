@@ -241,6 +241,14 @@
         <source>Choose another port: run &apos;zedovude-cli ports&apos; to see the serial ports this machine has.</source>
         <translation>Wählen Sie eine andere Schnittstelle: Rufen Sie „zedovude-cli ports“ auf, um die seriellen Schnittstellen dieses Computers zu sehen.</translation>
     </message>
+    <message>
+        <source>Plug the cable in, or choose another device for the port in the COM ports menu, which lists the serial ports this machine has.</source>
+        <translation>Stecken Sie das Kabel ein, oder wählen Sie im Menü COM-Schnittstellen ein anderes Gerät für die Schnittstelle; es zeigt die seriellen Schnittstellen dieses Computers.</translation>
+    </message>
+    <message>
+        <source>Choose another port in the COM ports menu, which lists the serial ports this machine has.</source>
+        <translation>Wählen Sie im Menü COM-Schnittstellen eine andere Schnittstelle; es zeigt die seriellen Schnittstellen dieses Computers.</translation>
+    </message>
 </context>
 <context>
     <name>Picture</name>
@@ -447,6 +455,10 @@
         <source>USB serial adapter</source>
         <translation>USB-Seriell-Adapter</translation>
     </message>
+    <message>
+        <source>chosen device</source>
+        <translation>gewähltes Gerät</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -626,6 +638,30 @@
     <message>
         <source>COM %1</source>
         <translation>COM %1</translation>
+    </message>
+    <message>
+        <source>Set by ZEDOVUDE_COM%1: %2</source>
+        <translation>Durch ZEDOVUDE_COM%1 festgelegt: %2</translation>
+    </message>
+    <message>
+        <source>Automatic (%1)</source>
+        <translation>Automatisch (%1)</translation>
+    </message>
+    <message>
+        <source>Other device...</source>
+        <translation>Anderes Gerät...</translation>
+    </message>
+    <message>
+        <source>Device for COM %1</source>
+        <translation>Gerät für COM %1</translation>
+    </message>
+    <message>
+        <source>The device COM %1 stands for, for example /dev/ttyUSB0 or a simulator&apos;s /dev/pts/3:</source>
+        <translation>Das Gerät, für das COM %1 steht, zum Beispiel /dev/ttyUSB0 oder /dev/pts/3 eines Simulators:</translation>
+    </message>
+    <message>
+        <source>&amp;Device for COM %1</source>
+        <translation>&amp;Gerät für COM %1</translation>
     </message>
 </context>
 <context>
@@ -1119,6 +1155,26 @@ Tasten: Pfeiltasten verschieben ihn (Umschalt: weiter), + und - ändern seine Gr
         <source>COM %1 (%2)</source>
         <translation>COM %1 (%2)</translation>
     </message>
+    <message>
+        <source>Cancel (%1)</source>
+        <translation>Abbrechen (%1)</translation>
+    </message>
+    <message>
+        <source>Cancel upload</source>
+        <translation>Übertragung abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop the upload and release the port</source>
+        <translation>Die Übertragung beenden und die Schnittstelle freigeben</translation>
+    </message>
+    <message>
+        <source>COM %1</source>
+        <translation>COM %1</translation>
+    </message>
+    <message>
+        <source>%1: no device</source>
+        <translation>%1: kein Gerät</translation>
+    </message>
 </context>
 <context>
     <name>TGreyPalette</name>
@@ -1362,8 +1418,7 @@ X vertauscht sie</translation>
         <translation>ZedoVude für Ulo! - Hinweise</translation>
     </message>
     <message>
-        <source>This program allows you to change the logo in your Ulo! 
-GSM+GPS mobile equipment.
+        <source>This program allows you to change the logo in your Ulo! GSM+GPS mobile equipment.
 
 
 CREATING A NEW LOGO
@@ -1371,26 +1426,19 @@ CREATING A NEW LOGO
 A logo must meet the following requirements in order to be valid:
 1. The logo must be a Microsoft Windows bitmap file (.BMP)
 2. The logo must be of the size 100 x 58 (w x h).
-3. The logo must be drawn using only the first four colours of 
-the Microsoft Paint default palette; i.e. black, white, light grey, 
-and dark grey.
+3. The logo must be drawn using only the first four colours of the Microsoft Paint default palette; i.e. black, white, light grey, and dark grey.
 4. The logo (bitmap file) must be saved as a 16 colour bitmap.
 
-You may edit the sample logo which comes with the software to 
-make sure your logo meets the requirements.
+You may edit the sample logo which comes with the software to make sure your logo meets the requirements.
 
 
 UPLOADING A LOGO INTO YOUR ULO!
 
-Please follow the instructions below in order to complete the 
-operation properly:
+Please follow the instructions below in order to complete the operation properly:
 1. Press &quot;Open&quot; to select a valid bitmap file.
-2. Press &quot;Send to phone&quot; to store the logo in your phone. The 
-current 
-logo in the phone will be overwritten.
+2. Press &quot;Send to phone&quot; to store the logo in your phone. The current logo in the phone will be overwritten.
 
-You can always get the original Ulo! logo back by doing a 
-factory reset for your phone.</source>
+You can always get the original Ulo! logo back by doing a factory reset for your phone.</source>
         <translation>Diese Anwendung ändert das Logo in Ihrem GPS-Mobiltelefon Ulo! mit GSM.
 
 
@@ -1484,12 +1532,12 @@ Das ursprüngliche Ulo!-Logo erhalten Sie jederzeit zurück, indem Sie das Telef
         <translation>Paket %1 von 10 gespeichert</translation>
     </message>
     <message>
-        <source>The logo was sent to the phone.</source>
-        <translation>Das Logo wurde an das Telefon gesendet.</translation>
-    </message>
-    <message>
         <source>Not while the logo is being sent to the phone.</source>
         <translation>Nicht möglich, während das Logo an das Telefon gesendet wird.</translation>
+    </message>
+    <message>
+        <source>The phone on %1 has the logo.</source>
+        <translation>Das Telefon an %1 hat das Logo.</translation>
     </message>
 </context>
 <context>
@@ -1580,6 +1628,14 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     <message>
         <source>cancelled by the user</source>
         <translation>vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: the adapter or cable went away (%2)</source>
+        <translation>%1: Der Adapter oder das Kabel ist weg (%2)</translation>
+    </message>
+    <message>
+        <source>packet %1: the adapter or cable went away (%2)</source>
+        <translation>Paket %1: Der Adapter oder das Kabel ist weg (%2)</translation>
     </message>
 </context>
 </TS>

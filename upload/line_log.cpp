@@ -77,7 +77,7 @@ std::string LocalIsoTime(std::chrono::system_clock::time_point time) {
 LineRecord RecordOf(const LinePhone& phone, const std::optional<TransferError>& result,
                     std::chrono::system_clock::time_point ended, const std::string& logo,
                     const std::string& packetsSha256) {
-    const TransferEndWords words = WordTransferEnd(result);
+    const TransferEndWords words = WordTransferEnd(result, FrontEnd::CommandLine);
     return {ended, phone.adapter, phone.device, logo, packetsSha256, English(words.status), English(words.cause)};
 }
 

@@ -4,6 +4,7 @@
 #include "protocol/at_quro_protocol.hpp"
 #include "protocol/frame.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -66,6 +67,12 @@ CoreText Cause(const char* source, std::vector<std::string> values) {
     return {"TransferCause", source, std::move(values)};
 }
 
+// The errors a line gives once its adapter is unplugged or its cable pulled:
+// the device node is gone or no longer leads anywhere.
+bool LineWentAway(int systemError) {
+    return systemError == EIO || systemError == ENXIO || systemError == ENODEV;
+}
+
 // Values: the device, then the speed or the system's error text.
 CoreText NoResponseCause(const TransferError& error, const std::string& system) {
     const std::string& device = error.device;
@@ -77,6 +84,8 @@ CoreText NoResponseCause(const TransferError& error, const std::string& system) 
         return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: the line speed %2 baud cannot be set (%3)"),
                      {device, speed, system});
     }
+    if (LineWentAway(error.systemError))
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: the adapter or cable went away (%2)"), {device, system});
     if (!system.empty())
         return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: the line failed: %2"), {device, system});
     switch (error.connectFault) {
@@ -94,6 +103,9 @@ CoreText NoResponseCause(const TransferError& error, const std::string& system) 
 // Values: the packet's number, then what is known of the refusal.
 CoreText RefusalCause(const TransferError& error, const std::string& system) {
     const std::string packet = std::to_string(error.packet);
+    if (LineWentAway(error.systemError))
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the adapter or cable went away (%2)"),
+                     {packet, system});
     if (!system.empty())
         return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: %2"), {packet, system});
     if (!error.phoneText.empty())
@@ -114,12 +126,12 @@ std::string LogoCommand(std::string_view packetText) {
     return command;
 }
 
-OpenAdvice ExplainTransferFailure(const TransferError& error) {
+OpenAdvice ExplainTransferFailure(const TransferError& error, FrontEnd frontEnd) {
     const std::string system = error.systemError != 0 ? std::strerror(error.systemError) : "";
     switch (error.failure) {
     case TransferFailure::PortNotOpened:
         if (error.systemError != 0)
-            return AdviseOnOpenFailure(error.device, error.systemError);
+            return AdviseOnOpenFailure(error.device, error.systemError, frontEnd);
         return {Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: %2"), {error.device, system}), {}};
     case TransferFailure::NoResponse: return {NoResponseCause(error, system), {}};
     case TransferFailure::Cancelled:

@@ -41,7 +41,8 @@ struct TransferError {
 // "/dev/ttyUSB0: no answer to AT at any line speed" or
 // "packet 4: the phone answered \"+CME ERROR: 10\"". WordTransferEnd
 // (transfer_words.hpp) gives them with the failure's status line and message.
-OpenAdvice ExplainTransferFailure(const TransferError& error);
+// The remedy speaks of the front end's ways (AdviseOnOpenFailure).
+OpenAdvice ExplainTransferFailure(const TransferError& error, FrontEnd frontEnd);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence,
 // and must not throw.

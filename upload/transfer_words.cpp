@@ -46,13 +46,13 @@ CoreText ReadyStatus() {
     return Words(QT_TRANSLATE_NOOP("Transfer", "Ready."));
 }
 
-TransferEndWords WordTransferEnd(const std::optional<TransferError>& result) {
+TransferEndWords WordTransferEnd(const std::optional<TransferError>& result, FrontEnd frontEnd) {
     if (!result)
         return {ReadyStatus(), {}, {}, {}};
     // The user who cancelled knows why.
     if (result->failure == TransferFailure::Cancelled)
         return {FailureStatus(result->failure), {}, {}, {}};
-    OpenAdvice advice = ExplainTransferFailure(*result);
+    OpenAdvice advice = ExplainTransferFailure(*result, frontEnd);
     return {FailureStatus(result->failure), FailureMessage(result->failure), std::move(advice.cause),
             std::move(advice.remedy)};
 }

@@ -30,5 +30,5 @@ struct TransferEndWords {
 };
 
 // How a transfer ended, from what TransferLogo returned: nothing when the
-// phone took the logo, else the failure.
-[[nodiscard]] TransferEndWords WordTransferEnd(const std::optional<TransferError>& result);
+// phone took the logo, else the failure; the remedy in the front end's terms.
+[[nodiscard]] TransferEndWords WordTransferEnd(const std::optional<TransferError>& result, FrontEnd frontEnd);

@@ -18,6 +18,10 @@
 #define QT_TRANSLATE_NOOP(scope, x) x
 #endif
 
+// Who words a sentence for the user: a remedy may point a window's user to
+// its menus and a terminal's user to a command.
+enum class FrontEnd : unsigned char { Window, CommandLine };
+
 struct CoreText {
     const char* context = "";
     const char* source = "";

@@ -241,7 +241,7 @@ void TBatchWindow::ShowStep(std::size_t index, const TTransferRunner::Step& step
     case TTransferRunner::Step::Kind::PacketTaken: row.bar->setValue(step.number * 10); break;
     case TTransferRunner::Step::Kind::Ended: {
         // The port is free; the row says how it went, the cause under it.
-        const TransferEndWords words = WordTransferEnd(step.result);
+        const TransferEndWords words = WordTransferEnd(step.result, FrontEnd::Window);
         const QString cause = WordedLines({words.cause, words.remedy});
         row.result->setText(cause.isEmpty() ? Worded(words.status) : Worded(words.status) + QLatin1Char('\n') + cause);
         row.result->setToolTip(cause);
@@ -410,7 +410,7 @@ void TBatchWindow::ShowLineStep(LineRow& row, const TTransferRunner::Step& step)
         break;
     case TTransferRunner::Step::Kind::PacketTaken: row.bar->setValue(step.number * 10); break;
     case TTransferRunner::Step::Kind::Ended: {
-        const TransferEndWords words = WordTransferEnd(step.result);
+        const TransferEndWords words = WordTransferEnd(step.result, FrontEnd::Window);
         const QString cause = WordedLines({words.cause, words.remedy});
         row.result->setText(cause.isEmpty() ? Worded(words.status) : Worded(words.status) + QLatin1Char('\n') + cause);
         row.result->setToolTip(cause);

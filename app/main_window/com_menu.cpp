@@ -4,6 +4,9 @@
 #include "app/worded.hpp"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QProxyStyle>
@@ -44,6 +47,9 @@ private:
     // tab, in a column as wide as the widest device and a letter.
     QStyleOptionMenuItem WithDevice(const QStyleOptionMenuItem& item) const {
         QStyleOptionMenuItem shown(item);
+        // The items below the COMs keep their whole width for their text.
+        if (std::ranges::none_of(items, [&](const QAction* action) { return action->text() == item.text; }))
+            return shown;
         const QFontMetrics metrics(item.font);
         int widest = 0;
         for (const QAction* action : items) {
@@ -65,6 +71,17 @@ QString ComItemDevice(const ComPort& com) {
     return QString::fromLocal8Bit(ComPortShortName(com)) + QStringLiteral(" — ") + Worded(ComPortSummary(com));
 }
 
+ComChoices RememberedChoices() {
+    ComChoices chosen;
+    for (int n = 1; n <= kComPortCount; ++n)
+        chosen[static_cast<std::size_t>(n - 1)] = remembered::ComDevice(n).toStdString();
+    return chosen;
+}
+
+ComPorts PortsNow() {
+    return AssignComPorts(ReadComEnvironment(), ListSerialPorts(), RememberedChoices());
+}
+
 }  // namespace
 
 TComMenu::TComMenu(QMenu& menu, const std::array<QAction*, 4>& items, QObject* parent) : QObject(parent), items(items) {
@@ -82,12 +99,80 @@ TComMenu::TComMenu(QMenu& menu, const std::array<QAction*, 4>& items, QObject* p
         }
         Refresh();
     });
+    menu.addSeparator();
+    deviceMenu = menu.addMenu(QString());
+    deviceMenu->setObjectName(QStringLiteral("mniComDevice"));
+    connect(deviceMenu, &QMenu::aboutToShow, this, &TComMenu::FillDeviceMenu);
     Refresh();
+}
+
+std::string TComMenu::DeviceOf(const std::string& portName) const {
+    const int number = ComNumber(portName);
+    return number != 0 ? PortsNow()[static_cast<std::size_t>(number - 1)].device : portName;
+}
+
+void TComMenu::ChooseDevice(int number, const QString& device) {
+    remembered::RememberComDevice(number, device);
+    Refresh();
+}
+
+void TComMenu::FillDeviceMenu() {
+    deviceMenu->clear();
+    const auto checked = Checked();
+    if (!checked)
+        return;
+    const int number = static_cast<int>(*checked) + 1;
+    const QString chosen = remembered::ComDevice(number);
+    // The variable decides while it is set; a choice made meanwhile is kept
+    // for when it is not.
+    if (const std::string set = ReadComEnvironment()[*checked]; !set.empty()) {
+        QAction* note =
+            deviceMenu->addAction(tr("Set by ZEDOVUDE_COM%1: %2").arg(number).arg(QString::fromLocal8Bit(set.c_str())));
+        note->setEnabled(false);
+        deviceMenu->addSeparator();
+    }
+    auto* group = new QActionGroup(deviceMenu);
+    const auto add = [&](const QString& text, const QString& device) {
+        QAction* action = deviceMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(device == chosen);
+        action->setData(device);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, number, device] { ChooseDevice(number, device); });
+        return action;
+    };
+    const ComPorts automatic = AssignComPorts(ReadComEnvironment(), ListSerialPorts());
+    add(tr("Automatic (%1)").arg(QString::fromLocal8Bit(automatic[*checked].device.c_str())), QString());
+    bool listed = chosen.isEmpty();
+    for (const SerialPortInfo& port : ListSerialPorts()) {
+        const QString device = QString::fromLocal8Bit(port.device.c_str());
+        add(QString::fromLocal8Bit(port.name.c_str()) + QStringLiteral(" — ") + Worded(PortDescription(port)), device);
+        listed = listed || device == chosen;
+    }
+    if (!listed)
+        add(chosen, chosen);
+    deviceMenu->addSeparator();
+    QAction* other = deviceMenu->addAction(tr("Other device..."));
+    other->setObjectName(QStringLiteral("mniOtherDevice"));
+    connect(other, &QAction::triggered, this, [this, number, chosen] { AskForDevice(number, chosen); });
+}
+
+void TComMenu::AskForDevice(int number, const QString& current) {
+    bool ok = false;
+    const QString device =
+        QInputDialog::getText(
+            deviceMenu->parentWidget(), tr("Device for COM %1").arg(number),
+            tr("The device COM %1 stands for, for example /dev/ttyUSB0 or a simulator's /dev/pts/3:").arg(number),
+            QLineEdit::Normal, current.isEmpty() ? QStringLiteral("/dev/") : current, &ok)
+            .trimmed();
+    if (ok && !device.isEmpty())
+        ChooseDevice(number, device);
 }
 
 void TComMenu::Choose(int number) {
     items[static_cast<std::size_t>(number - 1)]->setChecked(true);
     remembered::RememberPortChoice(number);
+    deviceMenu->setTitle(tr("&Device for COM %1").arg(number));
     emit Changed();
 }
 
@@ -112,12 +197,14 @@ std::optional<ComPort> TComMenu::ChosenPort() const {
 }
 
 void TComMenu::Refresh() {
-    ports = CurrentComPorts();
+    ports = PortsNow();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QString caption = tr("COM %1").arg(i + 1);
         items[i]->setText(caption);
         items[i]->setData(ComItemDevice(ports[i]));
         items[i]->setToolTip(QString::fromLocal8Bit(ports[i].device));
     }
+    if (const auto checked = Checked())
+        deviceMenu->setTitle(tr("&Device for COM %1").arg(*checked + 1));
     emit Changed();
 }

@@ -8,20 +8,47 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+
+#include <algorithm>
 
 TTransferPresenter::TTransferPresenter(TLogoDocumentModel& document, Controls shownIn, QObject* parent)
     : QObject(parent), document(document), controls(shownIn),
       runner(new TTransferRunner([this](const Step& step) { ShowStep(step); }, TTransferRunner::FailureHold::UntilShown,
                                  this)) {
     AddStatusLabels();
-    connect(&controls.cancel, &QAction::triggered, this, [this] {
+    const auto cancel = [this] {
         if (UserMayCancel())
             Cancel();
+    };
+    connect(&controls.cancel, &QAction::triggered, this, cancel);
+    connect(&controls.cancelButton, &QAbstractButton::clicked, this, cancel);
+    controls.cancelButton.hide();
+    // Any new status ends what the last upload's result said, and leaves
+    // the port another room.
+    connect(&controls.statusBar, &QStatusBar::messageChanged, this, [this] {
+        result.clear();
+        ShowRight();
     });
+    // The room for the right is known once the bar has its width and has
+    // laid the label out.
+    controls.statusBar.installEventFilter(this);
+    portLabel->installEventFilter(this);
+}
+
+bool TTransferPresenter::eventFilter(QObject* watched, QEvent* event) {
+    const bool laidOut = (watched == &controls.statusBar && event->type() == QEvent::Resize) ||
+                         (watched == portLabel && (event->type() == QEvent::Move || event->type() == QEvent::Show));
+    if (laidOut && !fitting) {
+        fitting = true;
+        ShowRight();
+        fitting = false;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TTransferPresenter::SetWaiting(Waiting commands) {
@@ -52,15 +79,40 @@ void TTransferPresenter::AddStatusLabels() {
         return label;
     };
     speedLabel = label("SpeedLabel");
+    speedLabel->hide();
     portLabel = label("PortLabel");
 }
 
-void TTransferPresenter::ShowPort(const QString& port) {
-    // A long device path is shortened in the middle; the whole stays in the tip.
-    constexpr int kPortRoom = 240;
-    portLabel->setText(portLabel->fontMetrics().elidedText(port, Qt::ElideMiddle, kPortRoom));
-    portLabel->setToolTip(tr("Send to phone uses %1").arg(port));
-    portLabel->setAccessibleName(tr("Port: %1").arg(port));
+void TTransferPresenter::ShowPort(const QString& shownPort, const QString& shownComName) {
+    port = shownPort;
+    comName = shownComName;
+    result.clear();  // another port: the sentence named the last one
+    ShowRight();
+}
+
+void TTransferPresenter::ShowRight() {
+    const QString& shown = result.isEmpty() ? port : result;
+    // The status text keeps the room it needs; the right takes what is
+    // left, a long device path shortened in the middle.
+    const QStatusBar& bar = controls.statusBar;
+    // The message starts a few pixels in; the label ends where the bar's
+    // layout puts its right edge, and keeps its own margin inside.
+    constexpr int kMessageLeft = 4;
+    constexpr int kGap = 16;
+    const int right = portLabel->isVisible() ? portLabel->geometry().right() + 1 : bar.width() - 4;
+    const QMargins margins = portLabel->contentsMargins();
+    const int room = right - kMessageLeft - bar.fontMetrics().horizontalAdvance(bar.currentMessage()) - kGap -
+                     margins.left() - margins.right();
+    const QString fitted = portLabel->fontMetrics().elidedText(
+        shown, result.isEmpty() ? Qt::ElideMiddle : Qt::ElideRight, std::max(room, 0));
+    portLabel->setText(fitted);
+    if (result.isEmpty()) {
+        portLabel->setToolTip(tr("Send to phone uses %1").arg(port));
+        portLabel->setAccessibleName(tr("Port: %1").arg(port));
+    } else {
+        portLabel->setToolTip(fitted == result ? QString() : result);
+        portLabel->setAccessibleName(result);
+    }
 }
 
 void TTransferPresenter::Send(const std::string& portName) {
@@ -119,7 +171,7 @@ void TTransferPresenter::ShowStep(const Step& step) {
         // counts the packets from now on.
         ShowLineSpeed({});
         if (lineSpeed > 0)
-            speedLabel->setText(tr("%1 baud").arg(lineSpeed));
+            SetSpeedText(tr("%1 baud").arg(lineSpeed));
         break;
     case Step::Kind::PacketTaken:
         bar.setValue(bar.value() + 10);
@@ -127,7 +179,7 @@ void TTransferPresenter::ShowStep(const Step& step) {
         break;
     case Step::Kind::Failing:
         // Nothing is tried any more; the box alone speaks.
-        controls.cancel.setEnabled(false);
+        OfferCancel(false);
         StopProgressBusy();
         ShowLineSpeed({});
         ShowFailing(step.error);
@@ -140,7 +192,11 @@ void TTransferPresenter::ShowStep(const Step& step) {
         }
         break;
     case Step::Kind::Finished:
-        SetStatusText(Worded(ReadyStatus()), tr("The logo was sent to the phone."));
+        // "Ready." as after an Open; beside it, and to a screen reader, what
+        // it means this time.
+        SetStatusText(Worded(ReadyStatus()), tr("The phone on %1 has the logo.").arg(comName));
+        result = tr("The phone on %1 has the logo.").arg(comName);
+        ShowRight();
         controls.window.unsetCursor();
         bar.setValue(0);
         bar.setAccessibleDescription({});
@@ -158,7 +214,7 @@ void TTransferPresenter::ShowStep(const Step& step) {
 
 // Each failure shows its texts, box and resets in the order the user knows.
 void TTransferPresenter::ShowFailing(const TransferError& error) {
-    const TransferEndWords words = WordTransferEnd(error);
+    const TransferEndWords words = WordTransferEnd(error, FrontEnd::Window);
     const QString status = Worded(words.status);
     const QString message = Worded(words.message);
     const QString details = WordedLines({words.cause, words.remedy});
@@ -199,7 +255,7 @@ void TTransferPresenter::SetCommandsEnabled(bool enabled) {
         action->setEnabled(enabled);
     for (QMenu* menu : waiting.menus)
         menu->setEnabled(enabled);
-    controls.cancel.setEnabled(!enabled);
+    OfferCancel(!enabled);
     for (QAbstractButton* button : waiting.buttons) {
         button->setEnabled(enabled);
         button->setToolTip(why);
@@ -223,7 +279,19 @@ void TTransferPresenter::StopProgressBusy() {
     controls.progressBar.setRange(0, 100);
 }
 
-void TTransferPresenter::ShowLineSpeed(const QString& text) {
+void TTransferPresenter::SetSpeedText(const QString& text) {
+    // An empty label would still take its margin and a spacing from the
+    // status text's room.
     speedLabel->setText(text);
+    speedLabel->setVisible(!text.isEmpty());
+}
+
+void TTransferPresenter::OfferCancel(bool offered) {
+    controls.cancel.setEnabled(offered);
+    controls.cancelButton.setVisible(offered);
+}
+
+void TTransferPresenter::ShowLineSpeed(const QString& text) {
+    SetSpeedText(text);
     controls.progressBar.setAccessibleDescription(text);
 }

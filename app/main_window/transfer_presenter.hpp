@@ -11,14 +11,17 @@
 // (WordTransferEnd): the speed being tried on the status bar's right and in
 // the bar's description, the one found while saving, the bar counting the
 // packets stored, and each failure's status, cursor, bar and box in the
-// order the user knows; a successful upload tells a screen reader so in the
-// status bar's description. While the transfer runs the commands that would
-// change the logo or the port wait (disabled, the buttons saying why in their
-// tips) and the speed takes the port's place; Cancel upload is offered until
+// order the user knows. A successful upload says beside "Ready." which
+// phone has the logo ("The phone on COM 1 has the logo."), in the port's
+// place on the status bar's right and in the bar's description for a screen
+// reader, until the next status or another port. While the transfer runs the
+// commands that would change the logo or the port wait (disabled, the
+// buttons saying why in their tips) and the speed takes the port's place;
+// Cancel upload (the menu item and a button with its key) is offered until
 // the transfer fails, since a failure's box must not cut off the phone's
 // reset that follows it. At the end the document is unlocked and Ended is
 // emitted. Outside a transfer the status bar's right names the port Send
-// will use (ShowPort).
+// will use (ShowPort), shortened so that the status text is never cut.
 #pragma once
 
 #include "app/upload/transfer_runner.hpp"
@@ -43,12 +46,14 @@ class TTransferPresenter : public QObject {
 
 public:
     // What the transfer shows itself in: the window (its cursor, the boxes'
-    // parent), its status bar and progress bar, and File > Cancel upload.
+    // parent), its status bar and progress bar, File > Cancel upload and the
+    // button that offers it while the transfer may be cancelled.
     struct Controls {
         QWidget& window;
         QStatusBar& statusBar;
         QProgressBar& progressBar;
         QAction& cancel;
+        QAbstractButton& cancelButton;
     };
     // What waits for the end of a transfer.
     struct Waiting {
@@ -72,12 +77,16 @@ public:
     // Asks a running transfer to stop; it ends within milliseconds.
     void Cancel();
     // The port Send will use, as the status bar's right shows it outside a
-    // transfer: "COM 1 (/dev/ttyS0)".
-    void ShowPort(const QString& port);
+    // transfer: "COM 1 (/dev/ttyS0)", and the COM's name alone ("COM 1"),
+    // which the sentence after a successful upload names.
+    void ShowPort(const QString& port, const QString& comName);
 
 signals:
     // The transfer has ended and the commands are back.
     void Ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Step = TTransferRunner::Step;
@@ -91,7 +100,13 @@ private:
     // The bar counts 0..100 again, no longer busy.
     void StopProgressBusy();
     void ShowLineSpeed(const QString& text);
-
+    void SetSpeedText(const QString& text);
+    // Cancel upload, the item and the button, offered or not.
+    void OfferCancel(bool offered);
+    // The status bar's right outside a transfer: the result of the last
+    // upload while it stands, else the port; shortened to the room the
+    // status text leaves, the whole in the tip.
+    void ShowRight();
     TLogoDocumentModel& document;
     Controls controls;
     Waiting waiting;
@@ -101,5 +116,9 @@ private:
     // transfer runs, the port Send will use.
     QLabel* speedLabel = nullptr;
     QLabel* portLabel = nullptr;
-    int lineSpeed = 0;  // the last one the transfer tried
+    QString port;          // "COM 1 (/dev/ttyS0)"
+    QString comName;       // "COM 1"
+    QString result;        // the sentence after a success, until the next status
+    int lineSpeed = 0;     // the last one the transfer tried
+    bool fitting = false;  // the right is being fitted to its room
 };

@@ -4,6 +4,10 @@
 #include <QStatusBar>
 
 void ShowStatus(QStatusBar& bar, const QString& text, const QString& announced) {
+    // The same text again is a new status all the same: whoever watches
+    // the bar's message hears of it.
+    if (bar.currentMessage() == text)
+        bar.clearMessage();
     bar.showMessage(text);
     bar.setAccessibleName(text);
     bar.setAccessibleDescription(announced);

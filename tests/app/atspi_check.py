@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """The program as a screen reader meets it, over the real accessibility bus.
 
-Usage: atspi_check.py ZEDOVUDE_EXE
+Usage: atspi_check.py ZEDOVUDE_EXE ULO_SIM
 
 Run on an X display with a window manager and a private D-Bus session
 (tests/support/run-with-wm dbus-run-session -- ...): the session bus starts
-the accessibility bus on demand. Starts the program, opens the guidelines
-(F1) and the editor (Ctrl+E) from the main window, hands a picture to the
-running copy as a second copy does (which opens Import), then walks the
+the accessibility bus on demand. Starts the program with COM 1 on a
+simulated phone, hands it the sample logo as a second copy does and sends
+it with Ctrl+S: the status bar must then tell, besides "Ready.", that the
+phone on COM 1 has the logo, and Send to phone must have the focus again.
+Then it opens the guidelines (F1) and the editor (Ctrl+E) from the main
+window, hands a picture to the running copy (which opens Import), then walks the
 program's accessible tree. Fails on a top-level window that is not a
 window, frame or dialog, on a control a user acts on or reads (a button, a
 field, a picture, a canvas...) that has no name, and when a control the
@@ -55,7 +58,7 @@ REQUIRED = [
     ("push button", "Send to phone"),
     ("push button", "Help"),
     ("image", "The phone"),
-    ("status bar", "No logo file"),
+    ("status bar", "Ready."),
     ("menu item", "COM 1"),  # its name alone, without the device beside it
     # the editor
     ("filler", "Logo canvas"),
@@ -178,10 +181,10 @@ def lines_path(node):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    exe = sys.argv[1]
+    exe, sim = sys.argv[1], sys.argv[2]
     deadline = time.monotonic() + DEADLINE_S
     with tempfile.TemporaryDirectory() as home:
         os.chmod(home, 0o700)
@@ -193,12 +196,23 @@ def main():
                         "-draw", "circle 160,120 160,60", picture], check=True)
         # The pointer off every window, so no tooltip comes up.
         subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
-        program = subprocess.Popen([exe], env=env)
+        phone = subprocess.Popen([sim], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         try:
-            return check(program, exe, env, picture, deadline)
+            device = phone.stdout.readline().strip()
+            if not device.startswith("/dev/pts/"):
+                raise TimeoutError(f"ulo-sim gave no pseudo-terminal: {device!r}")
+            # COM 1 is the simulated phone; the other COMs stay on devices
+            # that cannot exist, as the test's environment set them.
+            env["ZEDOVUDE_COM1"] = device
+            program = subprocess.Popen([exe], env=env)
+            try:
+                return check(program, exe, env, picture, deadline)
+            finally:
+                program.kill()
+                program.wait()
         finally:
-            program.kill()
-            program.wait()
+            phone.kill()
+            phone.wait()
 
 
 def key(*keys):
@@ -216,11 +230,12 @@ def survey(app):
 def check(program, exe, env, picture, deadline):
     app = wait_for("the program on the accessibility bus", lambda: application_of(program.pid), deadline)
     try:
-        open_every_window(app, program.pid, exe, env, picture, deadline)
+        sent_faults = open_every_window(app, program.pid, exe, env, picture, deadline)
     except TimeoutError:
         print("\n".join(survey(app)[0]))
         raise
     lines, faults = survey(app)
+    faults += sent_faults
     faults += [f"no {control}" for control in missing_controls(app)]
     faults += swatch_faults(app)
     if faults:
@@ -252,11 +267,67 @@ def activate(window, deadline):
     wait_for(f"window {window} active", kept, deadline)
 
 
+def find(app, role, name):
+    """The first object shown of that role name and name, or None."""
+    def visit(node):
+        if node.getRoleName() == role and node.name == name:
+            return node
+        for child in node:
+            if child is not None:
+                found = visit(child)
+                if found is not None:
+                    return found
+        return None
+
+    for window in showing_windows(app):
+        found = visit(window)
+        if found is not None:
+            return found
+    return None
+
+
+def focused(node):
+    return node is not None and node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+SENT = "The phone on COM 1 has the logo."
+
+
+def send_the_sample(app, exe, env, main_window, deadline):
+    """The sample logo handed over and sent with Ctrl+S: after it the status
+    bar says "Ready." and, to a screen reader and on screen, which phone has
+    the logo; Send to phone has the focus again."""
+    wait_for("the status bar 'No logo file'", lambda: find(app, "status bar", "No logo file"), deadline)
+    sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sample-logo.bmp")
+    subprocess.run([exe, sample], env=env, check=True, timeout=max(1, deadline - time.monotonic()))
+    wait_for("the sample logo opened", lambda: find(app, "status bar", "Ready."), deadline)
+    activate(main_window, deadline)
+    key("ctrl+s")
+    wait_for("the upload to start", lambda: find(app, "status bar", "Ready.") is None, deadline)
+    bar = wait_for("the upload's end", lambda: find(app, "status bar", "Ready."), deadline)
+    faults = []
+    if bar.description != SENT:
+        faults.append(f"after the upload the status bar tells {bar.description!r}, not {SENT!r}")
+    if find(app, "label", SENT) is None:
+        faults.append(f"after the upload no label on screen says {SENT!r}")
+    if not wait_for_quietly(lambda: focused(find(app, "push button", "Send to phone")), 5):
+        faults.append("after the upload Send to phone does not have the focus")
+    return faults
+
+
+def wait_for_quietly(condition, seconds):
+    try:
+        return wait_for("", condition, time.monotonic() + seconds)
+    except TimeoutError:
+        return False
+
+
 def open_every_window(app, program_pid, exe, env, picture, deadline):
     wait_for("the main window", lambda: len(showing_windows(app)) == 1, deadline)
     # The program's one window shown, with the keyboard.
     main_window = wait_for("the main window's X window", lambda: x_windows(program_pid), deadline)[0]
     activate(main_window, deadline)
+    faults = send_the_sample(app, exe, env, main_window, deadline)
     key("F1")
     wait_for("the guidelines window", lambda: len(showing_windows(app)) == 2, deadline)
     # The guidelines take the keyboard once mapped: the main window takes
@@ -272,6 +343,7 @@ def open_every_window(app, program_pid, exe, env, picture, deadline):
         wait_for("the known controls", lambda: not missing_controls(app), time.monotonic() + 10)
     except TimeoutError:
         pass  # named in the faults
+    return faults
 
 
 if __name__ == "__main__":

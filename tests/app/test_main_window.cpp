@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -44,6 +45,7 @@ private slots:
     void comMenuShowsWhatEachItemIs();
     void portChoiceIsRemembered();
     void sendNamesItsPort();
+    void aDeviceChosenForAComIsRemembered();
     void wordButtonsHaveTipsAndTakeTab();
     void getPortNameLeavesBufferWhenNothingIsChecked();
     void getPortNameStaysInsideItsBuffer_data();
@@ -218,7 +220,13 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
                                          &mniCancelUpload, form.mniExit}));
     QCOMPARE(mniCancelUpload.shortcut(), QKeySequence(Qt::Key_Escape));
     QVERIFY(!mniCancelUpload.isEnabled());  // only while a transfer runs
-    QCOMPARE(form.COMports1->actions(), (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
+    // The four COM items, then the device the checked one stands for.
+    QList<QAction*> comItems = form.COMports1->actions();
+    QCOMPARE(comItems.size(), 6);
+    QVERIFY(comItems[4]->isSeparator());
+    QCOMPARE(comItems[5], Named<QMenu>(form, "mniComDevice").menuAction());
+    comItems.resize(4);
+    QCOMPARE(comItems, (QList<QAction*>{form.COM1, form.COM2, form.COM3, form.COM4}));
     QCOMPARE(form.mniHelp->actions(), (QList<QAction*>{form.mniGuidelines, form.mniAbout}));
 
     const struct {
@@ -261,7 +269,8 @@ void MainWindowTest::menusCarryTheirCaptionsAndShortcuts() {
     QStringList names;
     for (int i = 0; i < menu->childCount(); ++i)
         names << menu->child(i)->text(QAccessible::Name);
-    QCOMPARE(names, QStringList({"COM 1", "COM 2", "COM 3", "COM 4"}));
+    QCOMPARE(names.mid(0, 4), QStringList({"COM 1", "COM 2", "COM 3", "COM 4"}));
+    QCOMPARE(names.last(), QString("Device for COM 1"));
 }
 
 // The menu is rebuilt each time it opens: a device set meanwhile shows.
@@ -294,7 +303,9 @@ void MainWindowTest::portChoiceIsRemembered() {
 // status bar's right, in Send's tip and in its description, from the start
 // (a choice kept from an earlier run included) and after every choice.
 void MainWindowTest::sendNamesItsPort() {
-    const auto check = [](const TForm1& form, const QString& port) {
+    // None of these devices exists: the window says so before Send.
+    const auto check = [](const TForm1& form, const QString& device) {
+        const QString port = device + ": no device";
         const QLabel& label = Named<QLabel>(form, "PortLabel");
         QCOMPARE(label.accessibleName(), "Port: " + port);
         // A long device is shortened in the middle on the narrow bar.
@@ -320,6 +331,56 @@ void MainWindowTest::sendNamesItsPort() {
     check(Form(), "COM 2 (/dev/zedovude-test-port)");
     Form().COM1->trigger();
     check(Form(), com1);
+}
+
+// Any device can stand for a COM: the one chosen in the COM ports menu is
+// named beside the item and kept for the next start, and ZEDOVUDE_COMn,
+// which every test sets to a device that cannot exist, still decides.
+void MainWindowTest::aDeviceChosenForAComIsRemembered() {
+    TForm1& form = Form();
+    form.COM2->trigger();
+    QMenu& devices = Named<QMenu>(form, "mniComDevice");
+    QCOMPARE(devices.title(), QString("&Device for COM 2"));
+    // "Other device..." asks for the path.
+    const QString chosen = QStringLiteral("/dev/zedovude-test-chosen");
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            ask->setTextValue(chosen);
+            ask->accept();
+        }
+    });
+    answer.start(10);
+    emit devices.aboutToShow();
+    const auto otherDevice = [&] { return devices.findChild<QAction*>("mniOtherDevice"); };
+    QVERIFY(otherDevice() != nullptr);
+    otherDevice()->trigger();
+    answer.stop();
+    // The variable wins, and the menu says so; the choice is kept.
+    QVERIFY(Named<QLabel>(form, "PortLabel").accessibleName().contains("/dev/zedovude-test-port"));
+    windows.reset();
+    windows = std::make_unique<TestWindows>(TestWindows::KeepSettings);
+    QMenu& again = Named<QMenu>(Form(), "mniComDevice");
+    QCOMPARE(again.title(), QString("&Device for COM 2"));
+    emit again.aboutToShow();
+    QStringList checked;
+    QString note;
+    for (const QAction* action : again.actions()) {
+        if (action->isChecked())
+            checked << action->text();
+        if (!action->isEnabled() && !action->isSeparator())
+            note = action->text();
+    }
+    QCOMPARE(checked, QStringList{chosen});
+    QCOMPARE(note, QString("Set by ZEDOVUDE_COM2: /dev/zedovude-test-port"));
+    // Back to the automatic device, forgotten too.
+    for (QAction* action : again.actions())
+        if (action->text().startsWith("Automatic"))
+            action->trigger();
+    emit again.aboutToShow();
+    for (const QAction* action : again.actions())
+        if (action->isChecked())
+            QVERIFY2(action->text().startsWith("Automatic"), qPrintable(action->text()));
 }
 
 // The word buttons say what they do and their keys in their tips, Tab

@@ -117,6 +117,7 @@ private slots:
     void uploadsTwiceInARowOnTheCheckedPort();
     void windowStaysAliveDuringTheSearch();
     void escapeCancelsAtOnce();
+    void cancelShowsOnTheWindowWithItsKey();
     void closingTheWindowCancelsAndFreesThePort();
     void boxesExplainWhyInTheirDetails();
     void importedAndEditedLogosAreUploadedAsShown();
@@ -214,6 +215,9 @@ void SendLogoTest::refusedPacketStopsTheUpload() {
     QCOMPARE(PacketCommandsHeard(log, 4), 2);  // both attempts
     for (int sequence = 5; sequence <= 10; ++sequence)
         QCOMPARE(PacketCommandsHeard(log, sequence), 0);
+    // The focus is back on Send, not on Help, where a Space would land.
+    QTRY_COMPARE(form.focusWidget(), form.UploadBtn);
+    QVERIFY(!Named<QLabel>(form, "PortLabel").text().contains("has the logo"));
 }
 
 // Escape closes the failure box like Return, and no more: the transfer has
@@ -228,7 +232,7 @@ void SendLogoTest::escapeOnTheFailureBoxStillResetsThePhone() {
     bool cancelOffered = true;
     bool closedByEscape = false;
     watcher.whileBoxIsUp = [&](QMessageBox& box) {
-        cancelOffered = Named(form, "mniCancelUpload").isEnabled();
+        cancelOffered = Named(form, "mniCancelUpload").isEnabled() || form.CancelBtn->isVisible();
         QWidget* focus = box.focusWidget();
         QTest::keyClick(focus != nullptr ? focus : &box, Qt::Key_Escape);
         closedByEscape = !box.isVisible();
@@ -313,10 +317,10 @@ void SendLogoTest::speedSearchIsShownWhileConnecting() {
     // The status bar is low and narrow: nothing of either text is cut off.
     QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join('\n')));
     QCOMPARE(tips, QStringList(2, "Not while the logo is being sent to the phone."));
-    // Afterwards Send says again where it sends, as the status bar does.
-    const QString port = Named<QLabel>(form, "PortLabel").accessibleName().remove(QStringLiteral("Port: "));
-    QVERIFY(port.startsWith("COM 1 ("));
-    QVERIFY2(form.UploadBtn->toolTip().contains(port), qPrintable(form.UploadBtn->toolTip()));
+    // Afterwards the status bar's right says which phone has the logo, and
+    // Send says again where it sends.
+    QCOMPARE(Named<QLabel>(form, "PortLabel").accessibleName(), QString("The phone on COM 1 has the logo."));
+    QVERIFY2(form.UploadBtn->toolTip().contains("on COM 1 ("), qPrintable(form.UploadBtn->toolTip()));
 }
 
 void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
@@ -358,19 +362,25 @@ void SendLogoTest::uploadsTwiceInARowOnTheCheckedPort() {
         }
         QCOMPARE(steps[10].value, 0);
         QCOMPARE(steps[10].status, QString("Ready."));
-        // The words are those of any "Ready.": a screen reader is told
-        // the logo went, and no count of packets is left for the next time.
+        // The words are those of any "Ready."; beside them, on screen and to
+        // a screen reader, which phone has the logo, and no count of packets
+        // is left for the next time.
         QCOMPARE(form.StatusBar->accessibleName(), QString("Ready."));
-        QCOMPARE(form.StatusBar->accessibleDescription(), QString("The logo was sent to the phone."));
+        QCOMPARE(form.StatusBar->accessibleDescription(), QString("The phone on COM 3 has the logo."));
+        QCOMPARE(Named<QLabel>(form, "PortLabel").text(), QString("The phone on COM 3 has the logo."));
+        QVERIFY(Named<QLabel>(form, "PortLabel").isVisible());
         QCOMPARE(form.ProgressBar->accessibleDescription(), QString());
+        // Send again is one key away.
+        QTRY_COMPARE(form.focusWidget(), form.UploadBtn);
         // The phone holds what the window shows.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(received).size() > 0, 5000);
         QCOMPARE(LoadBmpFile(received.toStdString()).Pixels(), form.LogoBMP->Picture().Pixels());
     }
-    // A "Ready." after Open claims no upload.
+    // A "Ready." after Open claims no upload: the port is back beside it.
     OpenSample();
     QCOMPARE(StatusOf(form), QString("Ready."));
     QCOMPARE(form.StatusBar->accessibleDescription(), QString());
+    QVERIFY(Named<QLabel>(form, "PortLabel").text().startsWith("COM 3 ("));
 }
 
 // While the line-speed search runs against a silent phone, the event loop
@@ -407,6 +417,33 @@ void SendLogoTest::windowStaysAliveDuringTheSearch() {
     Named(form, "mniCancelUpload").trigger();
     WaitForTransfer(form);
     QVERIFY(form.UploadBtn->isEnabled());
+}
+
+// While the upload may be cancelled, the window shows how, with the key,
+// where no control of the window stands; the button cancels as Escape does
+// and goes with the upload.
+void SendLogoTest::cancelShowsOnTheWindowWithItsKey() {
+    PhoneSim phone({"--silent"});
+    QVERIFY(phone.Started());
+    TForm1& form = Form();
+    OpenSample();
+    QVERIFY(form.CancelBtn->isHidden());
+    form.SendLogo();
+    QTRY_VERIFY_WITH_TIMEOUT(phone.Log().contains("heard "), 30000);
+    QVERIFY(form.CancelBtn->isVisible());
+    QCOMPARE(form.CancelBtn->text(), QString("Cancel (Esc)"));
+    QCOMPARE(form.CancelBtn->accessibleName(), QString("Cancel upload"));
+    // Within the phone's black, clear of the buttons, the file name and the bar.
+    const QRect cancel = form.CancelBtn->geometry();
+    QVERIFY(QRect(0, 0, 400, 255).contains(cancel));
+    for (const QWidget* control : std::initializer_list<const QWidget*>{form.BrowseBtn, form.UploadBtn, form.HelpBtn,
+                                                                        form.LogoName, form.ProgressBar, form.LogoBMP})
+        QVERIFY2(!cancel.intersects(control->geometry()), qPrintable(control->objectName()));
+    form.CancelBtn->click();
+    WaitForTransfer(form);
+    QCOMPARE(StatusOf(form), QString("Cancelled."));
+    QVERIFY(form.CancelBtn->isHidden());
+    QVERIFY(!phone.StopAndLog().contains("(packet"));
 }
 
 void SendLogoTest::escapeCancelsAtOnce() {

@@ -308,7 +308,7 @@ void TranslationsTest::everyEndOfAnUploadIsTranslated() {
     };
     int remedies = 0;
     for (const auto& end : ends) {
-        const TransferEndWords words = WordTransferEnd(end.result);
+        const TransferEndWords words = WordTransferEnd(end.result, FrontEnd::Window);
         remedies += words.remedy.Empty() ? 0 : 1;
         const bool failed = end.result && end.result->failure != TransferFailure::Cancelled;
         QVERIFY2(!words.status.Empty() && words.message.Empty() != failed && words.cause.Empty() != failed, end.name);

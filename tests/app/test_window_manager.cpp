@@ -1,11 +1,17 @@
 // The windows under a real window manager (openbox on Xvfb, started by
 // tests/support/run-with-wm): the main window and the About window are
 // placed by their frames, the decoration included, at the first show and at
-// every later one.
+// every later one; the guidelines window takes real key presses (xdotool),
+// routed by the X server to the window that has the keyboard.
 #include "tests/app/app_test_support.hpp"
 
 #include "forms/about.hpp"
+#include "forms/guideLines.hpp"
 
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -25,6 +31,30 @@ bool Framed(const QWidget& window) {
     return window.frameGeometry().size() != window.geometry().size();
 }
 
+// The window that has the keyboard as the X server sees it.
+QString XActiveWindow() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    xdotool.waitForFinished();
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+
+bool XActive(const QWidget& window) {
+    return XActiveWindow() == QString::number(window.winId()) && window.isActiveWindow();
+}
+
+bool ActivateAndWait(const QWidget& window) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
+    return QTest::qWaitFor([&] { return XActive(window); });
+}
+
+// Presses keys as the user does, on the window that has the keyboard.
+bool PressKeys(const QString& keys) {
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
+}
+
 }  // namespace
 
 class WindowManagerTest : public QObject {
@@ -41,6 +71,7 @@ private slots:
     void aboutFrameIsCentredOnTheMainWindowAtEveryShow();
     void placeKeptOnAnotherScreenIsCentredAgain_data();
     void placeKeptOnAnotherScreenIsCentredAgain();
+    void guidelinesTakeTheKeysAndLendTheMainWindowsKeys();
 
 private:
     // Opens About and returns its frame once the window manager has framed
@@ -138,6 +169,51 @@ void WindowManagerTest::placeKeptOnAnotherScreenIsCentredAgain() {
     // Closed there, it keeps this screen's geometry with its place.
     form.close();
     QCOMPARE(QSettings().value("windows/main/screen").toRect(), screen);
+}
+
+// F1 shows the guidelines with the keyboard in their text: the keys that
+// read it scroll it, Escape and Ctrl+W close it, and the main window's keys
+// (a menu's access key, Ctrl+O) work from it as from the main window.
+void WindowManagerTest::guidelinesTakeTheKeysAndLendTheMainWindowsKeys() {
+    TForm1& form = *windows->form;
+    TQLGuidelines& guide = *windows->guidelines;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The window manager gives the main window the keyboard, as a click on
+    // it would; F1 then gives it to the guidelines, as far as the X server
+    // knows, not only the toolkit.
+    const auto showByF1 = [&] {
+        return ActivateAndWait(form) && PressKeys("F1") && QTest::qWaitFor([&] { return XActive(guide); });
+    };
+    QVERIFY(showByF1());
+    auto& memo = *guide.findChild<QPlainTextEdit*>(QStringLiteral("mmoGuideText"));
+    QTRY_COMPARE(QApplication::focusWidget(), &memo);
+    QScrollBar& bar = *memo.verticalScrollBar();
+    QVERIFY(PressKeys("Next"));
+    QTRY_VERIFY(bar.value() > 0);
+    QVERIFY(PressKeys("End"));
+    QTRY_COMPARE(bar.value(), bar.maximum());
+    QVERIFY(PressKeys("Up"));
+    QTRY_VERIFY(bar.value() < bar.maximum());
+    QVERIFY(PressKeys("Home"));
+    QTRY_COMPARE(bar.value(), 0);
+
+    for (const char* close : {"Escape", "ctrl+w"}) {
+        QVERIFY(showByF1());
+        QVERIFY(PressKeys(close));
+        QTRY_VERIFY2(guide.isHidden(), close);
+    }
+
+    // Ctrl+O asks for a logo, as in the main window.
+    QVERIFY(showByF1());
+    const FileDialogAnswer cancel(std::nullopt);
+    QVERIFY(PressKeys("ctrl+o"));
+    QTRY_COMPARE(cancel.seen.size(), std::size_t{1});
+
+    // Alt+H opens the main window's Help menu.
+    QVERIFY(PressKeys("alt+h"));
+    QTRY_COMPARE(QApplication::activePopupWidget(), form.mniHelp);
+    QVERIFY(PressKeys("Escape"));
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 }
 
 ZEDOVUDE_TEST_MAIN(WindowManagerTest)

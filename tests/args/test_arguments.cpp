@@ -67,7 +67,7 @@ TEST(Arguments, RefusesBadUseWithAClearMessage) {
     } cases[] = {
         {{"in", "--bogus"}, "unknown option '--bogus'"},
         {{"in", "--bogus=1"}, "unknown option '--bogus'"},
-        {{"in", "--por", "x"}, "unknown option '--por'"},  // no abbreviations
+        {{"in", "--por", "x"}, "unknown option '--por'; did you mean '--port'?"},  // no abbreviations
         {{"-x.bmp"}, "unknown option '-x.bmp'; put '--' before a file name that starts with '-'"},
         {{"in", "-qx"}, "unknown option '-x'"},
         {{"in", "--port"}, "--port needs a value"},
@@ -179,7 +179,7 @@ TEST(Arguments, HelpIsMadeFromTheTable) {
                                       "  -q, --quiet      say less\n"
                                       "  -a, --all\n"
                                       "  --quietly\n"
-                                      "  -h, --help       show this text\n");
+                                      "  -h, --help       show the help and exit\n");
 }
 
 }  // namespace
@@ -194,12 +194,12 @@ TEST(NearestWord, FindsSlipsAndNothingElse) {
         std::string word;
         std::optional<std::string> nearest;
     } cases[] = {
-        {"chek", "check"},      {"CHECK", "check"},        {"chekc", "check"},
-        {"cheeck", "check"},    {"snd", "send"},           {"sned", "send"},
-        {"prots", "ports"},     {"port", "ports"},         {"convrt", "convert"},
-        {"cnovert", "convert"}, {"packet", "packets"},     {"preveiw", "preview"},
-        {"hlep", "help"},       {"chk", std::nullopt},     {"sd", std::nullopt},
-        {"x", std::nullopt},    {"", std::nullopt},        {"frobnicate", std::nullopt},
+        {"chek", "check"},      {"CHECK", "check"},      {"chekc", "check"},
+        {"cheeck", "check"},    {"snd", "send"},         {"sned", "send"},
+        {"prots", "ports"},     {"port", "ports"},       {"convrt", "convert"},
+        {"cnovert", "convert"}, {"packet", "packets"},   {"preveiw", "preview"},
+        {"hlep", "help"},       {"chk", std::nullopt},   {"sd", std::nullopt},
+        {"x", std::nullopt},    {"", std::nullopt},      {"frobnicate", std::nullopt},
         {"chckk", "check"},     {"prvwx", std::nullopt},
     };
     for (const auto& c : cases)

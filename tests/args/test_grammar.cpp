@@ -93,6 +93,12 @@ TEST_F(Grammar, EveryCommandOfTheCli) {
         {{cli, "send", "-x.bmp", "--port"}, 64, "", "unknown option '-x.bmp'"},
         {{cli, "send", "--", "-x.bmp", "--port="}, 64, "", "unexpected argument '--port='"},
         {{cli, "send", "--port=", "--", "-x.bmp"}, 64, "", "--port needs a value"},
+        // a slip of the fingers gets the nearest option, of that command only
+        {{cli, "send", "--prot", "com1", "--", "-x.bmp"}, 64, "", "unknown option '--prot'; did you mean '--port'?\n"},
+        {{cli, "send", "--al", "--", "-x.bmp"}, 64, "", "unknown option '--al'; did you mean '--all'?\n"},
+        {{cli, "convert", "--ditehr=none", "--", "-x.bmp", "y.bmp"}, 64, "", "did you mean '--dither'?"},
+        {{cli, "check", "--port", "com1"}, 64, "", "unknown option '--port'\nUsage: zedovude-cli check"},
+        {{cli, "--verison"}, 64, "", "unknown option '--verison'; did you mean '--version'?"},
     };
     for (const Case& c : cases)
         Check(c);
@@ -103,6 +109,7 @@ TEST_F(Grammar, TheSimulator) {
         {{sim, "--help"}, 0, "Usage: ulo-sim", ""},
         {{sim, "--", "--help"}, 64, "", "ulo-sim: unexpected argument '--help'\nUsage: ulo-sim"},
         {{sim, "--bogus"}, 64, "", "ulo-sim: unknown option '--bogus'\nUsage: ulo-sim"},
+        {{sim, "--refsue", "4"}, 64, "", "ulo-sim: unknown option '--refsue'; did you mean '--refuse'?"},
         {{sim, "--speed"}, 64, "", "--speed needs a value"},
         {{sim, "--", "-x.bmp"}, 64, "", "unexpected argument '-x.bmp'"},
         {{sim, "-x.bmp"}, 64, "", "unknown option '-x.bmp'"},

@@ -1,11 +1,13 @@
 // The guidelines window on a real event loop: its text, its look, where it
-// appears beside the main window, and that the text never keeps the focus.
+// appears beside the main window, and that the text takes the keys that read
+// it without ever showing a caret.
 #include "forms/guideLines.hpp"
 
 #include <QApplication>
 #include <QFrame>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -16,7 +18,9 @@
 
 namespace {
 
-const QStringList expectedLines = {
+// The guideline text as the lines it was written in; a line that ends with
+// a space goes on in the next.
+const QStringList writtenLines = {
     "This program allows you to change the logo in your Ulo! ",
     "GSM+GPS mobile equipment.",
     "",
@@ -47,6 +51,23 @@ const QStringList expectedLines = {
     "You can always get the original Ulo! logo back by doing a ",
     "factory reset for your phone.",
 };
+
+// The paragraphs the window shows: the written lines joined where one goes
+// on in the next, the same words and spaces.
+QStringList Paragraphs(const QStringList& lines) {
+    QStringList paragraphs;
+    bool goesOn = false;
+    for (const QString& line : lines) {
+        if (goesOn)
+            paragraphs.last() += line;
+        else
+            paragraphs << line;
+        goesOn = line.endsWith(' ');
+    }
+    return paragraphs;
+}
+
+const QStringList expectedLines = Paragraphs(writtenLines);
 
 // The frame of `second` starts where the frame of `first` ends, tops aligned.
 bool Beside(const QWidget& first, const QWidget& second) {
@@ -82,10 +103,15 @@ private slots:
         main.reset();
     }
 
-    void holdsTheTwentyNineLinesExactly() {
+    // The written lines' words, a paragraph to a line: the window wraps
+    // them, never in the middle of a sentence where a written line ended.
+    void holdsTheGuidelineTextAsParagraphs() {
         QVERIFY(guide->isHidden());
-        QCOMPARE(Memo()->blockCount(), 29);
+        QCOMPARE(writtenLines.size(), 29);
+        QCOMPARE(Memo()->blockCount(), 21);
         QCOMPARE(Memo()->toPlainText().split(QChar('\n')), expectedLines);
+        QCOMPARE(Memo()->toPlainText().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts),
+                 writtenLines.join('\n').split(QRegularExpression("\\s+"), Qt::SkipEmptyParts));
     }
 
     void isAFixedTooltipColouredSheet() {
@@ -136,25 +162,73 @@ private slots:
         QVERIFY(wrapped);
     }
 
-    void focusNeverStaysInTheText() {
-        QFrame* const top = Panel("pnlTop");
+    // The text, the window's only tab stop, has the focus and keeps it; no
+    // caret ever shows in it: it looks the same focused, at any moment of a
+    // caret's blink, as it does without the focus.
+    void theTextKeepsTheFocusWithoutACaret() {
         QPlainTextEdit* const memo = Memo();
         guide->ShowBeside(*main);
         QVERIFY(QTest::qWaitForWindowActive(guide.get()));
-        QTRY_COMPARE(QApplication::focusWidget(), top);
+        QTRY_COMPARE(QApplication::focusWidget(), memo);
 
         QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(60, 40));
-        QCOMPARE(QApplication::focusWidget(), top);
+        QCOMPARE(QApplication::focusWidget(), memo);
+        QTest::keyClick(memo, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), memo);
 
-        QTest::keyClick(guide.get(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), top);
+        const QImage focused = memo->viewport()->grab().toImage();
+        QTest::qWait(QApplication::cursorFlashTime() / 2 + 100);
+        const QImage halfABlinkLater = memo->viewport()->grab().toImage();
+        memo->clearFocus();
+        const QImage unfocused = memo->viewport()->grab().toImage();
+        QVERIFY(focused == unfocused);
+        QVERIFY(halfABlinkLater == unfocused);
 
         // Typing changes nothing.
-        QTest::keyClicks(guide.get(), "typed");
-        QTest::keyClick(guide.get(), Qt::Key_Delete);
-        QTest::keyClick(guide.get(), Qt::Key_Backspace);
-        QTest::keyClick(guide.get(), Qt::Key_Return);
+        memo->setFocus();
+        QTest::keyClicks(memo, "typed");
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QTest::keyClick(memo, Qt::Key_Return);
         QCOMPARE(Memo()->toPlainText().split(QChar('\n')), expectedLines);
+    }
+
+    // The keys that read a text scroll it; Escape and Ctrl+W close the
+    // window (hide it, as its close box does).
+    void theKeysScrollTheTextAndClose() {
+        QPlainTextEdit* const memo = Memo();
+        guide->ShowBeside(*main);
+        QVERIFY(QTest::qWaitForWindowActive(guide.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), memo);
+        QScrollBar* const bar = memo->verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->pageStep() / 2);
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int expected;  // the scroll bar's value after it, -1: more than before
+        } keys[] = {
+            {Qt::Key_PageDown, {}, -1},        {Qt::Key_Home, {}, 0},    {Qt::Key_Down, {}, 1},
+            {Qt::Key_End, {}, bar->maximum()}, {Qt::Key_PageUp, {}, -2}, {Qt::Key_Home, {}, 0},
+            {Qt::Key_Space, {}, -1},
+        };
+        for (const auto& k : keys) {
+            const int before = bar->value();
+            QTest::keyClick(memo, k.key, k.modifiers);
+            if (k.expected == -1)
+                QVERIFY2(bar->value() > before, qPrintable(QKeySequence(k.key).toString()));
+            else if (k.expected == -2)
+                QVERIFY2(bar->value() < before, qPrintable(QKeySequence(k.key).toString()));
+            else
+                QCOMPARE(bar->value(), k.expected);
+        }
+        QCOMPARE(Memo()->toPlainText().split(QChar('\n')), expectedLines);
+
+        for (const QKeySequence& close : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            guide->ShowBeside(*main);
+            QVERIFY(QTest::qWaitForWindowActive(guide.get()));
+            QTest::keySequence(memo, close);
+            QVERIFY2(guide->isHidden(), qPrintable(close.toString()));
+        }
     }
 
     void appearsBesideTheMovedMainWindow() {

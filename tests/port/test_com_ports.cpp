@@ -34,11 +34,12 @@ std::array<std::string, kComPortCount> Summary(const ComPorts& coms) {
     return lines;
 }
 
-TEST(ComPorts, PrecedenceEnvironmentThenUartThenAdaptersThenFallback) {
+TEST(ComPorts, PrecedenceEnvironmentThenChoiceThenUartThenAdaptersThenFallback) {
     const struct {
         const char* what;
         ComEnvironment environment{};
         std::vector<SerialPortInfo> detected{};  // in ListSerialPorts order
+        ComChoices chosen{};                     // in the window's COM ports menu
         std::array<std::string, kComPortCount> expected;
     } cases[] = {
         {.what = "nothing found",
@@ -87,13 +88,28 @@ TEST(ComPorts, PrecedenceEnvironmentThenUartThenAdaptersThenFallback) {
          .detected = {Usb("ttyUSB0"), Usb("ttyUSB1"), Usb("ttyUSB2"), Usb("ttyUSB3"), Usb("ttyUSB4")},
          .expected = {"/dev/ttyUSB0 [USB adapter]", "/dev/ttyUSB1 [USB adapter]", "/dev/ttyUSB2 [USB adapter]",
                       "/dev/ttyUSB3 [USB adapter]"}},
+        {.what = "a choice wins over a UART and the adapters",
+         .detected = {Uart("ttyS0"), Usb("ttyUSB0")},
+         .chosen = {"/dev/pts/4", "", "", ""},
+         .expected = {"/dev/pts/4 [chosen]", "/dev/ttyUSB0 [USB adapter]", "/dev/ttyS2 [fallback]",
+                      "/dev/ttyS3 [fallback]"}},
+        {.what = "the environment wins over a choice",
+         .environment = {"", "/dev/pts/3", "", ""},
+         .chosen = {"", "/dev/pts/4", "/dev/pts/5", ""},
+         .expected = {"/dev/ttyS0 [fallback]", "/dev/pts/3 [environment]", "/dev/pts/5 [chosen]",
+                      "/dev/ttyS3 [fallback]"}},
+        {.what = "an adapter chosen for a COM is not handed out to another",
+         .detected = {Usb("ttyUSB0"), Usb("ttyUSB1")},
+         .chosen = {"", "", "", "/dev/ttyUSB0"},
+         .expected = {"/dev/ttyUSB1 [USB adapter]", "/dev/ttyS1 [fallback]", "/dev/ttyS2 [fallback]",
+                      "/dev/ttyUSB0 [chosen]"}},
         {.what = "every number from the environment",
          .environment = {"/a", "/b", "/c", "/d"},
          .detected = {Uart("ttyS0"), Usb("ttyUSB0")},
          .expected = {"/a [environment]", "/b [environment]", "/c [environment]", "/d [environment]"}},
     };
     for (const auto& c : cases) {
-        const ComPorts coms = AssignComPorts(c.environment, c.detected);
+        const ComPorts coms = AssignComPorts(c.environment, c.detected, c.chosen);
         EXPECT_EQ(Summary(coms), c.expected) << c.what;
         for (int n = 1; n <= kComPortCount; ++n)
             EXPECT_EQ(coms[n - 1].number, n) << c.what;

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(OpenAdviceTest, PermissionDeniedNamesTheGroupToJoin) {
     const std::string device = Device(group, 0660);
-    const OpenAdvice advice = AdviseOnOpenFailure(device, EACCES);
+    const OpenAdvice advice = AdviseOnOpenFailure(device, EACCES, FrontEnd::CommandLine);
     EXPECT_EQ(English(advice.cause),
               device + ": Permission denied; it belongs to the group '" + group + "', which you are not a member of");
     EXPECT_EQ(English(advice.remedy),
@@ -57,7 +57,7 @@ TEST_F(OpenAdviceTest, PermissionDeniedNamesTheGroupToJoin) {
 
 TEST_F(OpenAdviceTest, PermissionDeniedOnADeviceNoGroupMayOpen) {
     const std::string device = Device(group, 0600);
-    const OpenAdvice advice = AdviseOnOpenFailure(device, EACCES);
+    const OpenAdvice advice = AdviseOnOpenFailure(device, EACCES, FrontEnd::CommandLine);
     EXPECT_EQ(English(advice.cause), device + ": Permission denied; only its owner 'root' may open it");
     EXPECT_EQ(English(advice.remedy), "Ask the administrator to give a group read and write access to it "
                                       "(a udev rule with GROUP=\"dialout\", MODE=\"0660\").");
@@ -65,39 +65,51 @@ TEST_F(OpenAdviceTest, PermissionDeniedOnADeviceNoGroupMayOpen) {
 
 TEST_F(OpenAdviceTest, PermissionDeniedInAGroupWeAreInNeedsTheAdministrator) {
     const std::string device = Device("root", 0660);
-    EXPECT_EQ(English(AdviseOnOpenFailure(device, EACCES).remedy),
+    EXPECT_EQ(English(AdviseOnOpenFailure(device, EACCES, FrontEnd::CommandLine).remedy),
               "Ask the administrator of this computer for read and write access to " + device + ".");
 }
 
+// The cause is the same for both front ends; the remedy points a window's
+// user to the COM ports menu and a terminal's user to 'zedovude-cli ports'.
 TEST(OpenAdvice, CausesAndRemedies) {
     const std::string device = "/dev/zedovude-no-such-port";
+    const std::string permission =
+        "Ask the administrator of this computer for read and write access to " + device + ".";
+    const std::string busy = "Close the other program. On desktops ModemManager probes new serial devices for a few "
+                             "seconds after they are plugged in: wait and try again, or stop it with 'sudo systemctl "
+                             "stop ModemManager'.";
     const struct {
         int error;
         std::string cause;
-        std::string remedy;
+        std::string remedy;        // on a terminal
+        std::string windowRemedy;  // in a window
     } cases[] = {
-        {.error = EACCES,
-         .cause = device + ": Permission denied",
-         .remedy = "Ask the administrator of this computer for read and write access to " + device + "."},
+        {.error = EACCES, .cause = device + ": Permission denied", .remedy = permission, .windowRemedy = permission},
         {.error = EBUSY,
          .cause = device + ": Device or resource busy; another program holds the port",
-         .remedy = "Close the other program. On desktops ModemManager probes new serial devices for a few seconds "
-                   "after they are plugged in: wait and try again, or stop it with 'sudo systemctl stop "
-                   "ModemManager'."},
+         .remedy = busy,
+         .windowRemedy = busy},
         {.error = ENOENT,
          .cause = device + ": No such file or directory; the cable is not plugged in, or the device has another name",
-         .remedy = "Plug the cable in, or run 'zedovude-cli ports' to see the serial ports this machine has."},
+         .remedy = "Plug the cable in, or run 'zedovude-cli ports' to see the serial ports this machine has.",
+         .windowRemedy = "Plug the cable in, or choose another device for the port in the COM ports menu, which "
+                         "lists the serial ports this machine has."},
         {.error = EIO,
          .cause = device + ": Input/output error; no serial hardware answers behind this device",
-         .remedy = "Choose another port: run 'zedovude-cli ports' to see the serial ports this machine has."},
-        {.error = EINVAL, .cause = device + ": Invalid argument", .remedy = ""},
+         .remedy = "Choose another port: run 'zedovude-cli ports' to see the serial ports this machine has.",
+         .windowRemedy = "Choose another port in the COM ports menu, which lists the serial ports this machine has."},
+        {.error = EINVAL, .cause = device + ": Invalid argument", .remedy = "", .windowRemedy = ""},
     };
     for (const auto& c : cases) {
-        const OpenAdvice advice = AdviseOnOpenFailure(device, c.error);
-        EXPECT_EQ(English(advice.cause), c.cause);
-        EXPECT_EQ(English(advice.remedy), c.remedy);
+        const OpenAdvice terminal = AdviseOnOpenFailure(device, c.error, FrontEnd::CommandLine);
+        EXPECT_EQ(English(terminal.cause), c.cause);
+        EXPECT_EQ(English(terminal.remedy), c.remedy);
+        const OpenAdvice window = AdviseOnOpenFailure(device, c.error, FrontEnd::Window);
+        EXPECT_EQ(English(window.cause), c.cause);
+        EXPECT_EQ(English(window.remedy), c.windowRemedy);
+        EXPECT_EQ(English(window.remedy).find("zedovude-cli"), std::string::npos) << c.error;
     }
-    const OpenAdvice unknown = AdviseOnOpenFailure(device, EINVAL);
+    const OpenAdvice unknown = AdviseOnOpenFailure(device, EINVAL, FrontEnd::CommandLine);
     EXPECT_EQ(English(unknown.cause), device + ": Invalid argument");
     EXPECT_TRUE(unknown.remedy.Empty()) << "no remedy";
 }

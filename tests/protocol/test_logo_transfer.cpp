@@ -4,10 +4,12 @@
 #include "upload/logo_transfer.hpp"
 #include "tests/protocol/fake_phone.hpp"
 #include "system/cancel_signal.hpp"
+#include "upload/transfer_words.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <numeric>
 #include <optional>
@@ -114,5 +116,46 @@ INSTANTIATE_TEST_SUITE_P(Table, CancelAfterAPacket,
                          testing::Values(CancelCase{"AfterPacket9", 9, TransferFailure::Cancelled, 9},
                                          CancelCase{"AfterTheLastPacket", 10, std::nullopt, 10}),
                          [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+// A line whose adapter was unplugged or whose cable was pulled says so,
+// while connecting and during the packets; other errors of the line keep
+// the system's words. Both front ends get the same cause.
+TEST(ExplainTransferFailure, ALineThatWentAwaySaysSo) {
+    const struct {
+        TransferFailure failure;
+        int systemError;
+        std::string cause;
+    } cases[] = {
+        {TransferFailure::PacketRefused, EIO, "packet 3: the adapter or cable went away (Input/output error)"},
+        {TransferFailure::PacketRefused, ENXIO, "packet 3: the adapter or cable went away (No such device or address)"},
+        {TransferFailure::PacketRefused, ENODEV, "packet 3: the adapter or cable went away (No such device)"},
+        {TransferFailure::PacketRefused, EINVAL, "packet 3: Invalid argument"},
+        {TransferFailure::NoResponse, EIO, "/dev/ttyUSB0: the adapter or cable went away (Input/output error)"},
+        {TransferFailure::NoResponse, EINVAL, "/dev/ttyUSB0: the line failed: Invalid argument"},
+    };
+    for (const auto& c : cases) {
+        TransferError error;
+        error.failure = c.failure;
+        error.device = "/dev/ttyUSB0";
+        error.packet = 3;
+        error.systemError = c.systemError;
+        for (const FrontEnd frontEnd : {FrontEnd::Window, FrontEnd::CommandLine})
+            EXPECT_EQ(English(WordTransferEnd(error, frontEnd).cause), c.cause) << c.systemError;
+    }
+}
+
+// A port that cannot be opened gets a remedy in the terms of the front end
+// that shows it: a window's user is sent to its menu, not to a terminal.
+TEST(ExplainTransferFailure, RemedyInTheFrontEndsTerms) {
+    TransferError error;
+    error.failure = TransferFailure::PortNotOpened;
+    error.device = "/dev/zedovude-no-such-port";
+    error.systemError = ENOENT;
+    const std::string window = English(WordTransferEnd(error, FrontEnd::Window).remedy);
+    const std::string terminal = English(WordTransferEnd(error, FrontEnd::CommandLine).remedy);
+    EXPECT_NE(window.find("COM ports menu"), std::string::npos) << window;
+    EXPECT_EQ(window.find("zedovude-cli"), std::string::npos) << window;
+    EXPECT_NE(terminal.find("zedovude-cli ports"), std::string::npos) << terminal;
+}
 
 }  // namespace

@@ -21,15 +21,37 @@ std::string Column(const std::string& text, std::size_t width) {
     return text + std::string(width - text.size() + 2, ' ');
 }
 
+// The name given and the device it stands for, as the rows start: the
+// device only where it says more than the name (a port given as a path is
+// its device), and no device column at all when no row needs one.
+class PortColumns {
+public:
+    explicit PortColumns(const std::vector<BatchPort>& ports) {
+        for (const BatchPort& port : ports) {
+            nameWidth_ = std::max(nameWidth_, port.name.size());
+            if (port.device != port.name)
+                deviceWidth_ = std::max(deviceWidth_, port.device.size());
+        }
+    }
+
+    std::string Of(const std::string& name, const std::string& device) const {
+        std::string columns = Column(name, nameWidth_);
+        if (deviceWidth_ > 0)
+            columns += Column(device == name ? std::string() : device, deviceWidth_);
+        return columns;
+    }
+
+private:
+    std::size_t nameWidth_ = 0;
+    std::size_t deviceWidth_ = 0;
+};
+
 // The rows of a batch on stderr; every method may be called from any thread.
 class Board {
 public:
-    explicit Board(const std::vector<BatchPort>& ports) {
-        for (const BatchPort& port : ports) {
-            nameWidth_ = std::max(nameWidth_, port.name.size());
-            deviceWidth_ = std::max(deviceWidth_, port.device.size());
+    explicit Board(const std::vector<BatchPort>& ports) : columns_(ports) {
+        for (const BatchPort& port : ports)
             rows_.push_back({port.name, port.device, English(ConnectingStatus()), -1});
-        }
         // The cursor cannot go back up over rows scrolled off the screen.
         winsize size{};
         redraw_ = isatty(STDERR_FILENO) != 0 &&
@@ -77,7 +99,7 @@ private:
         const std::size_t columns =
             ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1U : 79U;
         for (const Row& row : rows_) {
-            std::string line = Column(row.name, nameWidth_) + Column(row.device, deviceWidth_);
+            std::string line = columns_.Of(row.name, row.device);
             if (row.percent >= 0)
                 line += ProgressBar(row.percent) + " " + Column(std::to_string(row.percent) + "%", 4);
             line += row.state;
@@ -89,8 +111,7 @@ private:
     }
 
     bool redraw_ = false;
-    std::size_t nameWidth_ = 0;
-    std::size_t deviceWidth_ = 0;
+    const PortColumns columns_;
     std::vector<Row> rows_;
     std::mutex mutex_;
 };
@@ -106,7 +127,7 @@ public:
     }
     void PacketTaken(int sequence) override { board_.SetPercent(index_, sequence * 10); }
     void Failing(const TransferError& error) override {
-        board_.SetState(index_, English(WordTransferEnd(error).status));
+        board_.SetState(index_, English(WordTransferEnd(error, FrontEnd::CommandLine).status));
     }
     void Finished() override { board_.SetState(index_, English(ReadyStatus())); }
 
@@ -132,18 +153,13 @@ int SendBatch(const std::vector<BatchPort>& ports, std::span<const std::string, 
             });
     }
 
-    std::size_t nameWidth = 0;
-    std::size_t deviceWidth = 0;
-    for (const BatchPort& port : ports) {
-        nameWidth = std::max(nameWidth, port.name.size());
-        deviceWidth = std::max(deviceWidth, port.device.size());
-    }
+    const PortColumns columns(ports);
     int status = kExitOk;
     std::string failed;
     for (std::size_t i = 0; i < ports.size(); ++i) {
         const BatchPort& port = ports[i];
-        std::cout << Column(port.name, nameWidth) << Column(port.device, deviceWidth)
-                  << OneLine(WordTransferEnd(results[i])) << '\n';
+        std::cout << columns.Of(port.name, port.device) << OneLine(WordTransferEnd(results[i], FrontEnd::CommandLine))
+                  << '\n';
         if (!results[i])
             continue;
         failed += (failed.empty() ? "" : ", ") + port.name;

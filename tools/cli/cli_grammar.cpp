@@ -87,7 +87,7 @@ CliCommand SendRow() {
 
 CliCommand PortsRow() {
     CliCommand row{"ports",
-                   "list the serial ports and what COM 1 .. COM 4 stand for",
+                   "list the serial ports and what COM 1 .. 4 stand for",
                    CommandGrammar{"zedovude-cli ports", {}, {HelpOption()}},
                    "Lists the devices COM 1 .. COM 4 stand for, and where each came from:\n"
                    "  environment    $ZEDOVUDE_COM1 .. $ZEDOVUDE_COM4\n"
@@ -140,16 +140,19 @@ const CommandGrammar& CliProgramGrammar() {
 }
 
 std::string CliHelp() {
-    // A command line wider than the column is followed by two spaces.
-    constexpr std::size_t kSummaryColumn = 17;
+    // Every summary starts in one column, two spaces after the widest
+    // command line.
     std::vector<std::pair<std::string, const std::string*>> lines;
+    std::size_t column = 0;
     for (const CliCommand& command : CliCommands()) {
         std::string left = "  " + command.name;
         for (const OperandRule& operand : command.grammar.operands)
             left += " " + operand.name;
-        left += std::string(left.size() + 2 > kSummaryColumn ? 2 : kSummaryColumn - left.size(), ' ');
+        column = std::max(column, left.size() + 2);
         lines.emplace_back(std::move(left), &command.summary);
     }
+    for (auto& [left, summary] : lines)
+        left += std::string(column - left.size(), ' ');
     std::string text = UsageText(CliProgramGrammar()) + "\nCommands:\n";
     for (const auto& [left, summary] : lines)
         text += left + *summary + "\n";

@@ -156,7 +156,7 @@ public:
     }
     void PacketTaken(int sequence) override { board.SetPercent(number, sequence * 10); }
     void Failing(const TransferError& error) override {
-        board.SetState(number, English(WordTransferEnd(error).status));
+        board.SetState(number, English(WordTransferEnd(error, FrontEnd::CommandLine).status));
     }
 
 private:
@@ -248,7 +248,7 @@ private:
             }
         }
         board.Finish(phone.number, ClockTime(now) + "  " + phone.adapter + "  " + phone.device + "  " +
-                                       OneLine(WordTransferEnd(result)));
+                                       OneLine(WordTransferEnd(result, FrontEnd::CommandLine)));
     }
 
     const LineSettings& settings;

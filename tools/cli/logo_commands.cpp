@@ -3,6 +3,7 @@
 #include "logo/logo.hpp"
 #include "logo/logo_codes.hpp"
 #include "logo/preview.hpp"
+#include "picture/picture_source.hpp"
 #include "tools/cli/cli.hpp"
 #include "upload/logo_transfer.hpp"
 
@@ -47,7 +48,8 @@ std::optional<LogoImage> Load(const std::string& path, int& status) {
         PrintError(error.what());  // it names the file already
     } catch (const BmpError& error) {
         PrintError(path + ": " + error.what());
-        if (std::string_view(error.Text().source) == "Not a BMP file.")
+        // A picture of another format can be made a logo; a text file cannot.
+        if (std::string_view(error.Text().source) == "Not a BMP file." && !SniffedFileFormat(path).empty())
             PrintConvertHint(path, "makes one.");
     }
     status = kExitUnreadable;

@@ -1,8 +1,10 @@
-// Writes the COMMANDS section of zedovude-cli(1) as help2man include text:
-// every command with its operands, what it does, each of its options and
-// its exit statuses, from the same tables its --help is made from, so the
-// page cannot fall behind the program.
+// Writes the COMMANDS and EXIT STATUS sections of zedovude-cli(1) as
+// help2man include text: every command with its operands, what it does,
+// each of its options and its exit statuses, and every exit status with
+// its meaning, from the same tables its --help is made from, so the page
+// cannot fall behind the program.
 #include "tools/cli/cli_grammar.hpp"
+#include "tools/cli/exit_status.hpp"
 
 #include <cctype>
 #include <iostream>
@@ -123,5 +125,10 @@ int main() {
             std::cout << ".PP\n" << Paragraphs(command.epilogue);
         std::cout << ".PP\n" << Roff(OneLine(ExitStatusHelp(command.exitStatuses))) << '\n';
     }
+    std::cout << "[EXIT STATUS]\n";
+    for (const auto& [status, meaning] : kExitStatusMeanings)
+        std::cout << ".TP\n.B " << status << '\n' << Roff(Sentence(meaning)) << '\n';
+    std::cout << ".PP\nSending to several phones, the lowest status of the phones that failed (3\n"
+                 "before 4 before 5), unless the upload was cancelled.\n";
     return std::cout.good() ? 0 : 1;
 }

@@ -37,7 +37,7 @@ void PrintDetails(const std::string& device, const SerialPortInfo* port) {
     const int error = DeviceAccessError(device);
     if (error == 0 || error == ENOENT)
         return;
-    const OpenAdvice advice = AdviseOnOpenFailure(device, error);
+    const OpenAdvice advice = AdviseOnOpenFailure(device, error, FrontEnd::CommandLine);
     std::cout << kIndent << "cannot be opened by you: " << English(advice.cause) << '\n';
     if (!advice.remedy.Empty())
         std::cout << kIndent << English(advice.remedy) << '\n';

@@ -26,7 +26,7 @@
 namespace {
 
 // Status texts and a progress bar on stderr: one line redrawn on a terminal,
-// a line per step otherwise.
+// a line per step otherwise; the result, "Ready.", on stdout.
 class TerminalObserver : public TransferObserver {
 public:
     TerminalObserver() : redraw_(isatty(STDERR_FILENO) != 0) {}
@@ -48,14 +48,20 @@ public:
     // follow it.
     void Failing(const TransferError& error) override {
         EndBar();
-        const TransferEndWords words = WordTransferEnd(error);
+        const TransferEndWords words = WordTransferEnd(error, FrontEnd::CommandLine);
         PrintError(English(words.status));
         if (!words.message.Empty())
             std::cerr << English(words.message) << '\n';
         std::cerr << CauseLines(words);
     }
 
-    void Finished() override { Status(English(ReadyStatus())); }
+    // The result goes to standard output, as every command's does; the
+    // progress before it stays on standard error.
+    void Finished() override {
+        EndBar();
+        std::cerr << std::flush;
+        std::cout << English(ReadyStatus()) << '\n';
+    }
 
 private:
     void DrawBar(int percent) {

@@ -159,6 +159,26 @@ TEST(Cli, UsageErrorsAndHelp) {
     }
 }
 
+// The help's list of commands is a table: every summary starts in one
+// column, two spaces after the widest command and its operands, and no line
+// is wider than a terminal.
+TEST(Cli, HelpListsTheCommandsInOneColumn) {
+    const auto r = Cli({"--help"});
+    ASSERT_EQ(r.exitStatus, 0);
+    const std::string list =
+        r.out.substr(r.out.find("Commands:\n") + 10, r.out.find("\n\nOptions:") - r.out.find("Commands:\n") - 9);
+    const auto lines = Lines(list);
+    ASSERT_EQ(lines.size(), 6U) << list;
+    std::size_t widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, line.find("  ", 2));  // the end of the command and its operands
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find_first_not_of(' ', line.find("  ", 2)), widest + 2) << line;
+        EXPECT_LE(line.size(), 79U) << line;
+    }
+    EXPECT_TRUE(list.find("  convert PICTURE OUT.bmp  turn") != std::string::npos) << list;
+}
+
 // A mistyped command gets one line: the nearest command when it is a slip
 // of the fingers, and where the commands are listed; never the whole help.
 TEST(Cli, MistypedCommandNamesTheNearest) {
@@ -229,6 +249,22 @@ TEST_F(CliFiles, RefusedFilesSayHowToMakeALogo) {
         EXPECT_EQ(RunCommand({ZEDOVUDE_CLI, "check", out}, {}, folder).exitStatus, 0) << hinted;
         std::filesystem::remove(dir_.Path() / out);
     }
+}
+
+// A file that is no picture at all (a text, random bytes) is refused
+// without the hint: converting it would fail too.
+TEST_F(CliFiles, FilesThatAreNoPictureGetNoConvertHint) {
+    const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+    Save("passwd", std::vector<std::uint8_t>(text.begin(), text.end()));
+    Save("notes.bmp", std::vector<std::uint8_t>(text.begin(), text.end()));
+    Save("noise.bmp", {0x00, 0x13, 0x7f, 0xee, 0x42, 0x00, 0x01, 0x99});
+    const std::string folder = dir_.Path().string();
+    for (const char* file : {"passwd", "notes.bmp", "noise.bmp"})
+        for (const char* command : {"check", "packets", "preview", "send"}) {
+            const auto r = RunCommand({ZEDOVUDE_CLI, command, file}, {}, folder);
+            EXPECT_EQ(r.exitStatus, 2) << command << ' ' << file;
+            EXPECT_EQ(r.err, "zedovude-cli: " + std::string(file) + ": Not a BMP file.\n") << command;
+        }
 }
 
 // A --port meant as a COM port that is none says what COM numbers there are

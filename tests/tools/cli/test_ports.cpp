@@ -93,7 +93,8 @@ TEST(Ports, HelpAndUsage) {
     EXPECT_TRUE(Contains(extra.err, "unexpected argument 'com1'")) << extra.err;
 
     const auto usage = RunCommand({ZEDOVUDE_CLI, "--help"});
-    EXPECT_TRUE(Contains(usage.out, "  ports          list the serial ports")) << usage.out;
+    EXPECT_TRUE(Contains(usage.out, "\n  ports  ")) << usage.out;
+    EXPECT_TRUE(Contains(usage.out, "  list the serial ports and what COM 1 .. 4 stand for\n")) << usage.out;
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ TEST(Send, UploadsTheLogoThroughCom1) {
     EXPECT_TRUE(Contains(r.err, "Connecting...\n")) << r.err;
     EXPECT_TRUE(Contains(r.err, "Saving to phone.\n"));
     EXPECT_TRUE(Contains(r.err, "100%"));
-    EXPECT_TRUE(r.err.ends_with("Ready.\n")) << r.err;
+    // The result on standard output, the progress on standard error.
+    EXPECT_EQ(r.out, "Ready.\n") << r.err;
+    EXPECT_FALSE(Contains(r.err, "Ready.")) << r.err;
     EXPECT_EQ(sim.Wait(5s), 0) << sim.Log();
     EXPECT_EQ(PacketsHeard(sim.Log()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(LoadBmpFile(saved).Pixels(), LoadBmpFile(kSample).Pixels());
@@ -168,8 +170,8 @@ TEST_P(ImperfectPhone, NeverPassesAFailureForSuccess) {
     ASSERT_FALSE(sim.Device().empty());
     const auto r = Send(sim.Device());
     EXPECT_EQ(r.exitStatus, row.exitStatus) << r.err;
-    EXPECT_TRUE(Contains(r.err, row.says)) << r.err;
-    EXPECT_EQ(r.exitStatus == 0, r.err.ends_with("Ready.\n")) << r.err;
+    EXPECT_TRUE(Contains(row.says == "Ready." ? r.out : r.err, row.says)) << r.err;
+    EXPECT_EQ(r.exitStatus == 0, r.out == "Ready.\n") << r.out << r.err;
     sim.Stop();
     EXPECT_EQ(PacketsHeard(sim.Log()), row.heard) << sim.Log();
     if (row.received) {
@@ -177,60 +179,61 @@ TEST_P(ImperfectPhone, NeverPassesAFailureForSuccess) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ImperfectPhone,
-                         testing::Values(PhoneRow{.name = "SlowStoreTakesTheLogo",
-                                                  .sim = {"--store-delay", "1100"},
-                                                  .exitStatus = 0,
-                                                  .says = "100%",
-                                                  .heard = kAllPacketsFirstRepeated,
-                                                  .received = true},
-                                         PhoneRow{.name = "SlowStoreRefusesTheLastPacket",
-                                                  .sim = {"--store-delay", "1100", "--refuse", "10"},
-                                                  .exitStatus = 5,
-                                                  .says = "Cause: packet 10: the phone answered \"ERROR\"",
-                                                  .heard = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10}},
-                                         PhoneRow{.name = "SlowStoreRefusesPacket5",
-                                                  .sim = {"--store-delay", "1100", "--refuse", "5"},
-                                                  .exitStatus = 5,
-                                                  .says = "Cause: packet 5: the phone answered \"ERROR\"",
-                                                  .heard = {1, 1, 2, 3, 4, 5, 5}},
-                                         PhoneRow{.name = "ExtendedErrorIsQuoted",
-                                                  .sim = {"--cme-error", "3"},
-                                                  .exitStatus = 5,
-                                                  .says = "Cause: packet 3: the phone answered \"+CME ERROR: 100\"",
-                                                  .heard = {1, 2, 3, 3}},
-                                         // The copy lost leaves an answer owed that never
-                                         // comes: every later packet takes its first answer
-                                         // for that one and is sent twice.
-                                         PhoneRow{.name = "FirstCopyLostOnTheLine",
-                                                  .sim = {"--lose", "3"},
-                                                  .exitStatus = 0,
-                                                  .says = "Ready.",
-                                                  .heard = {1, 2, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10},
-                                                  .received = true},
-                                         PhoneRow{.name = "FirstCopyLostSecondRefused",
-                                                  .sim = {"--lose", "3", "--refuse-once", "3"},
-                                                  .exitStatus = 5,
-                                                  .says = "Cause: packet 3: the phone answered \"ERROR\"",
-                                                  .heard = {1, 2, 3}},
-                                         PhoneRow{.name = "AnswersInPieces",
-                                                  .sim = {"--split", "60"},
-                                                  .exitStatus = 0,
-                                                  .says = "Ready.",
-                                                  .heard = kAllPackets,
-                                                  .received = true},
-                                         PhoneRow{.name = "UnsolicitedLinesJustBeforeAnswers",
-                                                  .sim = {"--unsolicited-before"},
-                                                  .exitStatus = 0,
-                                                  .says = "Ready.",
-                                                  .heard = kAllPackets,
-                                                  .received = true},
-                                         PhoneRow{.name = "CablePulledInTheMiddleOfAPacket",
-                                                  .sim = {"--hangup-during", "4"},
-                                                  .exitStatus = 5,
-                                                  .says = "Cause: packet 4: Input/output error",
-                                                  .heard = {1, 2, 3}}),
-                         [](const testing::TestParamInfo<PhoneRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ImperfectPhone,
+    testing::Values(PhoneRow{.name = "SlowStoreTakesTheLogo",
+                             .sim = {"--store-delay", "1100"},
+                             .exitStatus = 0,
+                             .says = "100%",
+                             .heard = kAllPacketsFirstRepeated,
+                             .received = true},
+                    PhoneRow{.name = "SlowStoreRefusesTheLastPacket",
+                             .sim = {"--store-delay", "1100", "--refuse", "10"},
+                             .exitStatus = 5,
+                             .says = "Cause: packet 10: the phone answered \"ERROR\"",
+                             .heard = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10}},
+                    PhoneRow{.name = "SlowStoreRefusesPacket5",
+                             .sim = {"--store-delay", "1100", "--refuse", "5"},
+                             .exitStatus = 5,
+                             .says = "Cause: packet 5: the phone answered \"ERROR\"",
+                             .heard = {1, 1, 2, 3, 4, 5, 5}},
+                    PhoneRow{.name = "ExtendedErrorIsQuoted",
+                             .sim = {"--cme-error", "3"},
+                             .exitStatus = 5,
+                             .says = "Cause: packet 3: the phone answered \"+CME ERROR: 100\"",
+                             .heard = {1, 2, 3, 3}},
+                    // The copy lost leaves an answer owed that never
+                    // comes: every later packet takes its first answer
+                    // for that one and is sent twice.
+                    PhoneRow{.name = "FirstCopyLostOnTheLine",
+                             .sim = {"--lose", "3"},
+                             .exitStatus = 0,
+                             .says = "Ready.",
+                             .heard = {1, 2, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10},
+                             .received = true},
+                    PhoneRow{.name = "FirstCopyLostSecondRefused",
+                             .sim = {"--lose", "3", "--refuse-once", "3"},
+                             .exitStatus = 5,
+                             .says = "Cause: packet 3: the phone answered \"ERROR\"",
+                             .heard = {1, 2, 3}},
+                    PhoneRow{.name = "AnswersInPieces",
+                             .sim = {"--split", "60"},
+                             .exitStatus = 0,
+                             .says = "Ready.",
+                             .heard = kAllPackets,
+                             .received = true},
+                    PhoneRow{.name = "UnsolicitedLinesJustBeforeAnswers",
+                             .sim = {"--unsolicited-before"},
+                             .exitStatus = 0,
+                             .says = "Ready.",
+                             .heard = kAllPackets,
+                             .received = true},
+                    PhoneRow{.name = "CablePulledInTheMiddleOfAPacket",
+                             .sim = {"--hangup-during", "4"},
+                             .exitStatus = 5,
+                             .says = "Cause: packet 4: the adapter or cable went away (Input/output error)",
+                             .heard = {1, 2, 3}}),
+    [](const testing::TestParamInfo<PhoneRow>& info) { return std::string(info.param.name); });
 
 TEST(Send, NoiseAtEveryWrongSpeedIsToldApartFromSilence) {
     SimProcess sim(ULO_SIM, {"--speed", "300", "--garbage"});
@@ -282,7 +285,7 @@ TEST(Send, CablePulledMidUpload) {
     const auto r = Send(sim.Device());
     EXPECT_EQ(r.exitStatus, 5) << r.err;
     EXPECT_TRUE(Contains(r.err, "Transmission error. Please try again.\n")) << r.err;
-    EXPECT_TRUE(Contains(r.err, "Cause: packet 4: Input/output error")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Cause: packet 4: the adapter or cable went away (Input/output error)")) << r.err;
     // A dead line fails at once: no waiting out the packet's time-outs.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     EXPECT_TRUE(sim.Wait(5s).has_value());

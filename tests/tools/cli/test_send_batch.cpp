@@ -102,6 +102,10 @@ TEST_P(Batch, EveryPhoneAsIfAlone) {
         const bool ready = row.phones[i].says == "Ready.";
         const std::string summary = SummaryOf(r.out, device);
         EXPECT_TRUE(Contains(summary, row.phones[i].says)) << device << "\n" << r.out;
+        // A port given as a path is its device: the row names it once,
+        // the status follows the name.
+        const std::size_t status = summary.find_first_not_of(' ', device.size());
+        EXPECT_FALSE(status == std::string::npos || summary.compare(status, device.size(), device) == 0) << summary;
         EXPECT_EQ(summary.ends_with("  Ready."), ready) << summary;
         EXPECT_EQ(phones.HoldsTheSample(i), ready) << device << "\n" << phones.Sim(i).Log();
         if (!ready)

@@ -74,7 +74,7 @@ TEST_P(TruthfulReady, ExactlyWhenThePhoneStoredEveryPacket) {
 
     const bool stored = std::filesystem::exists(saved) && LoadBmpFile(saved).Pixels() == LoadBmpFile(kSample).Pixels();
     EXPECT_EQ(r.exitStatus == 0, stored) << r.err << sim.Log();
-    EXPECT_EQ(r.err.ends_with("Ready.\n"), stored) << r.err;
+    EXPECT_EQ(r.out == "Ready.\n", stored) << r.out << r.err;
     if (phone.stores) {
         EXPECT_EQ(stored, *phone.stores) << r.err << sim.Log();
     }
