@@ -79,18 +79,18 @@ std::string UnknownOption(const CommandGrammar& grammar, const std::string& show
 
 class Parser {
 public:
-    Parser(const CommandGrammar& grammar, const std::vector<std::string>& args) : grammar_(grammar), args_(args) {}
+    Parser(const CommandGrammar& grammar, const std::vector<std::string>& args) : grammar(grammar), args(args) {}
 
     ParsedArguments Run() {
         bool optionsEnded = false;
-        for (i_ = 0; i_ < args_.size() && parsed_.Ok(); ++i_) {
-            const std::string& word = args_[i_];
+        for (i = 0; i < args.size() && parsed.Ok(); ++i) {
+            const std::string& word = args[i];
             if (optionsEnded || word == "-" || !word.starts_with('-')) {
-                if (grammar_.firstOperandEndsOptions) {
-                    parsed_.operands.assign(args_.begin() + static_cast<std::ptrdiff_t>(i_), args_.end());
+                if (grammar.firstOperandEndsOptions) {
+                    parsed.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
                     break;
                 }
-                parsed_.operands.push_back(word);
+                parsed.operands.push_back(word);
             } else if (word == "--") {
                 optionsEnded = true;
             } else if (word.starts_with("--")) {
@@ -99,18 +99,18 @@ public:
                 Short(word);
             }
         }
-        if (parsed_.Ok())
+        if (parsed.Ok())
             CheckOperands();
-        return std::move(parsed_);
+        return std::move(parsed);
     }
 
 private:
     void Long(const std::string& word) {
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionRule* option = FindLong(grammar_, name);
+        const OptionRule* option = FindLong(grammar, name);
         if (option == nullptr)
-            return Fail(UnknownOption(grammar_, "--" + name, word));
+            return Fail(UnknownOption(grammar, "--" + name, word));
         if (equals != std::string::npos) {
             if (!option->TakesValue())
                 return Fail("--" + name + " takes no value");
@@ -121,23 +121,23 @@ private:
         if (option->optionalValue) {
             // The next word, unless it is an option; given back at the end
             // when an operand is missing without it.
-            if (i_ + 1 < args_.size() && !args_[i_ + 1].starts_with('-'))
-                lent_.push_back({parsed_.options.size(), parsed_.operands.size()});
+            if (i + 1 < args.size() && !args[i + 1].starts_with('-'))
+                lentWords.push_back({parsed.options.size(), parsed.operands.size()});
             else
                 return Take(*option, {});
-            return Take(*option, args_[++i_]);
+            return Take(*option, args[++i]);
         }
-        if (i_ + 1 == args_.size())
+        if (i + 1 == args.size())
             return Fail("--" + name + " needs a value");
-        Take(*option, args_[++i_]);
+        Take(*option, args[++i]);
     }
 
     // "-h", "-ab" (flags bundled), "-pVALUE" or "-p VALUE".
     void Short(const std::string& word) {
         for (std::size_t j = 1; j < word.size(); ++j) {
-            const OptionRule* option = FindShort(grammar_, word[j]);
+            const OptionRule* option = FindShort(grammar, word[j]);
             if (option == nullptr)
-                return Fail(UnknownOption(grammar_, j == 1 ? word : std::string{'-', word[j]}, word));
+                return Fail(UnknownOption(grammar, j == 1 ? word : std::string{'-', word[j]}, word));
             if (!option->TakesValue()) {
                 Take(*option, {});
                 continue;
@@ -146,9 +146,9 @@ private:
                 return Take(*option, word.substr(j + 1));
             if (option->optionalValue)
                 return Take(*option, {});
-            if (i_ + 1 == args_.size())
+            if (i + 1 == args.size())
                 return Fail("--" + option->name + " needs a value");
-            return Take(*option, args_[++i_]);
+            return Take(*option, args[++i]);
         }
     }
 
@@ -156,19 +156,19 @@ private:
         if (option.TakesValue() && !(option.optionalValue && value.empty()))
             if (std::string complaint = CheckValue(option, value); !complaint.empty())
                 return Fail(std::move(complaint));
-        parsed_.options.emplace_back(option.name, value);
-        standalone_ = standalone_ || option.standalone;
+        parsed.options.emplace_back(option.name, value);
+        standalone = standalone || option.standalone;
     }
 
     void CheckOperands() {
-        if (standalone_ || grammar_.firstOperandEndsOptions)
+        if (standalone || grammar.firstOperandEndsOptions)
             return CheckFirstOperand();
-        const auto& wanted = grammar_.operands;
+        const auto& wanted = grammar.operands;
         GiveBackLentWords();
-        if (parsed_.operands.size() > wanted.size())
-            return Fail("unexpected argument '" + parsed_.operands[wanted.size()] + "'");
+        if (parsed.operands.size() > wanted.size())
+            return Fail("unexpected argument '" + parsed.operands[wanted.size()] + "'");
         std::vector<std::string> missing;
-        for (std::size_t k = parsed_.operands.size(); k < wanted.size(); ++k)
+        for (std::size_t k = parsed.operands.size(); k < wanted.size(); ++k)
             if (wanted[k].required)
                 missing.push_back(wanted[k].name);
         if (missing.empty())
@@ -180,27 +180,26 @@ private:
     }
 
     void CheckFirstOperand() {
-        if (!standalone_ && parsed_.operands.empty() && !grammar_.operands.empty() &&
-            grammar_.operands.front().required)
-            Fail("missing " + grammar_.operands.front().name);
+        if (!standalone && parsed.operands.empty() && !grammar.operands.empty() && grammar.operands.front().required)
+            Fail("missing " + grammar.operands.front().name);
     }
 
     // Words taken as optional values go back, the last first, to where they
     // stood among the operands while required operands are missing.
     void GiveBackLentWords() {
-        const auto required = static_cast<std::size_t>(std::count_if(grammar_.operands.begin(), grammar_.operands.end(),
-                                                                     [](const auto& o) { return o.required; }));
-        while (!lent_.empty() && parsed_.operands.size() < required) {
-            const LentWord lent = lent_.back();
-            lent_.pop_back();
-            std::string& value = parsed_.options[lent.option].second;
-            parsed_.operands.insert(parsed_.operands.begin() + static_cast<std::ptrdiff_t>(lent.operand),
-                                    std::move(value));
+        const auto required = static_cast<std::size_t>(
+            std::count_if(grammar.operands.begin(), grammar.operands.end(), [](const auto& o) { return o.required; }));
+        while (!lentWords.empty() && parsed.operands.size() < required) {
+            const LentWord lent = lentWords.back();
+            lentWords.pop_back();
+            std::string& value = parsed.options[lent.option].second;
+            parsed.operands.insert(parsed.operands.begin() + static_cast<std::ptrdiff_t>(lent.operand),
+                                   std::move(value));
             value.clear();
         }
     }
 
-    void Fail(std::string error) { parsed_.error = std::move(error); }
+    void Fail(std::string error) { parsed.error = std::move(error); }
 
     // An optional value taken from the next word: the option's place among
     // the options and the number of operands before it.
@@ -209,12 +208,12 @@ private:
         std::size_t operand;
     };
 
-    const CommandGrammar& grammar_;
-    const std::vector<std::string>& args_;
-    std::size_t i_ = 0;
-    bool standalone_ = false;
-    std::vector<LentWord> lent_;
-    ParsedArguments parsed_;
+    const CommandGrammar& grammar;
+    const std::vector<std::string>& args;
+    std::size_t i = 0;
+    bool standalone = false;
+    std::vector<LentWord> lentWords;
+    ParsedArguments parsed;
 };
 
 // The text after an option's name on its usage or help line.

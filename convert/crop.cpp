@@ -135,21 +135,21 @@ GreyPicture ScaleFrameToLogo(const GreyPicture& source, const CropRect& frame, i
 }
 
 FrameScaler::FrameScaler(GreyPicture source, int pictureWidth, int pictureHeight)
-    : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight) {
-    levels_.push_back(std::move(source));
+    : pictureWidth(pictureWidth), pictureHeight(pictureHeight) {
+    levels.push_back(std::move(source));
 }
 
 const GreyPicture& FrameScaler::Level(int level) {
-    while (static_cast<int>(levels_.size()) <= level)
-        levels_.push_back(Halved(levels_.back()));
-    return levels_[static_cast<std::size_t>(level)];
+    while (static_cast<int>(levels.size()) <= level)
+        levels.push_back(Halved(levels.back()));
+    return levels[static_cast<std::size_t>(level)];
 }
 
 int FrameScaler::WorkingLevel(const CropRect& frame) const {
-    const GreyPicture& source = levels_.front();
+    const GreyPicture& source = levels.front();
     // The frame's length in the source's pixels, halved while it keeps twice the logo.
-    double across = frame.width * source.width / std::max(pictureWidth_, 1);
-    double down = frame.height * source.height / std::max(pictureHeight_, 1);
+    double across = frame.width * source.width / std::max(pictureWidth, 1);
+    double down = frame.height * source.height / std::max(pictureHeight, 1);
     int level = 0;
     for (int w = source.width, h = source.height;
          across / 2 >= kWorkingLeast * kLogoWidth && down / 2 >= kWorkingLeast * kLogoHeight && w > 1 && h > 1;
@@ -163,9 +163,9 @@ int FrameScaler::WorkingLevel(const CropRect& frame) const {
 
 const GreyPicture& FrameScaler::Scaled(const CropRect& frame, const std::optional<CropRect>& shown, bool quick) {
     const Asked asked{frame, shown, quick ? WorkingLevel(frame) : 0};
-    if (asked_ == asked)
-        return scaled_;
-    scaled_ = ScaleFrameToLogo(Level(asked.level), frame, pictureWidth_, pictureHeight_, shown);
-    asked_ = asked;
-    return scaled_;
+    if (lastAsked == asked)
+        return lastScaled;
+    lastScaled = ScaleFrameToLogo(Level(asked.level), frame, pictureWidth, pictureHeight, shown);
+    lastAsked = asked;
+    return lastScaled;
 }

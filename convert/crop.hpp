@@ -75,9 +75,9 @@ public:
     // pictureWidth x pictureHeight: the picture's own size, which frames are given in.
     FrameScaler(GreyPicture source, int pictureWidth, int pictureHeight);
 
-    [[nodiscard]] int PictureWidth() const { return pictureWidth_; }
-    [[nodiscard]] int PictureHeight() const { return pictureHeight_; }
-    [[nodiscard]] const GreyPicture& Source() const { return levels_.front(); }
+    [[nodiscard]] int PictureWidth() const { return pictureWidth; }
+    [[nodiscard]] int PictureHeight() const { return pictureHeight; }
+    [[nodiscard]] const GreyPicture& Source() const { return levels.front(); }
 
     // The frame scaled as ScaleFrameToLogo scales it, from the source itself
     // or, when quick, from the working copy; kept until another is asked for.
@@ -94,9 +94,9 @@ private:
         bool operator==(const Asked&) const = default;
     };
 
-    int pictureWidth_;
-    int pictureHeight_;
-    std::vector<GreyPicture> levels_;  // the source, then each half of the one before
-    std::optional<Asked> asked_;
-    GreyPicture scaled_;
+    int pictureWidth;
+    int pictureHeight;
+    std::vector<GreyPicture> levels;  // the source, then each half of the one before
+    std::optional<Asked> lastAsked;
+    GreyPicture lastScaled;
 };

@@ -19,13 +19,13 @@ GreyPicture AtMostLogoSize(const GreyPicture& picture) {
 }  // namespace
 
 SourcePicture::SourcePicture(GreyPicture grey, RgbaPicture colours, int width, int height)
-    : scaler_(std::move(grey), width, height), colours_(std::make_shared<const RgbaPicture>(std::move(colours))) {}
+    : scaler(std::move(grey), width, height), colours(std::make_shared<const RgbaPicture>(std::move(colours))) {}
 
 PictureKind SourcePicture::Kind() {
     // What the automatic dither weighs when it converts the picture untouched.
-    if (!kind_)
-        kind_ = KindOf(scaler_.Scaled(Frame({}), std::nullopt, false).grey);
-    return *kind_;
+    if (!kind)
+        kind = KindOf(scaler.Scaled(Frame({}), std::nullopt, false).grey);
+    return *kind;
 }
 
 CropRect SourcePicture::Frame(const ConvertRequest& request) {
@@ -51,15 +51,15 @@ CropRect SourcePicture::Frame(const ConvertRequest& request) {
 }
 
 CropRect SourcePicture::AttentionFrameOf(const CropRect& area) {
-    const RgbaPicture& colours = *colours_;
+    const RgbaPicture& picture = *colours;
     if (area == CropRect{0, 0, static_cast<double>(Width()), static_cast<double>(Height())}) {
-        if (!attention_)
-            attention_ = AttentionFrame(AttentionSample(colours), Width(), Height());
-        return *attention_;
+        if (!attention)
+            attention = AttentionFrame(AttentionSample(picture), Width(), Height());
+        return *attention;
     }
     // Just the crop's part of the colours, which may be reduced.
-    const double perPixel = static_cast<double>(colours.width) / Width();
-    CropRect frame = AttentionFrame(AttentionSample(colours, static_cast<int>(area.x * perPixel),
+    const double perPixel = static_cast<double>(picture.width) / Width();
+    CropRect frame = AttentionFrame(AttentionSample(picture, static_cast<int>(area.x * perPixel),
                                                     static_cast<int>(area.y * perPixel),
                                                     std::max(1, static_cast<int>(area.width * perPixel)),
                                                     std::max(1, static_cast<int>(area.height * perPixel))),
@@ -70,15 +70,15 @@ CropRect SourcePicture::AttentionFrameOf(const CropRect& area) {
 }
 
 ToneLevels SourcePicture::Levels() {
-    if (!tone_)
-        tone_ = AutoToneLevels(scaler_.Source());
-    return *tone_;
+    if (!tone)
+        tone = AutoToneLevels(scaler.Source());
+    return *tone;
 }
 
 ConvertedLogo SourcePicture::Convert(const ConvertRequest& request) {
     if (request.part)
         return Part(request);
-    const GreyPicture& scaled = scaler_.Scaled(Frame(request), request.crop, request.quick);
+    const GreyPicture& scaled = scaler.Scaled(Frame(request), request.crop, request.quick);
     if (!request.autoTone)
         return {RenderLogo(scaled, request.settings)};
     GreyPicture toned = scaled;
@@ -87,7 +87,7 @@ ConvertedLogo SourcePicture::Convert(const ConvertRequest& request) {
 }
 
 ConvertedLogo SourcePicture::Part(const ConvertRequest& request) {
-    const GreyPicture& picture = scaler_.Source();
+    const GreyPicture& picture = scaler.Source();
     if (picture.width <= 0 || picture.height <= 0)
         return {{}, 0, 0};
     const GreyPicture part = AtMostLogoSize(picture);

@@ -55,10 +55,10 @@ public:
     // width x height: the picture's own size as shown; grey and colours may be reduced.
     SourcePicture(GreyPicture grey, RgbaPicture colours, int width, int height);
 
-    [[nodiscard]] int Width() const { return scaler_.PictureWidth(); }
-    [[nodiscard]] int Height() const { return scaler_.PictureHeight(); }
+    [[nodiscard]] int Width() const { return scaler.PictureWidth(); }
+    [[nodiscard]] int Height() const { return scaler.PictureHeight(); }
     // For showing the picture; shared, so that a window can show it without a copy.
-    [[nodiscard]] const std::shared_ptr<const RgbaPicture>& Colours() const { return colours_; }
+    [[nodiscard]] const std::shared_ptr<const RgbaPicture>& Colours() const { return colours; }
 
     [[nodiscard]] PictureKind Kind();
     // The frame a request converts: its own, or its fit's on its crop (the
@@ -71,9 +71,9 @@ private:
     [[nodiscard]] ToneLevels Levels();
     [[nodiscard]] ConvertedLogo Part(const ConvertRequest& request);
 
-    FrameScaler scaler_;
-    std::shared_ptr<const RgbaPicture> colours_;
-    std::optional<CropRect> attention_;  // the whole picture's, found once
-    std::optional<ToneLevels> tone_;
-    std::optional<PictureKind> kind_;
+    FrameScaler scaler;
+    std::shared_ptr<const RgbaPicture> colours;
+    std::optional<CropRect> attention;  // the whole picture's, found once
+    std::optional<ToneLevels> tone;
+    std::optional<PictureKind> kind;
 };

@@ -237,30 +237,32 @@ std::span<const std::uint8_t> PixelData(std::span<const std::uint8_t> file, cons
 class Canvas {
 public:
     Canvas(const Header& h, std::vector<std::uint32_t> table)
-        : h_(h), table_(std::move(table)), pixels_(h.PixelCount()) {}
+        : header(h), table(std::move(table)), pixels(h.PixelCount()) {}
 
     // Stored row y (0 = first row in the file) as an image row.
-    std::size_t ImageRow(std::int64_t y) const { return static_cast<std::size_t>(h_.topDown ? y : h_.height - 1 - y); }
+    std::size_t ImageRow(std::int64_t y) const {
+        return static_cast<std::size_t>(header.topDown ? y : header.height - 1 - y);
+    }
     std::uint32_t Colour(unsigned index) const {
-        if (index >= table_.size())
+        if (index >= table.size())
             Fail(kBadIndex);
-        return table_[index];
+        return table[index];
     }
     void Put(std::int64_t x, std::int64_t y, std::uint32_t rgb) { Row(y)[x] = rgb; }
     // The image row that stored row y fills.
-    std::uint32_t* Row(std::int64_t y) { return pixels_.data() + ImageRow(y) * static_cast<std::size_t>(h_.width); }
+    std::uint32_t* Row(std::int64_t y) { return pixels.data() + ImageRow(y) * static_cast<std::size_t>(header.width); }
     // Fills the image with colour-table entry 0, or black when the table is empty.
-    void Clear() { std::fill(pixels_.begin(), pixels_.end(), table_.empty() ? 0u : table_[0]); }
+    void Clear() { std::fill(pixels.begin(), pixels.end(), table.empty() ? 0u : table[0]); }
 
     LogoImage Finish() && {
-        return LogoImage(static_cast<int>(h_.width), static_cast<int>(h_.height), static_cast<int>(h_.bitsPerPixel),
-                         std::move(pixels_));
+        return LogoImage(static_cast<int>(header.width), static_cast<int>(header.height),
+                         static_cast<int>(header.bitsPerPixel), std::move(pixels));
     }
 
 private:
-    const Header& h_;
-    std::vector<std::uint32_t> table_;
-    std::vector<std::uint32_t> pixels_;
+    const Header& header;
+    std::vector<std::uint32_t> table;
+    std::vector<std::uint32_t> pixels;
 };
 
 // One row of 1, 2, 4 or 8-bit colour-table indices; the leftmost pixel sits

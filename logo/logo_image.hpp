@@ -13,27 +13,27 @@ class LogoImage {
 public:
     LogoImage() = default;
     LogoImage(int width, int height, int bitsPerPixel, std::vector<std::uint32_t> pixels)
-        : width_(width), height_(height), bitsPerPixel_(bitsPerPixel), pixels_(std::move(pixels)) {}
+        : width(width), height(height), bitsPerPixel(bitsPerPixel), pixels(std::move(pixels)) {}
 
-    [[nodiscard]] int Width() const { return width_; }
-    [[nodiscard]] int Height() const { return height_; }
-    [[nodiscard]] int BitsPerPixel() const { return bitsPerPixel_; }
+    [[nodiscard]] int Width() const { return width; }
+    [[nodiscard]] int Height() const { return height; }
+    [[nodiscard]] int BitsPerPixel() const { return bitsPerPixel; }
 
     // The colour of pixel (x, y); x and y must lie inside the image.
-    [[nodiscard]] std::uint32_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
-    void SetPixel(int x, int y, std::uint32_t rgb) { pixels_[Index(x, y)] = rgb & 0xFFFFFFu; }
+    [[nodiscard]] std::uint32_t Pixel(int x, int y) const { return pixels[Index(x, y)]; }
+    void SetPixel(int x, int y, std::uint32_t rgb) { pixels[Index(x, y)] = rgb & 0xFFFFFFu; }
 
     // Row-major, top row first.
-    [[nodiscard]] const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
-    [[nodiscard]] std::span<std::uint32_t> MutablePixels() { return pixels_; }
+    [[nodiscard]] const std::vector<std::uint32_t>& Pixels() const { return pixels; }
+    [[nodiscard]] std::span<std::uint32_t> MutablePixels() { return pixels; }
 
 private:
     [[nodiscard]] std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     }
 
-    int width_ = 0;
-    int height_ = 0;
-    int bitsPerPixel_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    std::vector<std::uint32_t> pixels;
 };

@@ -22,13 +22,13 @@ constexpr std::uint8_t kMaxValues = 8;  // %2..%9
 // pointed at, so the frame can go out with one writev and no copy.
 class Writer {
 public:
-    void Bytes(const void* data, std::size_t size) { small_.append(static_cast<const char*>(data), size); }
+    void Bytes(const void* data, std::size_t size) { smallParts.append(static_cast<const char*>(data), size); }
     void Large(const void* data, std::size_t size) {
-        pieces_.push_back({small_.size(), static_cast<const char*>(data), size});
+        largeParts.push_back({smallParts.size(), static_cast<const char*>(data), size});
     }
     template <typename Number>
     void Put(Number value) {
-        AppendLittleEndian(small_, value);
+        AppendLittleEndian(smallParts, value);
     }
     void Text(std::string_view text) {
         text = text.substr(0, kMaxText);
@@ -37,10 +37,10 @@ public:
     }
     // The small parts stay in `small`, which must outlive the pieces.
     std::vector<std::string_view> Pieces(std::string& small) {
-        small = std::move(small_);
+        small = std::move(smallParts);
         std::vector<std::string_view> pieces;
         std::size_t from = 0;
-        for (const Piece& piece : pieces_) {
+        for (const Piece& piece : largeParts) {
             pieces.emplace_back(small.data() + from, piece.at - from);
             pieces.emplace_back(piece.data, piece.size);
             from = piece.at;
@@ -55,24 +55,24 @@ private:
         const char* data;
         std::size_t size;
     };
-    std::string small_;
-    std::vector<Piece> pieces_;
+    std::string smallParts;
+    std::vector<Piece> largeParts;
 };
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : start_(bytes.data()), left_(bytes) {}
-    bool Ok() const { return ok_; }
-    bool AtEnd() const { return left_.empty(); }
+    explicit Reader(std::string_view bytes) : start(bytes.data()), left(bytes) {}
+    bool Ok() const { return ok; }
+    bool AtEnd() const { return left.empty(); }
     // Where the next byte is, counted from the frame's start.
-    std::size_t Offset() const { return static_cast<std::size_t>(left_.data() - start_); }
+    std::size_t Offset() const { return static_cast<std::size_t>(left.data() - start); }
     std::string_view Bytes(std::size_t size) {
-        if (!ok_ || size > left_.size()) {
-            ok_ = false;
+        if (!ok || size > left.size()) {
+            ok = false;
             return {};
         }
-        const std::string_view taken = left_.substr(0, size);
-        left_.remove_prefix(size);
+        const std::string_view taken = left.substr(0, size);
+        left.remove_prefix(size);
         return taken;
     }
     // 0 once the frame has run out.
@@ -84,21 +84,21 @@ public:
     std::string_view Text() {
         const auto size = Get<std::uint32_t>();
         if (size > kMaxText)
-            ok_ = false;
+            ok = false;
         return Bytes(size);
     }
     // A width and a height within the helper's caps.
     bool Side(int& width, int& height) {
         width = static_cast<int>(Get<std::uint32_t>());
         height = static_cast<int>(Get<std::uint32_t>());
-        ok_ = ok_ && width > 0 && height > 0 && width <= kMaxReadSide && height <= kMaxReadSide;
-        return ok_;
+        ok = ok && width > 0 && height > 0 && width <= kMaxReadSide && height <= kMaxReadSide;
+        return ok;
     }
 
 private:
-    const char* start_;
-    std::string_view left_;
-    bool ok_ = true;
+    const char* start;
+    std::string_view left;
+    bool ok = true;
 };
 
 void PutPicture(Writer& out, const PictureRead& read) {

@@ -105,46 +105,46 @@ bool IsSvg(const QByteArray& format) {
 // without a copy of them (the footer Qt's TGA reader wants).
 class WatchedBytes : public QIODevice {
 public:
-    WatchedBytes(const QByteArray& bytes, QByteArrayView tail, bool buffered = false) : bytes_(bytes), tail_(tail) {
+    WatchedBytes(const QByteArray& bytes, QByteArrayView tail, bool buffered = false) : bytes(bytes), tail(tail) {
         open(buffered ? QIODevice::ReadOnly : QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    qint64 size() const override { return bytes_.size() + tail_.size(); }
+    qint64 size() const override { return bytes.size() + tail.size(); }
     // The device's own place, which a buffered device's pos() is not: Qt
     // seeks here whenever the two part.
     bool seek(qint64 at) override {
-        at_ = at;
+        position = at;
         return QIODevice::seek(at);
     }
-    void Watch(bool on) { watching_ = on; }
-    bool ShortRead() const { return shortRead_; }
-    bool ReadAtEnd() const { return readAtEnd_; }
+    void Watch(bool on) { watching = on; }
+    bool ShortRead() const { return shortRead; }
+    bool ReadAtEnd() const { return readAtEnd; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 left = std::max<qint64>(0, size() - at_);
-        if (watching_) {
-            shortRead_ = shortRead_ || maxSize > left;
-            readAtEnd_ = readAtEnd_ || (maxSize > 0 && left == 0);
+        const qint64 left = std::max<qint64>(0, size() - position);
+        if (watching) {
+            shortRead = shortRead || maxSize > left;
+            readAtEnd = readAtEnd || (maxSize > 0 && left == 0);
         }
         const qint64 count = std::min(maxSize, left);
-        const qint64 fromBytes = std::clamp<qint64>(bytes_.size() - at_, 0, count);
+        const qint64 fromBytes = std::clamp<qint64>(bytes.size() - position, 0, count);
         if (fromBytes > 0)
-            std::memcpy(data, bytes_.constData() + at_, static_cast<std::size_t>(fromBytes));
+            std::memcpy(data, bytes.constData() + position, static_cast<std::size_t>(fromBytes));
         if (count > fromBytes)
-            std::memcpy(data + fromBytes, tail_.data() + (at_ + fromBytes - bytes_.size()),
+            std::memcpy(data + fromBytes, tail.data() + (position + fromBytes - bytes.size()),
                         static_cast<std::size_t>(count - fromBytes));
-        at_ += count;
+        position += count;
         return count;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    const QByteArray& bytes_;
-    QByteArrayView tail_;
-    qint64 at_ = 0;
-    bool watching_ = false;
-    bool shortRead_ = false;
-    bool readAtEnd_ = false;
+    const QByteArray& bytes;
+    QByteArrayView tail;
+    qint64 position = 0;
+    bool watching = false;
+    bool shortRead = false;
+    bool readAtEnd = false;
 };
 
 // What Qt's TGA reader needs at the end of a TGA, which only TGA 2.0

@@ -28,51 +28,51 @@ class PortColumns {
 public:
     explicit PortColumns(const std::vector<BatchPort>& ports) {
         for (const BatchPort& port : ports) {
-            nameWidth_ = std::max(nameWidth_, port.name.size());
+            nameWidth = std::max(nameWidth, port.name.size());
             if (port.device != port.name)
-                deviceWidth_ = std::max(deviceWidth_, port.device.size());
+                deviceWidth = std::max(deviceWidth, port.device.size());
         }
     }
 
     std::string Of(const std::string& name, const std::string& device) const {
-        std::string columns = Column(name, nameWidth_);
-        if (deviceWidth_ > 0)
-            columns += Column(device == name ? std::string() : device, deviceWidth_);
+        std::string columns = Column(name, nameWidth);
+        if (deviceWidth > 0)
+            columns += Column(device == name ? std::string() : device, deviceWidth);
         return columns;
     }
 
 private:
-    std::size_t nameWidth_ = 0;
-    std::size_t deviceWidth_ = 0;
+    std::size_t nameWidth = 0;
+    std::size_t deviceWidth = 0;
 };
 
 // The rows of a batch on stderr; every method may be called from any thread.
 class Board {
 public:
-    explicit Board(const std::vector<BatchPort>& ports) : columns_(ports) {
+    explicit Board(const std::vector<BatchPort>& ports) : portColumns(ports) {
         for (const BatchPort& port : ports)
-            rows_.push_back({port.name, port.device, English(ConnectingStatus()), -1});
+            rows.push_back({port.name, port.device, English(ConnectingStatus()), -1});
         // The cursor cannot go back up over rows scrolled off the screen.
         winsize size{};
-        redraw_ = isatty(STDERR_FILENO) != 0 &&
-                  (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || rows_.size() < size.ws_row);
-        const std::lock_guard lock(mutex_);
-        if (redraw_)
+        redraw = isatty(STDERR_FILENO) != 0 &&
+                 (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || rows.size() < size.ws_row);
+        const std::lock_guard lock(rowsMutex);
+        if (redraw)
             DrawAll();
         else
-            for (const Row& row : rows_)
+            for (const Row& row : rows)
                 std::cerr << row.name << ": " << row.state << '\n';
     }
 
     void SetState(std::size_t index, std::string state) {
-        const std::lock_guard lock(mutex_);
-        rows_[index].state = std::move(state);
-        Show(index, rows_[index].state);
+        const std::lock_guard lock(rowsMutex);
+        rows[index].state = std::move(state);
+        Show(index, rows[index].state);
     }
 
     void SetPercent(std::size_t index, int percent) {
-        const std::lock_guard lock(mutex_);
-        rows_[index].percent = percent;
+        const std::lock_guard lock(rowsMutex);
+        rows[index].percent = percent;
         Show(index, std::to_string(percent) + "%");
     }
 
@@ -85,11 +85,11 @@ private:
     };
 
     void Show(std::size_t index, const std::string& change) {
-        if (!redraw_) {
-            std::cerr << rows_[index].name << ": " << change << '\n';
+        if (!redraw) {
+            std::cerr << rows[index].name << ": " << change << '\n';
             return;
         }
-        std::cerr << "\x1b[" << rows_.size() << 'A';
+        std::cerr << "\x1b[" << rows.size() << 'A';
         DrawAll();
     }
 
@@ -98,8 +98,8 @@ private:
         winsize size{};
         const std::size_t columns =
             ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1U : 79U;
-        for (const Row& row : rows_) {
-            std::string line = columns_.Of(row.name, row.device);
+        for (const Row& row : rows) {
+            std::string line = portColumns.Of(row.name, row.device);
             if (row.percent >= 0)
                 line += ProgressBar(row.percent) + " " + Column(std::to_string(row.percent) + "%", 4);
             line += row.state;
@@ -110,30 +110,30 @@ private:
         std::cerr << std::flush;
     }
 
-    bool redraw_ = false;
-    const PortColumns columns_;
-    std::vector<Row> rows_;
-    std::mutex mutex_;
+    bool redraw = false;
+    const PortColumns portColumns;
+    std::vector<Row> rows;
+    std::mutex rowsMutex;
 };
 
 // One port's transfer as its row on the board, with the single send's texts.
 class RowObserver : public TransferObserver {
 public:
-    RowObserver(Board& board, std::size_t index) : board_(board), index_(index) {}
+    RowObserver(Board& board, std::size_t index) : board(board), index(index) {}
 
     void Saving() override {
-        board_.SetState(index_, English(SavingStatus()));
-        board_.SetPercent(index_, 0);
+        board.SetState(index, English(SavingStatus()));
+        board.SetPercent(index, 0);
     }
-    void PacketTaken(int sequence) override { board_.SetPercent(index_, sequence * 10); }
+    void PacketTaken(int sequence) override { board.SetPercent(index, sequence * 10); }
     void Failing(const TransferError& error) override {
-        board_.SetState(index_, English(WordTransferEnd(error, FrontEnd::CommandLine).status));
+        board.SetState(index, English(WordTransferEnd(error, FrontEnd::CommandLine).status));
     }
-    void Finished() override { board_.SetState(index_, English(ReadyStatus())); }
+    void Finished() override { board.SetState(index, English(ReadyStatus())); }
 
 private:
-    Board& board_;
-    std::size_t index_;
+    Board& board;
+    std::size_t index;
 };
 
 }  // namespace

@@ -29,7 +29,7 @@ namespace {
 // a line per step otherwise; the result, "Ready.", on stdout.
 class TerminalObserver : public TransferObserver {
 public:
-    TerminalObserver() : redraw_(isatty(STDERR_FILENO) != 0) {}
+    TerminalObserver() : redraw(isatty(STDERR_FILENO) != 0) {}
 
     void Status(const std::string& text) {
         EndBar();
@@ -66,22 +66,22 @@ public:
 private:
     void DrawBar(int percent) {
         const std::string bar = ProgressBar(percent) + " " + std::to_string(percent) + "%";
-        if (redraw_) {
+        if (redraw) {
             std::cerr << '\r' << bar << std::flush;
-            barShown_ = true;
+            barShown = true;
         } else {
             std::cerr << bar << '\n';
         }
     }
 
     void EndBar() {
-        if (barShown_)
+        if (barShown)
             std::cerr << '\n';
-        barShown_ = false;
+        barShown = false;
     }
 
-    const bool redraw_;
-    bool barShown_ = false;
+    const bool redraw;
+    bool barShown = false;
 };
 
 // The complaint about a --port that names no COM port and no device, when it
