@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ImperfectPhone,
                                          PhoneRow{.name = "CablePulledInTheMiddleOfAPacket",
                                                   .sim = {"--hangup-during", "4"},
                                                   .exitStatus = 5,
-                                                  .says = "Cause: packet 4: Input/output error",
+                                                  .says = "Cause: packet 4: the adapter or cable went away",
                                                   .heard = {1, 2, 3}}),
                          [](const testing::TestParamInfo<PhoneRow>& info) { return std::string(info.param.name); });
 
@@ -282,7 +282,7 @@ TEST(Send, CablePulledMidUpload) {
     const auto r = Send(sim.Device());
     EXPECT_EQ(r.exitStatus, 5) << r.err;
     EXPECT_TRUE(Contains(r.err, "Transmission error. Please try again.\n")) << r.err;
-    EXPECT_TRUE(Contains(r.err, "Cause: packet 4: Input/output error")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Cause: packet 4: the adapter or cable went away")) << r.err;
     // A dead line fails at once: no waiting out the packet's time-outs.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     EXPECT_TRUE(sim.Wait(5s).has_value());
