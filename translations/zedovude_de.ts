@@ -1631,11 +1631,31 @@ Bitte prüfen Sie Kabel und Schnittstelle.</translation>
     </message>
     <message>
         <source>%1: the adapter or cable went away (%2)</source>
-        <translation>%1: Der Adapter oder das Kabel ist weg (%2)</translation>
+        <translation>%1: Der Adapter oder das Kabel wurde getrennt (%2)</translation>
     </message>
     <message>
         <source>packet %1: the adapter or cable went away (%2)</source>
-        <translation>Paket %1: Der Adapter oder das Kabel ist weg (%2)</translation>
+        <translation>Paket %1: Der Adapter oder das Kabel wurde getrennt (%2)</translation>
+    </message>
+    <message>
+        <source>packet %1: the phone answered &quot;%2&quot; to both copies</source>
+        <translation>Paket %1: Das Telefon antwortete auf beide Kopien „%2“</translation>
+    </message>
+    <message>
+        <source>packet %1: the phone answered &quot;%2&quot; to all %3 copies</source>
+        <translation>Paket %1: Das Telefon antwortete auf alle %3 Kopien „%2“</translation>
+    </message>
+    <message>
+        <source>packet %1: the phone answered &quot;%2&quot; to one copy and did not answer the other</source>
+        <translation>Paket %1: Das Telefon antwortete auf eine Kopie „%2“ und auf die andere gar nicht</translation>
+    </message>
+    <message>
+        <source>packet %1: the phone answered &quot;%2&quot; to %3 of %4 copies and did not answer the others</source>
+        <translation>Paket %1: Das Telefon antwortete auf %3 von %4 Kopien „%2“ und auf die übrigen gar nicht</translation>
+    </message>
+    <message>
+        <source>packet %1: the phone sent the command back but did not answer it</source>
+        <translation>Paket %1: Das Telefon sandte den Befehl zurück, beantwortete ihn aber nicht</translation>
     </message>
 </context>
 </TS>

@@ -100,6 +100,30 @@ CoreText NoResponseCause(const TransferError& error, const std::string& system) 
     return Cause(QT_TRANSLATE_NOOP("TransferCause", "%1: no answer to AT at any line speed"), {device});
 }
 
+// Values: the packet's number, then the phone's answer and the counts of
+// copies it refused and was sent.
+CoreText RefusedCopiesCause(const TransferError& error) {
+    const std::string packet = std::to_string(error.packet);
+    if (error.refusals >= error.copies) {
+        if (error.copies <= 1)
+            return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone answered \"%2\""),
+                         {packet, error.phoneText});
+        if (error.copies == 2)
+            return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone answered \"%2\" to both copies"),
+                         {packet, error.phoneText});
+        return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone answered \"%2\" to all %3 copies"),
+                     {packet, error.phoneText, std::to_string(error.copies)});
+    }
+    if (error.refusals == 1 && error.copies == 2)
+        return Cause(QT_TRANSLATE_NOOP("TransferCause",
+                                       "packet %1: the phone answered \"%2\" to one copy and did not answer the other"),
+                     {packet, error.phoneText});
+    return Cause(
+        QT_TRANSLATE_NOOP("TransferCause",
+                          "packet %1: the phone answered \"%2\" to %3 of %4 copies and did not answer the others"),
+        {packet, error.phoneText, std::to_string(error.refusals), std::to_string(error.copies)});
+}
+
 // Values: the packet's number, then what is known of the refusal.
 CoreText RefusalCause(const TransferError& error, const std::string& system) {
     const std::string packet = std::to_string(error.packet);
@@ -109,8 +133,11 @@ CoreText RefusalCause(const TransferError& error, const std::string& system) {
     if (!system.empty())
         return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: %2"), {packet, system});
     if (!error.phoneText.empty())
-        return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone answered \"%2\""),
-                     {packet, error.phoneText});
+        return RefusedCopiesCause(error);
+    if (error.echoed)
+        return Cause(
+            QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone sent the command back but did not answer it"),
+            {packet});
     if (!error.detail.empty())
         return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: %2"), {packet, error.detail});
     return Cause(QT_TRANSLATE_NOOP("TransferCause", "packet %1: the phone did not answer"), {packet});
@@ -183,9 +210,13 @@ std::optional<TransferError> TransferLogo(const char* portName, std::span<const 
             return fail(TransferFailure::Cancelled);
         std::string detail;
         if (!SendPacket(*protocol, texts[static_cast<std::size_t>(n - 1)], observer, n, detail)) {
+            const CommandReport& report = protocol->LastCommand();
             error.packet = n;
-            if (protocol->LastOutcome() == AnswerOutcome::Refused)
-                error.phoneText = protocol->LastFinalLine();
+            error.copies = report.copies;
+            error.refusals = report.refusals;
+            error.echoed = report.echoed;
+            if (report.refusals > 0)
+                error.phoneText = report.refusal;
             else
                 error.detail = detail;
             return fail(TransferFailure::PacketRefused);

@@ -32,16 +32,23 @@ struct TransferError {
     ConnectFault connectFault = ConnectFault::None;
     int faultSpeed = 0;
     std::string phoneText;  // the phone's own final result, e.g. "ERROR", "+CME ERROR: 10"
-    std::string detail;     // what the protocol knows besides, e.g. "Mobile phone does not answer."
+    // The failed packet's copies that reached the line, how many of them the
+    // phone refused, and whether it sent one back as an echo.
+    int copies = 0;
+    int refusals = 0;
+    bool echoed = false;
+    std::string detail;  // what the protocol knows besides, e.g. "Mobile phone does not answer."
 };
 
 // What is known of the cause, as sentences a front end words: for a port
 // that could not be opened those of AdviseOnOpenFailure (which group to
-// join, which program holds the port); else one line and no remedy, e.g.
-// "/dev/ttyUSB0: no answer to AT at any line speed" or
-// "packet 4: the phone answered \"+CME ERROR: 10\"". WordTransferEnd
-// (transfer_words.hpp) gives them with the failure's status line and message.
-// The remedy speaks of the front end's ways (AdviseOnOpenFailure).
+// join, which program holds the port); else one line and no remedy that says
+// what the phone did, e.g. "/dev/ttyUSB0: no answer to AT at any line speed",
+// "packet 4: the phone answered \"+CME ERROR: 10\" to both copies" or
+// "packet 4: the adapter or cable went away (Input/output error)".
+// WordTransferEnd (transfer_words.hpp) gives them with the failure's status
+// line and message. The remedy speaks of the front end's ways
+// (AdviseOnOpenFailure).
 OpenAdvice ExplainTransferFailure(const TransferError& error, FrontEnd frontEnd);
 
 // Every hook runs on the caller's thread, at a fixed point of the sequence,

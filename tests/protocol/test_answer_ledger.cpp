@@ -133,8 +133,8 @@ TEST(Waits, AreCappedAndOnlyLearntWhereAsked) {
     EXPECT_EQ(ledger.WaitAfterOlderAnswer(500ms), 500ms);
 }
 
-// After its last copy, a packet waits for each copy the phone still has to
-// work through.
+// Before the phone has answered anything, a packet's last copy waits for
+// each copy the phone may still have to work through.
 TEST(Waits, TheLastCopyWaitsForEveryCopyOwed) {
     AnswerLedger ledger;
     ledger.Begin(true);
@@ -145,10 +145,37 @@ TEST(Waits, TheLastCopyWaitsForEveryCopyOwed) {
     EXPECT_EQ(ledger.AnswerWait(1000ms, true), 2000ms);
 }
 
-// A lost copy leaves an answer owed for good; each later command reads its
-// own answer as the older one and repeats. Those readings span the engine's
-// own waits and must not teach the ledger to wait ever longer.
-TEST(Waits, ALostCopyDoesNotTeachEverLongerWaits) {
+// After a command's last copy, a phone that has answered on this line speed
+// is given the longest wait for each answer it owes, from when it could have
+// started on it; a silent phone, or one that let that wait run out, is not.
+TEST(Waits, APhoneThatAnsweredIsWaitedForAfterTheLastCopy) {
+    AnswerLedger ledger;
+    ledger.Begin(false);
+    ledger.Sent(t0);
+    EXPECT_FALSE(ledger.Patient());
+    ledger.Answered(t0 + 20ms);
+    EXPECT_TRUE(ledger.Patient());
+    ledger.Begin(false);
+    ledger.Sent(t0 + 1s);
+    EXPECT_EQ(ledger.PatientWait(t0 + 1s), AnswerLedger::kLongestWait);
+    EXPECT_EQ(ledger.PatientWait(t0 + 4s), AnswerLedger::kLongestWait - 3s);
+    EXPECT_EQ(ledger.PatientWait(t0 + 12s), 0ms);
+    ledger.Sent(t0 + 2s);
+    EXPECT_FALSE(ledger.Answered(t0 + 5s));
+    EXPECT_EQ(ledger.PatientWait(t0 + 6s), AnswerLedger::kLongestWait - 1s) << "counted from the answer before";
+    ledger.Stalled();
+    EXPECT_FALSE(ledger.Patient());
+    ledger.Dropped(1, t0 + 7s);
+    EXPECT_TRUE(ledger.Patient()) << "answering again";
+    ledger.Forget();
+    EXPECT_FALSE(ledger.Patient()) << "nothing heard at a new line speed yet";
+}
+
+// A copy lost on the line: its repeat is answered at once, and the next
+// command's answer comes sooner than the phone could have answered the
+// repeat too. The loss is settled there: no repeat for the next commands, and
+// no longer waits.
+TEST(Waits, ALostCopyIsSettledByTheNextPromptAnswer) {
     AnswerLedger ledger;
     Clock::time_point now = t0;
     ledger.Begin(true);
@@ -156,18 +183,106 @@ TEST(Waits, ALostCopyDoesNotTeachEverLongerWaits) {
     now += 1050ms;
     ledger.Sent(now);
     now += 10ms;
-    ledger.Answered(now);
-    const auto firstWait = ledger.AnswerWait(1000ms);
+    EXPECT_FALSE(ledger.Answered(now));
+    EXPECT_EQ(ledger.Owed(), 1u);
+    EXPECT_EQ(ledger.AnswerWait(1000ms), 1000ms);
     for (int packet = 2; packet <= 10; ++packet) {
         ledger.Begin(true);
         ledger.Sent(now += 150ms);
-        EXPECT_TRUE(ledger.Answered(now += 10ms));
-        const auto quick = ledger.WaitAfterOlderAnswer(1000ms);
-        EXPECT_EQ(quick, AnswerLedger::kShortestWait) << "packet " << packet;
-        ledger.Sent(now += quick + 50ms);
-        EXPECT_FALSE(ledger.Answered(now += 10ms));
-        EXPECT_EQ(ledger.AnswerWait(1000ms), firstWait) << "packet " << packet;
+        EXPECT_FALSE(ledger.Answered(now += 10ms)) << "packet " << packet;
+        EXPECT_EQ(ledger.Owed(), 0u) << "packet " << packet;
+        EXPECT_EQ(ledger.AnswerWait(1000ms), 1000ms) << "packet " << packet;
     }
+}
+
+// The same timing from a phone that heard both copies and took a little
+// longer than the read time-out over the first: the repeat's answer comes
+// late enough to be the repeat's, and is taken for it.
+TEST(Waits, ARepeatThePhoneWorksOnStaysOwed) {
+    AnswerLedger ledger;
+    ledger.Begin(true);
+    ledger.Sent(t0);
+    ledger.Sent(t0 + 1050ms);
+    EXPECT_FALSE(ledger.Answered(t0 + 1080ms));
+    ledger.Begin(true);
+    ledger.Sent(t0 + 1230ms);
+    EXPECT_TRUE(ledger.Answered(t0 + 2160ms)) << "the repeat's";
+    EXPECT_EQ(ledger.AnswerWait(1000ms), 1620ms) << "the phone took 1080 ms over the first copy";
+    EXPECT_FALSE(ledger.Answered(t0 + 2170ms));
+    EXPECT_EQ(ledger.Owed(), 0u);
+}
+
+// The next packet's first copy lost too: no repeat of it goes until the
+// first packet's repeat would have been answered, had the phone heard it; the
+// line quiet by then shows it lost, so the repeat's answer is the packet's.
+TEST(Waits, TwoCopiesLostInARowAreSettledOnceTheRepeatWouldHaveBeenAnswered) {
+    AnswerLedger ledger;
+    ledger.Begin(true);
+    ledger.Sent(t0);  // lost
+    ledger.Sent(t0 + 1050ms);
+    EXPECT_FALSE(ledger.Answered(t0 + 1060ms));
+    ledger.Begin(true);
+    ledger.Sent(t0 + 1210ms);  // lost
+    // The repeat would take the phone at most 1.5 x the 1060 ms it took.
+    EXPECT_EQ(ledger.UntilOlderCopiesShown(t0 + 1210ms), 1440ms);
+    ledger.Quiet(t0 + 2200ms);
+    EXPECT_EQ(ledger.Owed(), 2u) << "not yet";
+    ledger.Quiet(t0 + 2660ms);
+    EXPECT_EQ(ledger.Owed(), 1u);
+    EXPECT_EQ(ledger.UntilOlderCopiesShown(t0 + 2660ms), 0ms);
+    ledger.Sent(t0 + 2710ms);
+    EXPECT_FALSE(ledger.Answered(t0 + 2715ms));
+    ledger.Begin(true);
+    ledger.Sent(t0 + 2865ms);
+    EXPECT_FALSE(ledger.Answered(t0 + 2870ms));
+    EXPECT_EQ(ledger.Owed(), 0u);
+}
+
+// Only the packets' timing shows a copy lost, and only an answer that came
+// after the repeat: one already waiting may be the first copy's.
+TEST(Waits, NoCopyIsShownLostByAnAnswerThatMayBeOlder) {
+    for (const bool learn : {false, true}) {
+        AnswerLedger ledger;
+        ledger.Begin(learn);
+        ledger.Sent(t0);
+        ledger.Sent(t0 + 1050ms);
+        EXPECT_FALSE(ledger.Answered(t0 + 1060ms, /*arrivedWhileReading=*/!learn));
+        ledger.Begin(learn);
+        ledger.Sent(t0 + 1210ms);
+        EXPECT_TRUE(ledger.Answered(t0 + 1215ms)) << "learning " << learn;
+        EXPECT_EQ(ledger.UntilOlderCopiesShown(t0 + 1215ms), 0ms);
+    }
+}
+
+// A phone silent for the longest wait has heard nothing still owed; at the
+// end, the answers owed are awaited as long as the phone has ever taken.
+TEST(Waits, StallingSettlesEverythingOwed) {
+    AnswerLedger ledger;
+    ledger.Begin(true);
+    ledger.Sent(t0);
+    ledger.Answered(t0 + 2s);
+    ledger.Begin(false);
+    ledger.Sent(t0 + 3s);
+    ledger.Sent(t0 + 3010ms);
+    EXPECT_FALSE(ledger.Answered(t0 + 3020ms));
+    EXPECT_EQ(ledger.SettleWait(t0 + 3020ms), 3000ms) << "1.5 x the slowest 2 s";
+    ledger.Stalled();
+    EXPECT_EQ(ledger.Owed(), 0u);
+    EXPECT_FALSE(ledger.Patient());
+}
+
+// An answer long after the repeat went is no sign of a lost copy: the
+// repeat stays owed however soon the next answer comes.
+TEST(Waits, AnAnswerLongAfterTheRepeatKeepsItOwed) {
+    AnswerLedger ledger;
+    ledger.Begin(true);
+    ledger.Sent(t0);
+    ledger.Sent(t0 + 1050ms);
+    EXPECT_FALSE(ledger.Answered(t0 + 4000ms));
+    ledger.Begin(true);
+    ledger.Sent(t0 + 4150ms);
+    EXPECT_TRUE(ledger.Answered(t0 + 4160ms));
+    EXPECT_EQ(ledger.OwnOwed(), 1u);
 }
 
 }  // namespace

@@ -179,8 +179,22 @@ INSTANTIATE_TEST_SUITE_P(
                    .handed = ""},
         AnswerCase{
             .name = "NoLineStart", .phone = "OK\r\n", .expected = "", .result = false, .answer = "stale", .handed = ""},
+        // An echo left on although it was switched off comes before the
+        // answer and is passed over; a CR LF that ends it opens nothing.
         AnswerCase{.name = "EchoNotReadBack",
                    .phone = "AT\r\r\nOK\r\n",
+                   .expected = "",
+                   .result = true,
+                   .answer = "",
+                   .handed = ""},
+        AnswerCase{.name = "EchoWithItsLineEnd",
+                   .phone = "AT+CSQ\r\n\r\n+CSQ: 9,0\r\n\r\nOK\r\n",
+                   .expected = "?",
+                   .result = true,
+                   .answer = "+CSQ: 9,0\r",
+                   .handed = ""},
+        AnswerCase{.name = "EchoAndNoAnswer",
+                   .phone = "AT\r",
                    .expected = "",
                    .result = false,
                    .answer = "stale",
@@ -220,6 +234,24 @@ INSTANTIATE_TEST_SUITE_P(
                    .answer = "",
                    .handed = ""}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+// Noise before an answer is passed over. From a phone that has not answered
+// on this line speed it most likely means the wrong speed: the read does not
+// wait out its time-out after the noise, only takes what follows at once.
+TEST_F(EngineTest, NoiseIsPassedOverAndEndsTheWaitOfAPhoneNotHeardYet) {
+    const std::string noise("\x00\x80\xF8", 3);
+    cFrame answer;
+    cFrame expected;
+    ASSERT_TRUE(pty.Send(noise));
+    const auto start = TestClock::now();
+    EXPECT_FALSE(engine.MatchAnswer(answer, expected, 2000));
+    EXPECT_LT(Since(start), 1000ms);
+    ASSERT_TRUE(pty.Send(noise + "\r\nOK\r\n"));
+    EXPECT_TRUE(engine.MatchAnswer(answer, expected, 2000));
+    ASSERT_TRUE(pty.Send(noise + "\r\nERROR\r\n"));
+    EXPECT_FALSE(engine.MatchAnswer(answer, expected, 2000));
+    EXPECT_EQ(engine.LastFinalLine(), "ERROR");
+}
 
 // ---------------------------------------------------------------- transactions
 

@@ -1,10 +1,11 @@
 // The whole upload (TransferLogo) against a scripted phone on a
-// pseudo-terminal: the commands that carry a logo's packets, and what a
-// cancel does at each point of the packets.
+// pseudo-terminal: the commands that carry a logo's packets, what a cancel
+// does at each point of the packets, and the cause line a failed packet gets.
 #include "upload/logo_transfer.hpp"
 #include "tests/protocol/fake_phone.hpp"
 #include "system/cancel_signal.hpp"
 #include "upload/transfer_words.hpp"
+#include "wording/core_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -157,5 +158,51 @@ TEST(ExplainTransferFailure, RemedyInTheFrontEndsTerms) {
     EXPECT_EQ(window.find("zedovude-cli"), std::string::npos) << window;
     EXPECT_NE(terminal.find("zedovude-cli ports"), std::string::npos) << terminal;
 }
+
+// What the cause line says for what the phone did with a packet's copies,
+// the line's state aside.
+struct CauseCase {
+    const char* name;
+    TransferError error;
+    const char* says;
+};
+
+TransferError Packet(int copies, int refusals, const char* phoneText = "", bool echoed = false, int systemError = 0) {
+    TransferError error;
+    error.failure = TransferFailure::PacketRefused;
+    error.packet = 4;
+    error.copies = copies;
+    error.refusals = refusals;
+    error.phoneText = phoneText;
+    error.echoed = echoed;
+    error.systemError = systemError;
+    return error;
+}
+
+class Cause : public testing::TestWithParam<CauseCase> {};
+
+TEST_P(Cause, SaysWhatThePhoneDid) {
+    EXPECT_EQ(English(ExplainTransferFailure(GetParam().error, FrontEnd::CommandLine).cause), GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cause,
+    testing::Values(CauseCase{"OneCopyRefused", Packet(1, 1, "ERROR"), "packet 4: the phone answered \"ERROR\""},
+                    CauseCase{"BothRefused", Packet(2, 2, "ERROR"),
+                              "packet 4: the phone answered \"ERROR\" to both copies"},
+                    CauseCase{"ThreeRefused", Packet(3, 3, "+CME ERROR: 100"),
+                              "packet 4: the phone answered \"+CME ERROR: 100\" to all 3 copies"},
+                    CauseCase{"OneOfTwoRefused", Packet(2, 1, "ERROR"),
+                              "packet 4: the phone answered \"ERROR\" to one copy and did not answer the other"},
+                    CauseCase{"OneOfThreeRefused", Packet(3, 1, "ERROR"),
+                              "packet 4: the phone answered \"ERROR\" to 1 of 3 copies and did not answer the others"},
+                    CauseCase{"OnlyEchoed", Packet(2, 0, "", true),
+                              "packet 4: the phone sent the command back but did not answer it"},
+                    CauseCase{"Silent", Packet(2, 0), "packet 4: the phone did not answer"},
+                    CauseCase{"AdapterPulled", Packet(1, 0, "", false, EIO),
+                              "packet 4: the adapter or cable went away (Input/output error)"},
+                    CauseCase{"AdapterGoneAfterARefusal", Packet(2, 1, "ERROR", false, ENXIO),
+                              "packet 4: the adapter or cable went away (No such device or address)"}),
+    [](const testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "args/arguments.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -25,6 +27,11 @@ const CommandGrammar& SimGrammar() {
             {.name = "preview", .help = "draw each complete logo on standard error"},
             {.name = "once", .help = "exit once a logo is complete and the host has closed\nthe line"},
             {.name = "silent", .help = "hear everything, never echo nor answer"},
+            {.name = "echo-only", .help = "send every line back and answer nothing, as a cable\n"
+                                          "looped back on itself"},
+            {.name = "mute-after", .valueName = "N", .help = "once packet N is stored, answer nothing more (the\n"
+                                                             "echo, while on, still comes)",
+             .range = kPacket},
             {.name = "refuse", .valueName = "N", .help = "always answer ERROR to packet N (1-10; repeatable)",
              .range = kPacket},
             {.name = "refuse-once", .valueName = "N", .help = "answer ERROR to packet N the first time only\n"
@@ -33,8 +40,9 @@ const CommandGrammar& SimGrammar() {
             {.name = "cme-error", .valueName = "N", .help = "answer packet N with \"+CME ERROR: 100\" (repeatable)",
              .range = kPacket},
             {.name = "lose", .valueName = "N", .help = "lose the first copy of packet N on the line: the phone\n"
-                                                       "never hears it, so never answers it (repeatable; twice\n"
-                                                       "loses the first two copies)",
+                                                       "never hears it, so neither echoes nor answers it\n"
+                                                       "(repeatable: --lose 7 --lose 8 loses a copy of each,\n"
+                                                       "--lose 4 --lose 4 the first two copies of packet 4)",
              .range = kPacket},
             {.name = "hangup-after", .valueName = "N", .help = "after answering packet N, pull the cable: close the\n"
                                                                "line and exit",
@@ -52,6 +60,14 @@ const CommandGrammar& SimGrammar() {
             {.name = "store-delay", .valueName = "MS[:N]", .help = "wait MS more before every AT+LOGO answer (with :N, only\n"
                                                                   "before packet N's; repeatable), as a phone that is slow\n"
                                                                   "to store a packet; it still answers in order"},
+            {.name = "command-delay", .valueName = "MS:CMD", .help = "wait MS more before answering CMD (ATZ, ATE0, ATE1 or\n"
+                                                                    "AT; repeatable), as a phone slow to reset or to\n"
+                                                                    "answer"},
+            {.name = "echo-stays-on", .help = "answer ATE0 with OK but go on echoing every command,\n"
+                                              "as some modems do"},
+            {.name = "noise-after", .valueName = "N", .help = "add line noise right after the first answer to packet N\n"
+                                                              "(repeatable)",
+             .range = kPacket},
             {.name = "split", .valueName = "MS", .help = "send answers in pieces of 3 bytes, MS milliseconds\n"
                                                          "apart (1-99: below the line's 100 ms gap)",
              .range = IntegerRange{1, 99}},
@@ -87,11 +103,28 @@ std::optional<std::string> TakeStoreDelay(const std::string& text, PhoneFaults& 
     const auto packet = colon == std::string_view::npos ? std::optional<int>(0)
                                                         : number(value.substr(colon + 1), kPacket.low, kPacket.high);
     if (!ms || !packet)
-        return "ulo-sim: --store-delay needs MS (0 to 600000) or MS:N (N from 1 to 10), not '" + text + "'";
+        return "--store-delay needs MS (0 to 600000) or MS:N (N from 1 to 10), not '" + text + "'";
     if (*packet == 0)
         faults.storeDelayMs = *ms;
     else
         faults.packetStoreDelayMs[*packet] = *ms;
+    return std::nullopt;
+}
+
+// "MS:CMD" for --command-delay; the error when it is not.
+std::optional<std::string> TakeCommandDelay(const std::string& text, PhoneFaults& faults) {
+    const auto colon = text.find(':');
+    std::string command = colon == std::string::npos ? "" : text.substr(colon + 1);
+    std::transform(command.begin(), command.end(), command.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string ms = text.substr(0, colon);
+    const bool digits =
+        !ms.empty() && ms.size() <= 9 && std::all_of(ms.begin(), ms.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const long long value = digits ? std::stoll(ms) : -1;
+    const bool known = command == "ATZ" || command == "ATE0" || command == "ATE1" || command == "AT";
+    if (!known || value < kMilliseconds.low || value > kMilliseconds.high)
+        return "--command-delay needs MS:CMD (MS from 0 to 600000, CMD one of ATZ, ATE0, ATE1, AT), not '" + text + "'";
+    faults.commandDelayMs[command] = static_cast<int>(value);
     return std::nullopt;
 }
 
@@ -130,6 +163,11 @@ SimOptions OptionsOf(const ParsedArguments& args) {
     if (const auto command = args.Integer("hangup-during"))
         f.hangupDuring = static_cast<int>(*command);
     f.unsolicitedAfter = Packets(args, "unsolicited-after");
+    f.echoStaysOn = args.Has("echo-stays-on");
+    f.echoOnly = args.Has("echo-only");
+    if (const auto packet = args.Integer("mute-after"))
+        f.muteAfter = static_cast<int>(*packet);
+    f.noiseAfter = Packets(args, "noise-after");
     return o;
 }
 
@@ -147,12 +185,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.action = ParsedCommandLine::Action::Version;
     } else {
         line.options = OptionsOf(parsed);
-        for (const std::string& value : parsed.Values("store-delay")) {
-            if (auto error = TakeStoreDelay(value, line.options.faults)) {
-                line.action = ParsedCommandLine::Action::UsageError;
-                line.error = std::move(*error);
-                break;
-            }
+        std::optional<std::string> error;
+        for (const std::string& value : parsed.Values("store-delay"))
+            if (!error)
+                error = TakeStoreDelay(value, line.options.faults);
+        for (const std::string& value : parsed.Values("command-delay"))
+            if (!error)
+                error = TakeCommandDelay(value, line.options.faults);
+        if (error) {
+            line.action = ParsedCommandLine::Action::UsageError;
+            line.error = std::move(*error);
         }
     }
     return line;
@@ -173,6 +215,8 @@ std::string SimHelp() {
            OptionsText(SimGrammar()) +
            "\n"
            "The phone answers ATZ, ATE0, ATE1, AT and AT+LOGO=\"...\" with OK or ERROR,\n"
-           "anything else with ERROR. Exit status: 0 normally, 1 on a system error or\n"
-           "a logo that could not be saved, 64 on a usage error.\n";
+           "anything else with ERROR, one command at a time in the order heard; while\n"
+           "its echo is on (from the start, ATZ and ATE1 until ATE0) it sends each\n"
+           "command line back before its answer. Exit status: 0 normally, 1 on a\n"
+           "system error or a logo that could not be saved, 64 on a usage error.\n";
 }

@@ -16,6 +16,10 @@ constexpr std::string_view kUnsolicited = "\r\nRING\r\n\r\n+CMTI: \"SM\",3\r\n";
 // The phone's own spelling of its logo command, apart from the uploader's, so
 // that what the uploader sends is checked rather than shared.
 constexpr std::string_view kLogoCommandPrefix = "AT+LOGO=";
+
+// What a disturbed line adds: bytes that open no line, hold no CR LF.
+constexpr char kNoiseBytes[] = "\x00\x80\xF8\xFE\xE0\x78\x80\x00";
+constexpr std::string_view kNoise(kNoiseBytes, sizeof kNoiseBytes - 1);
 // Far enough into an AT+LOGO command that its sequence number has gone by.
 constexpr std::size_t kHangupAt = 100;
 
@@ -41,10 +45,14 @@ PhoneStep SimPhone::Hear(std::uint8_t byte) {
         return step;
     }
     afterCr = c == kCr;
-    if (echoOn && !faults.silent)
-        step.echo = std::string(1, c);
+    if ((echoOn || faults.echoOnly) && !faults.silent && echo.size() <= kMaxLine)
+        echo += c;
     if (c == kCr) {
         step.reply = RunLine();
+        // A line that never reached the phone was not echoed either.
+        if (!step.reply || !step.reply->unheard)
+            step.echo = std::move(echo);
+        echo.clear();
         line.clear();
         overflow = false;
     } else if (c != kLf) {
@@ -56,6 +64,8 @@ PhoneStep SimPhone::Hear(std::uint8_t byte) {
             ++logoCommandsStarted;
         step.hangUp = faults.hangupDuring == logoCommandsStarted && line.size() == kHangupAt &&
                       CommandCase(line).starts_with(kLogoCommandPrefix);
+        if (step.hangUp)
+            step.echo = std::exchange(echo, {});
     }
     return step;
 }
@@ -69,14 +79,14 @@ std::optional<PhoneReply> SimPhone::RunLine() {
     const std::string command = CommandCase(line);
     if (command == "ATZ" || command == "ATE1") {
         echoOn = true;
-        return Answer(kOk, heard);
+        return Delayed(Answer(kOk, heard), command);
     }
     if (command == "ATE0") {
-        echoOn = false;
-        return Answer(kOk, heard);
+        echoOn = faults.echoStaysOn;
+        return Delayed(Answer(kOk, heard, faults.echoStaysOn ? "echo stays on: --echo-stays-on" : ""), command);
     }
     if (command == "AT")
-        return Answer(kOk, heard);
+        return Delayed(Answer(kOk, heard), command);
     if (command.starts_with(kLogoCommandPrefix))
         return RunLogo(std::string_view(line).substr(kLogoCommandPrefix.size()));
     return Answer(kError, heard);
@@ -94,11 +104,11 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
     const std::string number = std::to_string(sequence);
     if (lost[sequence] < faults.lose.count(sequence)) {
         const std::size_t copy = ++lost[sequence];
-        // Lost on the way: the phone takes nothing and says nothing (an echo,
-        // were it on, has gone byte by byte already; uploads run with echo
-        // off). The log line does not say "heard", nor name the packet as
-        // heard lines do.
+        // Lost on the way: the phone takes nothing and says nothing, not
+        // even an echo. The log line does not say "heard", nor name the
+        // packet as heard lines do.
         PhoneReply reply;
+        reply.unheard = true;
         reply.logLine = "lost on the line: " + std::string(copy == 1 ? "the first" : "another") + " copy of packet " +
                         number + " (--lose " + number + ")";
         return reply;
@@ -112,6 +122,7 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
 
     assembly.Take(sequence, check.piece);
     PhoneReply reply = Stored(Answer(kOk, heard), sequence);
+    muted = muted || faults.muteAfter == sequence;
     if (assembly.Complete()) {
         reply.logo = assembly.Codes();
         assembly.Clear();
@@ -120,20 +131,34 @@ PhoneReply SimPhone::RunLogo(std::string_view argument) {
     return reply;
 }
 
-PhoneReply SimPhone::Stored(PhoneReply reply, int sequence) const {
+PhoneReply SimPhone::Stored(PhoneReply reply, int sequence) {
     const auto own = faults.packetStoreDelayMs.find(sequence);
     reply.delayMs = own != faults.packetStoreDelayMs.end() ? own->second : faults.storeDelayMs;
     if (!reply.bytes.empty() && faults.unsolicitedAfter.contains(sequence) && !faults.unsolicited)
         reply.bytes += kUnsolicited;
+    if (!reply.bytes.empty() && faults.noiseAfter.contains(sequence) && noisy.insert(sequence).second) {
+        reply.bytes += kNoise;
+        reply.logLine += " and noise (--noise-after " + std::to_string(sequence) + ")";
+    }
+    return reply;
+}
+
+PhoneReply SimPhone::Delayed(PhoneReply reply, const std::string& command) const {
+    if (const auto delay = faults.commandDelayMs.find(command); delay != faults.commandDelayMs.end())
+        reply.delayMs = delay->second;
     return reply;
 }
 
 PhoneReply SimPhone::Answer(std::string_view result, const std::string& heard, std::string_view note) const {
     PhoneReply reply;
     std::string notes(note);
-    if (faults.silent) {
+    const char* const unsent = faults.silent     ? "not sent: --silent"
+                               : faults.echoOnly ? "not sent: --echo-only"
+                               : muted           ? "not sent: --mute-after"
+                                                 : nullptr;
+    if (unsent != nullptr) {
         notes += notes.empty() ? "" : "; ";
-        notes += "not sent: --silent";
+        notes += unsent;
     } else {
         if (faults.unsolicitedBefore)
             reply.bytes = kUnsolicited;

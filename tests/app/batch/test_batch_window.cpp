@@ -274,7 +274,7 @@ void BatchWindowTest::lineSendsToEachPhoneAsItIsPluggedIn() {
     QCOMPARE(records[0], std::string("time,adapter,device,logo,packets_sha256,result,cause\r"));
     QVERIFY(records[1].find(",usb-first," + first.Device() + "," + kSample + ",") != std::string::npos);
     QVERIFY(records[1].ends_with(",Ready.,\r"));
-    QVERIFY(records[2].ends_with(",Saving error.,\"packet 4: the phone answered \"\"ERROR\"\"\"\r"));
+    QVERIFY(records[2].ends_with(",Saving error.,\"packet 4: the phone answered \"\"ERROR\"\" to both copies\"\r"));
     QVERIFY(records[3].ends_with(",Ready.,\r"));
 
     QTest::mouseClick(window.LineSwitch, Qt::LeftButton);

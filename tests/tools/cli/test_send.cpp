@@ -202,14 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                              .exitStatus = 5,
                              .says = "Cause: packet 3: the phone answered \"+CME ERROR: 100\"",
                              .heard = {1, 2, 3, 3}},
-                    // The copy lost leaves an answer owed that never
-                    // comes: every later packet takes its first answer
-                    // for that one and is sent twice.
+                    // The copy lost is repeated after the read time-out;
+                    // the next packet's prompt answer shows that it was
+                    // lost, so no later packet is sent twice.
                     PhoneRow{.name = "FirstCopyLostOnTheLine",
                              .sim = {"--lose", "3"},
                              .exitStatus = 0,
                              .says = "Ready.",
-                             .heard = {1, 2, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10},
+                             .heard = kAllPackets,
                              .received = true},
                     PhoneRow{.name = "FirstCopyLostSecondRefused",
                              .sim = {"--lose", "3", "--refuse-once", "3"},

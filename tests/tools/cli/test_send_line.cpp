@@ -163,7 +163,7 @@ TEST(Line, ThreePhonesOneAfterAnotherEachOnceWithTheirRecords) {
               "  " + phones[0].first + "  " + first.Device() + "  Ready.");
     EXPECT_EQ(LinesOf(out, phones[1].first).front().substr(8),
               "  " + phones[1].first + "  " + refusing.Device() +
-                  "  Saving error.  Cause: packet 4: the phone answered \"ERROR\"");
+                  "  Saving error.  Cause: packet 4: the phone answered \"ERROR\" to both copies");
     EXPECT_TRUE(out.ends_with("3 phones, 2 have the logo\n")) << out;
     EXPECT_TRUE(Contains(line.cli->Err(), "zedovude-cli: 1 of 3 phones did not take the logo\n"));
     for (const auto& [name, phone] : phones) {
@@ -181,7 +181,7 @@ TEST(Line, ThreePhonesOneAfterAnotherEachOnceWithTheirRecords) {
     const std::string sha = Sha256Sum(RunCommand({ZEDOVUDE_CLI, "packets", kSample}).out);
     const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
     const std::string results[] = {"Ready.", "Saving error.", "Ready."};
-    const std::string causes[] = {"", "packet 4: the phone answered \"ERROR\"", ""};
+    const std::string causes[] = {"", "packet 4: the phone answered \"ERROR\" to both copies", ""};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& row = rows[i + 1];
         ASSERT_EQ(row.size(), 7U) << i;

@@ -39,6 +39,19 @@ TEST(CommandLine, StoreDelaysForEveryPacketOrOne) {
     EXPECT_EQ(f.unsolicitedAfter, (std::set<int>{4}));
 }
 
+TEST(CommandLine, SlowAnswersEchoNoiseAndMuteness) {
+    const ParsedCommandLine parsed = ParseCommandLine({"--command-delay", "2500:ATZ", "--command-delay=1500:ate0",
+                                                       "--command-delay", "0:AT", "--echo-stays-on", "--noise-after",
+                                                       "2", "--noise-after=9", "--echo-only", "--mute-after", "6"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const PhoneFaults& f = parsed.options.faults;
+    EXPECT_EQ(f.commandDelayMs, (std::map<std::string, int>{{"ATZ", 2500}, {"ATE0", 1500}, {"AT", 0}}));
+    EXPECT_TRUE(f.echoStaysOn);
+    EXPECT_EQ(f.noiseAfter, (std::set<int>{2, 9}));
+    EXPECT_TRUE(f.echoOnly);
+    EXPECT_EQ(f.muteAfter, 6);
+}
+
 TEST(CommandLine, DefaultsToAPlainPhoneAt19200) {
     const ParsedCommandLine parsed = ParseCommandLine({});
     ASSERT_EQ(parsed.action, Action::Run);
@@ -68,6 +81,14 @@ TEST(CommandLine, RefusesBadUse) {
         {"--store-delay", "600001"},
         {"--store-delay", "-1:3"},
         {"--unsolicited-after", "0"},
+        {"--command-delay", "100"},
+        {"--command-delay", "100:ATX"},
+        {"--command-delay", ":AT"},
+        {"--command-delay", "600001:AT"},
+        {"--command-delay", "AT:100"},
+        {"--noise-after", "11"},
+        {"--echo-stays-on=1"},
+        {"--mute-after", "0"},
         {"--delay", "-5"},
         {"--link"},
         {"--link="},

@@ -66,6 +66,29 @@ TEST(SimPhone, EchoFollowsAte0Ate1AndAtz) {
     EXPECT_TRUE(phone.EchoOn());
 }
 
+TEST(SimPhone, EchoThatAte0LeavesOn) {
+    PhoneFaults faults;
+    faults.echoStaysOn = true;
+    SimPhone phone(faults);
+    EXPECT_EQ(Say(phone, "ATE0\r\n").line, "ATE0\r\r\nOK\r\n");
+    EXPECT_TRUE(phone.EchoOn());
+    EXPECT_EQ(Say(phone, "AT\r\n").line, "AT\r\r\nOK\r\n");
+}
+
+TEST(SimPhone, CommandsAnswerAfterTheirOwnDelays) {
+    PhoneFaults faults;
+    faults.commandDelayMs = {{"ATZ", 2500}, {"ATE0", 1500}, {"AT", 1200}};
+    faults.storeDelayMs = 300;
+    SimPhone phone(faults);
+    const std::pair<const char*, int> cases[] = {{"ATZ\r\n", 2500},  {"atz\r\n", 2500}, {"ATE1\r\n", 0},
+                                                 {"ATE0\r\n", 1500}, {"AT\r\n", 1200},  {"ATI\r\n", 0}};
+    for (const auto& [said, delay] : cases) {
+        const Heard heard = Say(phone, said);
+        ASSERT_EQ(heard.replies.size(), 1u) << said;
+        EXPECT_EQ(heard.replies[0].delayMs, delay) << said;
+    }
+}
+
 TEST(SimPhone, AnOverlongLineIsRefusedAndForgotten) {
     SimPhone phone({});
     Say(phone, "ATE0\r");
@@ -142,6 +165,31 @@ TEST(SimPhone, LostCopyIsNeitherAnsweredNorTaken) {
     EXPECT_EQ(Say(phone, LogoCommand(upload, 2)).line, "\r\nOK\r\n") << "only the first copy is lost";
 }
 
+TEST(SimPhone, LostCopyIsNotEchoedEither) {
+    const SampleUpload upload = MakeSampleUpload();
+    PhoneFaults faults;
+    faults.lose = {3};
+    SimPhone phone(faults);  // echo on
+    const std::string command = LogoCommand(upload, 3);
+    EXPECT_EQ(Say(phone, command).line, "");
+    EXPECT_EQ(Say(phone, command).line, command.substr(0, command.size() - 1) + "\r\nOK\r\n");
+}
+
+TEST(SimPhone, NoiseFollowsOnlyThePacketsFirstAnswer) {
+    const SampleUpload upload = MakeSampleUpload();
+    PhoneFaults faults;
+    faults.refuseOnce = {2};
+    faults.noiseAfter = {2};
+    SimPhone phone(faults);
+    Say(phone, "ATE0\r\n");
+    const Heard first = Say(phone, LogoCommand(upload, 2));
+    ASSERT_TRUE(first.line.starts_with("\r\nERROR\r\n")) << first.line;
+    const std::string noise = first.line.substr(9);
+    EXPECT_FALSE(noise.empty());
+    EXPECT_EQ(noise.find("\r\n"), std::string::npos) << "noise opens no line";
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 2)).line, "\r\nOK\r\n");
+}
+
 TEST(SimPhone, StoresEachPacketInItsOwnTimeAndCanChatAfterOne) {
     const SampleUpload upload = MakeSampleUpload();
     PhoneFaults faults;
@@ -186,6 +234,29 @@ TEST(SimPhone, SilentPhoneHearsButSaysNothing) {
     ASSERT_EQ(heard.replies.size(), 2u);
     EXPECT_EQ(heard.replies[0].logLine, "heard AT -> OK (not sent: --silent)");
     EXPECT_EQ(heard.replies[1].logLine, "heard ATX -> ERROR (not sent: --silent)");
+}
+
+TEST(SimPhone, LoopedBackLineEchoesEverythingAndAnswersNothing) {
+    PhoneFaults faults;
+    faults.echoOnly = true;
+    SimPhone phone(faults);
+    EXPECT_EQ(Say(phone, "ATE0\r\n").line, "ATE0\r");
+    const Heard heard = Say(phone, "AT\r\n");
+    EXPECT_EQ(heard.line, "AT\r");
+    EXPECT_EQ(heard.replies.at(0).logLine, "heard AT -> OK (not sent: --echo-only)");
+}
+
+TEST(SimPhone, MuteOnceItsPacketIsStored) {
+    const SampleUpload upload = MakeSampleUpload();
+    PhoneFaults faults;
+    faults.muteAfter = 2;
+    SimPhone phone(faults);
+    Say(phone, "ATE0\r\n");
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 1)).line, "\r\nOK\r\n");
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 2)).line, "\r\nOK\r\n");
+    EXPECT_EQ(Say(phone, LogoCommand(upload, 3)).line, "");
+    EXPECT_EQ(Say(phone, "ATZ\r\n").line, "");
+    EXPECT_EQ(Say(phone, "AT\r\n").line, "AT\r") << "the echo that ATZ turned back on still comes";
 }
 
 TEST(SimPhone, UnsolicitedLinesFollowEachAnswer) {
